@@ -1,0 +1,57 @@
+# Developer commands over CMake. `make test` is what CI runs.
+BUILD      ?= build
+SAN_BUILD  ?= build-sanitize
+JOBS       ?= $(shell nproc)
+WERROR     ?= OFF
+PORT       ?= 8080
+
+.PHONY: all help deps test-deps build run test bench format sanitize fuzz clean
+
+all: build
+
+help:
+	@echo "make run       build and start the web page on http://127.0.0.1:$(PORT)/"
+	@echo "make test      install what is missing, build, run every test"
+	@echo "make bench     build and run the benchmarks"
+	@echo "make sanitize  ASan + UBSan build running the unit tests and the form fuzzer"
+	@echo "make format    clang-format every source"
+
+deps:
+	@scripts/install-deps.sh build
+
+test-deps:
+	@scripts/install-deps.sh test
+	@if [ -f tests/e2e/package.json ]; then \
+	  cd tests/e2e && { [ -d node_modules/playwright-core ] || npm ci --no-audit --no-fund --silent; }; fi
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DODDSMILL_WERROR=$(WERROR) >/dev/null
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/oddsmill serve --port $(PORT) --open
+
+test: test-deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j 4
+
+bench: build
+	./$(BUILD)/oddsmill_bench
+	./$(BUILD)/oddsmill bench
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+sanitize: test-deps
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DODDSMILL_SANITIZE=ON \
+	  -DODDSMILL_FUZZ=ON -DODDSMILL_WEB_TESTS=OFF -DODDSMILL_WERROR=$(WERROR) >/dev/null
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j 4 -LE 'exhaustive|e2e'
+	@if [ -x $(SAN_BUILD)/form_fuzz ]; then \
+	  mkdir -p $(SAN_BUILD)/fuzz-corpus && \
+	  ./$(SAN_BUILD)/form_fuzz -max_total_time=$${FUZZ_SECONDS:-60} -print_final_stats=1 $(SAN_BUILD)/fuzz-corpus; fi
+
+clean:
+	rm -rf $(BUILD) $(SAN_BUILD)

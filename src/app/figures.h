@@ -1,0 +1,35 @@
+// The figures of the last successful run, filled by each game's run from its engine record
+// (never by reading the report). Front ends turn them into JSON and charts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace oddsmill {
+
+struct HandFigures {
+    int index = 0;
+    std::string cards;  // the slots' short texts separated by blanks: "xx xx 7c 7s Tc -- --"
+    double ev = 0, win = 0, lose = 0, tie = 0;  // unrounded percentages
+    std::vector<std::pair<std::string, double>> extra;  // the game's own figures, by JSON name
+};
+
+struct RangeFigures {
+    int combos = 0;
+    int perCombo = 0;
+    std::vector<std::pair<std::string, int>> categories;  // the eleven counts, by JSON name
+};
+
+struct RunFigures {
+    bool valid = false;  // false until a run succeeds, and again after any error
+    std::string game;    // "stud-hi", "stud-hilo", "badugi", "triple-draw"
+    uint64_t trials = 0;     // requested
+    uint64_t trialsRun = 0;  // actually run
+    std::vector<HandFigures> hands;
+    std::optional<RangeFigures> range;
+};
+
+}  // namespace oddsmill

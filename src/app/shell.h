@@ -1,0 +1,70 @@
+// One launch of the program: everything the forms share lives here, so one process can
+// hold many launches side by side (each browser tab, each test). Only the RankTables are
+// shared between launches.
+#pragma once
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "app/dialog.h"
+#include "app/figures.h"
+#include "app/report.h"
+#include "cards/rng.h"
+#include "cards/text.h"
+#include "sim/driver.h"
+
+namespace oddsmill {
+
+enum class Game : uint8_t { None = 0, StudHi = 1, StudHiLo = 2, Badugi = 3, TripleDraw = 4 };
+
+// Where the engines write their plain-text trace; nowhere unless a FILE is given.
+class Trace {
+public:
+    explicit Trace(std::FILE* out = nullptr) : out_(out) {}
+    void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    bool Enabled() const { return out_ != nullptr; }
+    void SetOutput(std::FILE* out) { out_ = out; }
+
+private:
+    std::FILE* out_;
+};
+
+// How runs are carried out: threads, and the progress and cancel a front end watches.
+struct RunOptions {
+    int threads = 0;  // 0: every hardware thread
+    std::atomic<uint64_t> progress{0};  // trials done in the current run
+    std::atomic<uint64_t> progressTotal{0};  // trials the current run will do
+    std::atomic<bool> cancel{false};
+};
+
+class Shell {
+public:
+    Shell();  // builds the RankTables when this is the process's first launch
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    Game gameChoice = Game::None;
+    Dialog* currentForm = nullptr;  // the open form; owned by the front end
+    int outputControl = 0;          // id of the current form's output pane
+    char16_t inputText[kInputTextSize] = {};  // every field is read through here
+    CardList cardList = {};
+    ReportBuffers reports;
+    Rng rng;  // the launch's random sequence
+    ClipboardSink* clipboard = nullptr;
+    Trace trace;
+    RunOptions options;
+    RunFigures figures;  // of the last successful run
+
+    // Reads a field of the current form into inputText (at most 2559 characters) and
+    // returns inputText.
+    char16_t* ReadField(int id);
+    // Reads a field of the current form as an unsigned number (see Dialog::GetUnsigned).
+    uint32_t ReadUnsigned(int id, bool* ok);
+    // The RunControl of a run started now: resets progress and cancel's effect is live.
+    RunControl BeginRun(uint64_t trials);
+};
+
+}  // namespace oddsmill

@@ -1,0 +1,61 @@
+// The launch's random generator: values 0..32767, the same sequence on every platform.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace oddsmill {
+
+// xoshiro256** seeded through SplitMix64; each value is the top 15 bits of one output.
+// A launch starts from a fixed state, so it repeats its results and every later run of the
+// launch continues the sequence. Tests may script the values it returns.
+class Rng {
+public:
+    static constexpr int kMax = 32767;
+
+    // The fixed starting state of every launch.
+    Rng();
+    // The generator of block `block` of a run whose key is `runKey`.
+    Rng(uint64_t runKey, uint64_t block);
+
+    // Next value in 0..32767.
+    int Next()
+    {
+        if (scripted_ != nullptr) [[unlikely]]
+            return NextScripted();
+        return int(NextRaw() >> 49);
+    }
+
+    // From now on Next() returns values[0], values[1], ... (each taken mod 32768); after the
+    // last one it returns to the generator's own sequence. The array must outlive its use.
+    void Script(const int* values, size_t count);
+    // Number of values handed out since Script() was called (to check consumption order).
+    size_t ScriptedUsed() const { return scriptedUsed_; }
+
+    // Draws a run key from this (launch) generator: four values, 60 bits.
+    uint64_t DrawRunKey();
+
+private:
+    uint64_t NextRaw()
+    {
+        const uint64_t result = Rotl(s_[1] * 5, 7) * 9;
+        const uint64_t t = s_[1] << 17;
+        s_[2] ^= s_[0];
+        s_[3] ^= s_[1];
+        s_[1] ^= s_[2];
+        s_[0] ^= s_[3];
+        s_[2] ^= t;
+        s_[3] = Rotl(s_[3], 45);
+        return result;
+    }
+    static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    void Seed(uint64_t seed);
+    int NextScripted();
+
+    uint64_t s_[4];
+    const int* scripted_ = nullptr;
+    size_t scriptedCount_ = 0;
+    size_t scriptedUsed_ = 0;
+};
+
+}  // namespace oddsmill

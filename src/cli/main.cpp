@@ -1,0 +1,2 @@
+// The `oddsmill` command.
+int main() { return 0; }

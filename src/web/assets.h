@@ -1,0 +1,17 @@
+// The page, script and style of the web UI, embedded in the binary at build time.
+#pragma once
+
+#include <cstddef>
+
+namespace oddsmill::web {
+
+struct Asset {
+    const char* name;  // file name under src/web/assets, e.g. "index.html"
+    const char* data;
+    size_t size;
+};
+
+// The embedded files, ended by an entry whose name is null.
+const Asset* Assets();
+
+}  // namespace oddsmill::web
