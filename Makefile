@@ -45,10 +45,10 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 sanitize: test-deps
-	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DODDSMILL_SANITIZE=ON \
+	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DODDSMILL_SANITIZE=ON \
 	  -DODDSMILL_FUZZ=ON -DODDSMILL_WEB_TESTS=OFF -DODDSMILL_WERROR=$(WERROR) >/dev/null
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	ctest --test-dir $(SAN_BUILD) --output-on-failure -j 4 -LE 'exhaustive|e2e'
+	ctest --test-dir $(SAN_BUILD) --output-on-failure -j 4 -E 'Exhaustive|e2e'
 	@if [ -x $(SAN_BUILD)/form_fuzz ]; then \
 	  mkdir -p $(SAN_BUILD)/fuzz-corpus && \
 	  ./$(SAN_BUILD)/form_fuzz -max_total_time=$${FUZZ_SECONDS:-60} -print_final_stats=1 $(SAN_BUILD)/fuzz-corpus; fi
