@@ -1,0 +1,200 @@
+// What the two stud engines share: preparing a record's slots, the range hand's walk
+// through its hole-card combinations, and dealing the open positions of one trial.
+//
+// How an engine uses it:
+//   1. Setup, on the record the run filled:
+//        StudDeal deal;
+//        int status = SetupStudDeal(ViewStudSlots(record), deal, trace, record.dupRank,
+//                                   record.dupSuit);
+//      It claims the typed cards in hand, slot, dead-card order (the later copy of a card
+//      typed twice is reported: status 1), gives open slots their placeholders ("xx"/"xx-"
+//      for the range hand's two hole cards, "--" for the rest), builds the deal list and
+//      traces every hand line and the dead-card line. The engine zeroes its own counters
+//      and traces its own header line before, and its status 3 check after.
+//   2. uint64_t perCombo; uint64_t runTrials = StudTrialsToRun(record.rangeHand,
+//      record.trials, record.range.comboCount, &perCombo);
+//   3. The trial kernel holds one StudDealer (a plain value: copying the kernel for a
+//      worker copies its Deck, and the dealer keeps card indexes, never pointers into it):
+//        int RunBlock(Rng& rng, uint64_t first, uint64_t count) {
+//            dealer.BeginBlock(first);
+//            for (uint64_t t = first; t < first + count; ++t) {
+//                uint64_t cards[kStudMaxHands];
+//                if (!dealer.DealTrial(rng, t, cards)) return kStudDeckRanOut;
+//                ... SuitMasksOf(cards[h]) -> EvaluateHighMasks, score ...
+//                dealer.ReturnDealt();
+//            }
+//            return 0;
+//        }
+//      Trial t plays combination t / perCombo. The range hand's hole cards stay claimed in
+//      the worker's Deck while consecutive trials play the same combination; the dealer
+//      returns them and claims the next one when the combination changes, including at
+//      the start of a block that continues with another combination than the worker held.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+
+#include "cards/card.h"
+#include "cards/rng.h"
+#include "eval/evaluators.h"
+#include "games/stud_range/combo_table.h"
+
+namespace oddsmill {
+
+class Trace;
+
+constexpr int kStudMaxHands = 8;
+constexpr int kStudHandSlots = 7;
+constexpr int kStudMaxDead = kDeckSize;
+constexpr int kStudMaxDeals = kStudMaxHands * kStudHandSlots;  // 56
+constexpr int kStudHoleSlots = 2;  // a range hand's slots 0 and 1
+
+// Engine status codes of both stud engines.
+constexpr int kStudOk = 0;
+constexpr int kStudDuplicate = 1;
+constexpr int kStudDeckRanOut = 2;
+constexpr int kStudEmptyRange = 3;
+
+// The slots of a stud record, whatever the game's hand record holds besides them.
+struct StudSlotsView {
+    CardSlot* hands[kStudMaxHands];  // each the first of its hand's seven slots
+    int handCount;
+    CardSlot* dead;
+    int deadCount;
+    bool rangeHand;  // hand 0 is a range hand
+};
+
+template <class Record>
+StudSlotsView ViewStudSlots(Record& record)
+{
+    StudSlotsView view {};
+    view.handCount = record.handCount;
+    for (int h = 0; h < record.handCount && h < kStudMaxHands; ++h)
+        view.hands[h] = record.hands[h].slots;
+    view.dead = record.dead;
+    view.deadCount = record.deadCount;
+    view.rangeHand = record.rangeHand != 0;
+    return view;
+}
+
+// The trial-invariant outcome of setup.
+struct StudDeal {
+    Deck deck;  // every typed card claimed: each worker's Deck starts as a copy
+    int handCount = 0;
+    bool rangeHand = false;
+    uint64_t knownCards[kStudMaxHands] = {};  // bit CardIndex(rank, suit) per typed card
+    int dealCount = 0;
+    uint8_t dealHand[kStudMaxDeals] = {};  // the hand of each deal-list position, in order
+};
+
+// Setup of both stud engines (see above). Returns kStudOk, or kStudDuplicate with the
+// card in dupRank and dupSuit; then the hands after the failing slot are not prepared.
+int SetupStudDeal(const StudSlotsView& view, StudDeal& deal, Trace& trace, uint8_t& dupRank,
+                  uint8_t& dupSuit);
+
+// The number of trials actually run: `trials`, or with a range hand perCombo * comboCount
+// where perCombo = trials / comboCount (set to 0 without a range hand). comboCount must be
+// above 0 with a range hand.
+uint64_t StudTrialsToRun(bool rangeHand, int64_t trials, int comboCount, uint64_t* perCombo);
+
+// Traces "Actual number of sims: ..." of a range run.
+void TraceActualSims(Trace& trace, uint64_t runTrials, uint64_t perCombo, int comboCount);
+
+// The four per-suit rank masks of a set of cards given by CardIndex bits.
+inline SuitMasks SuitMasksOf(uint64_t cards)
+{
+    SuitMasks masks;
+    for (int s = 0; s < kSuitCount; ++s)
+        masks.suits[s] = uint16_t((cards >> (s * kRankCount)) & kAllRanks);
+    return masks;
+}
+
+inline uint64_t CardBit(int rank, int suit) { return uint64_t(1) << CardIndex(rank, suit); }
+
+// One worker's dealing state. `deal` and `range` must outlive it.
+class StudDealer {
+public:
+    // range may be null (no range hand); perCombo from StudTrialsToRun.
+    StudDealer(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
+        : deck_(deal.deck)
+        , deal_(&deal)
+        , range_(deal.rangeHand ? range : nullptr)
+        , perCombo_(perCombo)
+    {
+    }
+
+    // Before the first trial of a block: holds the block's first combination.
+    void BeginBlock(uint64_t firstTrial)
+    {
+        if (range_ != nullptr)
+            HoldCombo(int(firstTrial / perCombo_));
+    }
+
+    // Deals trial `trial` (consecutive within a block): holds its combination, then deals
+    // every position of the deal list in order. cards[h] receives the CardIndex bits of
+    // hand h's seven cards. False when the Deck ran out (the trial is then void; the cards
+    // dealt so far stay out until ReturnDealt).
+    bool DealTrial(Rng& rng, uint64_t trial, uint64_t cards[kStudMaxHands])
+    {
+        if (range_ != nullptr && trial >= nextSwitch_)
+            HoldCombo(held_ + 1);
+        const StudDeal& deal = *deal_;
+        for (int h = 0; h < deal.handCount; ++h)
+            cards[h] = deal.knownCards[h];
+        cards[0] |= hole_;
+        dealtCount_ = 0;
+        for (int i = 0; i < deal.dealCount; ++i) {
+            const Card* card = DealCard(deck_, rng);
+            if (card == nullptr)
+                return false;
+            const int index = CardIndex(deck_, card);
+            dealt_[dealtCount_++] = uint8_t(index);
+            cards[deal.dealHand[i]] |= uint64_t(1) << index;
+        }
+        return true;
+    }
+
+    // Puts the cards of the last trial back; the hole cards stay with their combination.
+    void ReturnDealt()
+    {
+        for (int i = 0; i < dealtCount_; ++i)
+            ReturnCard(deck_, &deck_.cards[dealt_[i]]);
+        dealtCount_ = 0;
+    }
+
+    int HeldCombo() const { return held_; }
+
+private:
+    void HoldCombo(int combo)
+    {
+        nextSwitch_ = uint64_t(combo + 1) * perCombo_;
+        if (combo == held_)
+            return;
+        if (held_ >= 0) {
+            ReturnCard(deck_, &deck_.cards[holeIndex_[0]]);
+            ReturnCard(deck_, &deck_.cards[holeIndex_[1]]);
+        }
+        const HolePair& pair = range_->combos[combo];
+        const Card* first = ClaimCard(deck_, pair.rank1, pair.suit1);
+        const Card* second = ClaimCard(deck_, pair.rank2, pair.suit2);
+        // The list holds only combinations free of every typed card.
+        assert(first != nullptr && second != nullptr);
+        holeIndex_[0] = uint8_t(CardIndex(deck_, first));
+        holeIndex_[1] = uint8_t(CardIndex(deck_, second));
+        hole_ = (uint64_t(1) << holeIndex_[0]) | (uint64_t(1) << holeIndex_[1]);
+        held_ = combo;
+    }
+
+    Deck deck_;
+    const StudDeal* deal_;
+    const RangeBlock* range_;
+    uint64_t perCombo_;
+    int held_ = -1;
+    uint64_t nextSwitch_ = 0;
+    uint64_t hole_ = 0;
+    uint8_t holeIndex_[kStudHoleSlots] = {};
+    int dealtCount_ = 0;
+    uint8_t dealt_[kStudMaxDeals] = {};
+};
+
+}  // namespace oddsmill
