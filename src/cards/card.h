@@ -1,27 +1,32 @@
 // Cards, the Deck of one run, and the slots that hold a hand's cards.
 #pragma once
 
+#include <bit>
+#include <cassert>
 #include <cstdint>
+#if defined(__BMI2__)
+#include <immintrin.h>
+#endif
+
+#include "cards/rng.h"
 
 namespace oddsmill {
 
-class Rng;
-
-constexpr int kRankCount = 13;  // rank index 0..12: 2 3 4 5 6 7 8 9 T J Q K A
-constexpr int kSuitCount = 4;   // suit index 0..3: clubs diamonds hearts spades
-constexpr int kDeckSize = 52;   // card index = suit * 13 + rank
-constexpr int kShortTextSize = 3;   // "Ah" and its NUL
-constexpr int kForumTextSize = 12;  // "A:heart:" and its NUL; the longest, "T:diamond:", is 10
+constexpr int kRankCount = 13; // rank index 0..12: 2 3 4 5 6 7 8 9 T J Q K A
+constexpr int kSuitCount = 4; // suit index 0..3: clubs diamonds hearts spades
+constexpr int kDeckSize = 52; // card index = suit * 13 + rank
+constexpr int kShortTextSize = 3; // "Ah" and its NUL
+constexpr int kForumTextSize = 12; // "A:heart:" and its NUL; the longest, "T:diamond:", is 10
 
 constexpr char kRankChars[] = "23456789TJQKA";
 constexpr char kSuitChars[] = "cdhs";
-constexpr const char* kForumSuitCodes[kSuitCount] = {":club:", ":diamond:", ":heart:", ":spade:"};
+constexpr const char* kForumSuitCodes[kSuitCount] = { ":club:", ":diamond:", ":heart:", ":spade:" };
 
 // One card of a Deck. Cards never move and are never copied: slots point at them.
 struct Card {
     uint8_t rank;
     uint8_t suit;
-    uint8_t dealt;  // 1 while out of the Deck (claimed or dealt)
+    uint8_t dealt; // 1 while out of the Deck (claimed or dealt)
     char shortText[kShortTextSize];
     char forumText[kForumTextSize];
 };
@@ -36,8 +41,8 @@ struct Deck {
 
 // The two kinds of placeholder an open slot shows in reports.
 enum class SlotKind : uint8_t {
-    Open,      // "--" / "--": dealt in every trial
-    HoleCard,  // "xx" / "xx-": a stud range hand's hidden hole card
+    Open, // "--" / "--": dealt in every trial
+    HoleCard, // "xx" / "xx-": a stud range hand's hidden hole card
 };
 
 // One card position of a hand, or one dead card. The run fills rank, suit and known; the
@@ -45,7 +50,7 @@ enum class SlotKind : uint8_t {
 struct CardSlot {
     uint8_t rank;
     uint8_t suit;
-    uint8_t known;  // 1: typed by the user; 0: dealt by the engine
+    uint8_t known; // 1: typed by the user; 0: dealt by the engine
     Card* card;
     char shortText[kShortTextSize];
     char forumText[kForumTextSize];
@@ -57,16 +62,87 @@ inline int CardIndex(const Deck& deck, const Card* card) { return int(card - dec
 // Sets every card free with its texts; remaining = 52.
 void BuildDeck(Deck& deck);
 
-// Takes the named card out of the Deck. Null, with nothing changed, when it is already out.
+// Takes the named card out of the Deck. Null, with nothing changed, when it is already out
+// (or when rank or suit is out of range).
 Card* ClaimCard(Deck& deck, int rank, int suit);
+
+// Reciprocals ceil(2^32 / d) for d = 0..52 (entry 0 unused): with them a 15-bit value is
+// divided by a deck count with one multiplication, exactly, since 2^15 * 52 < 2^32.
+struct DealReciprocals {
+    uint64_t values[kDeckSize + 1];
+};
+constexpr DealReciprocals MakeDealReciprocals()
+{
+    DealReciprocals table {};
+    for (uint64_t d = 1; d <= uint64_t(kDeckSize); ++d)
+        table.values[d] = ((uint64_t(1) << 32) + d - 1) / d;
+    return table;
+}
+inline constexpr DealReciprocals kDealReciprocals = MakeDealReciprocals();
+
+// value mod divisor for value in 0..32767 and divisor in 1..52.
+inline uint32_t ModDeckCount(uint32_t value, uint32_t divisor)
+{
+    const uint32_t quotient = uint32_t((value * kDealReciprocals.values[divisor]) >> 32);
+    return value - quotient * divisor;
+}
+
+// Index of the r-th (from 0) set bit of mask, which holds more than r set bits; the
+// processor-independent twin of SelectBit, narrowing by halves with population counts.
+inline int SelectBitPortable(uint64_t mask, int r)
+{
+    int base = 0;
+    for (int width = 32; width >= 8; width /= 2) {
+        const uint64_t low = mask & ((uint64_t(1) << width) - 1);
+        const int count = std::popcount(low);
+        if (r >= count) {
+            r -= count;
+            base += width;
+            mask >>= width;
+        } else {
+            mask = low;
+        }
+    }
+    for (; r > 0; --r)
+        mask &= mask - 1;
+    return base + std::countr_zero(mask);
+}
+
+inline int SelectBit(uint64_t mask, int r)
+{
+#if defined(__BMI2__)
+    return int(_tzcnt_u64(_pdep_u64(uint64_t(1) << r, mask)));
+#else
+    return SelectBitPortable(mask, r);
+#endif
+}
 
 // Deals one random free card: r = rng.Next() mod remaining, the r-th free card in index
 // order. Consumes exactly one random value; null (and no value consumed) when the Deck is
 // empty.
-Card* DealCard(Deck& deck, Rng& rng);
+inline Card* DealCard(Deck& deck, Rng& rng)
+{
+    if (deck.remaining <= 0) [[unlikely]]
+        return nullptr;
+    assert(deck.remaining <= kDeckSize && std::popcount(deck.freeMask) == deck.remaining);
+    const uint32_t r = ModDeckCount(uint32_t(rng.Next()), uint32_t(deck.remaining));
+    const int index = SelectBit(deck.freeMask, int(r));
+    Card* card = &deck.cards[index];
+    card->dealt = 1;
+    deck.freeMask &= ~(uint64_t(1) << index);
+    --deck.remaining;
+    return card;
+}
 
-// Puts a dealt or claimed card back into the Deck.
-void ReturnCard(Deck& deck, Card* card);
+// Puts a dealt or claimed card back into the Deck. Returning a card that is already free
+// changes nothing, so a doubled return cannot break the count of remaining cards.
+inline void ReturnCard(Deck& deck, Card* card)
+{
+    assert(card != nullptr && card >= deck.cards && card < deck.cards + kDeckSize);
+    deck.remaining += card->dealt;
+    card->dealt = 0;
+    deck.freeMask |= uint64_t(1) << CardIndex(deck, card);
+}
 
 // Prepares one slot at the start of a run. A known slot claims its card and copies its
 // texts (false when the card is already out: a duplicate); an open slot gets no card and
@@ -76,4 +152,4 @@ bool PrepareSlot(Deck& deck, CardSlot& slot, SlotKind kind = SlotKind::Open);
 // Writes the short text of (rank, suit) into out ("Ah").
 void CardShortText(int rank, int suit, char out[kShortTextSize]);
 
-}  // namespace oddsmill
+} // namespace oddsmill
