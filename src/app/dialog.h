@@ -43,6 +43,7 @@ public:
     ControlState* Find(int id);
     const ControlState* Find(int id) const;
     // Null when no control has this field name.
+    ControlState* FindByName(std::string_view name);
     const ControlState* FindByName(std::string_view name) const;
     const std::vector<ControlState>& Controls() const { return controls_; }
 
