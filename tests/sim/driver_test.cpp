@@ -1,0 +1,245 @@
+// The trial driver: results independent of the thread count, the last partial block,
+// failing blocks, cancelling and progress.
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "sim/driver.h"
+
+namespace oddsmill {
+namespace {
+
+    constexpr int kBuckets = 32;
+    constexpr uint64_t kMaxBlocks = 64;
+
+    uint64_t Mix(uint64_t trial, int value)
+    {
+        uint64_t z = trial * 0x9E3779B97F4A7C15ULL + uint64_t(value);
+        z = (z ^ (z >> 31)) * 0xBF58476D1CE4E5B9ULL;
+        return z ^ (z >> 29);
+    }
+
+    // Counts two values of its block's generator per trial into a histogram and folds each
+    // trial's index together with its values into checksums, so a trial run with the wrong
+    // generator, twice, or not at all changes the sums.
+    struct CountingKernel {
+        std::array<uint64_t, kBuckets> histogram {};
+        uint64_t trialsRun = 0;
+        uint64_t indexSum = 0;
+        uint64_t checksum = 0;
+        uint64_t blocksRun = 0;
+        // Per block: the status its RunBlock returns instead of running (0: runs).
+        std::array<int, kMaxBlocks> failStatus {};
+        // A block that waits before failing, so that later blocks fail first.
+        uint64_t slowBlock = UINT64_MAX;
+        // The block whose run sets this flag (as a user pressing Cancel would).
+        uint64_t cancelAtBlock = UINT64_MAX;
+        std::atomic<bool>* cancelFlag = nullptr;
+        // Other blocks wait for that flag before they run, so no block but the cancelling
+        // one can finish before it is set, however the threads are scheduled.
+        bool othersWaitForCancel = false;
+
+        int RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
+        {
+            const uint64_t block = firstTrial / kBlockTrials;
+            EXPECT_EQ(firstTrial % kBlockTrials, 0u);
+            if (block == slowBlock)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (othersWaitForCancel && block != cancelAtBlock) {
+                for (int i = 0; i < 10000 && !cancelFlag->load(); ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (block < kMaxBlocks && failStatus[block] != 0)
+                return failStatus[block];
+            for (uint64_t i = 0; i < count; ++i) {
+                const uint64_t trial = firstTrial + i;
+                const int a = rng.Next();
+                const int b = rng.Next();
+                ++histogram[size_t(a % kBuckets)];
+                ++histogram[size_t(b % kBuckets)];
+                indexSum += trial;
+                checksum += Mix(trial, a * 32768 + b);
+            }
+            trialsRun += count;
+            ++blocksRun;
+            if (block == cancelAtBlock && cancelFlag != nullptr)
+                cancelFlag->store(true);
+            return 0;
+        }
+
+        void Merge(const CountingKernel& other)
+        {
+            for (int i = 0; i < kBuckets; ++i)
+                histogram[size_t(i)] += other.histogram[size_t(i)];
+            trialsRun += other.trialsRun;
+            indexSum += other.indexSum;
+            checksum += other.checksum;
+            blocksRun += other.blocksRun;
+        }
+    };
+
+    // The same counters computed without the driver: block after block, each from its own
+    // generator.
+    CountingKernel SerialReference(uint64_t trials, uint64_t runKey)
+    {
+        CountingKernel reference;
+        for (uint64_t first = 0, block = 0; first < trials; first += kBlockTrials, ++block) {
+            Rng rng(runKey, block);
+            reference.RunBlock(rng, first, std::min(kBlockTrials, trials - first));
+        }
+        return reference;
+    }
+
+    void ExpectSameCounters(const CountingKernel& a, const CountingKernel& b)
+    {
+        EXPECT_EQ(a.histogram, b.histogram);
+        EXPECT_EQ(a.trialsRun, b.trialsRun);
+        EXPECT_EQ(a.indexSum, b.indexSum);
+        EXPECT_EQ(a.checksum, b.checksum);
+        EXPECT_EQ(a.blocksRun, b.blocksRun);
+    }
+
+    TEST(RunTrials, CountersDoNotDependOnTheThreadCount)
+    {
+        // 9 whole blocks and a partial tenth.
+        constexpr uint64_t kTrials = 9 * kBlockTrials + 5000;
+        constexpr uint64_t kKey = 0x0123456789ABCDEULL;
+        const CountingKernel reference = SerialReference(kTrials, kKey);
+        EXPECT_EQ(reference.trialsRun, kTrials);
+        EXPECT_EQ(reference.indexSum, kTrials * (kTrials - 1) / 2);
+        EXPECT_EQ(reference.blocksRun, 10u);
+
+        for (int threads : { 1, 2, 7, 16, 0 }) {
+            SCOPED_TRACE(threads);
+            CountingKernel kernel;
+            std::atomic<uint64_t> progress { 0 };
+            const RunControl control { threads, &progress, nullptr };
+            EXPECT_EQ(RunTrials(kernel, kTrials, kKey, control), 0);
+            ExpectSameCounters(kernel, reference);
+            EXPECT_EQ(progress.load(), kTrials);
+        }
+    }
+
+    TEST(RunTrials, TrialCountsAroundTheBlockSize)
+    {
+        constexpr uint64_t kKey = 77;
+        for (uint64_t trials : { uint64_t(1), kBlockTrials - 1, kBlockTrials, kBlockTrials + 1,
+                                 3 * kBlockTrials, 3 * kBlockTrials + 17 }) {
+            SCOPED_TRACE(trials);
+            for (int threads : { 1, 7 }) {
+                CountingKernel kernel;
+                std::atomic<uint64_t> progress { 0 };
+                EXPECT_EQ(RunTrials(kernel, trials, kKey, { threads, &progress, nullptr }), 0);
+                ExpectSameCounters(kernel, SerialReference(trials, kKey));
+                EXPECT_EQ(kernel.indexSum, trials * (trials - 1) / 2);
+                EXPECT_EQ(progress.load(), trials);
+            }
+        }
+    }
+
+    TEST(RunTrials, ZeroTrialsRunNothing)
+    {
+        CountingKernel kernel;
+        std::atomic<uint64_t> progress { 0 };
+        EXPECT_EQ(RunTrials(kernel, 0, 1, { 4, &progress, nullptr }), 0);
+        EXPECT_EQ(kernel.trialsRun, 0u);
+        EXPECT_EQ(progress.load(), 0u);
+    }
+
+    TEST(RunTrials, DifferentKeysGiveDifferentRuns)
+    {
+        CountingKernel a;
+        CountingKernel b;
+        RunTrials(a, 2 * kBlockTrials, 1, { 2, nullptr, nullptr });
+        RunTrials(b, 2 * kBlockTrials, 2, { 2, nullptr, nullptr });
+        EXPECT_NE(a.checksum, b.checksum);
+    }
+
+    TEST(RunTrials, AFailingBlockStopsTheRunWithItsStatus)
+    {
+        constexpr uint64_t kTrials = 20 * kBlockTrials;
+        for (int threads : { 1, 2, 7, 16 }) {
+            SCOPED_TRACE(threads);
+            CountingKernel kernel;
+            kernel.failStatus[12] = 2;
+            std::atomic<uint64_t> progress { 0 };
+            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, &progress, nullptr }), 2);
+            // Every block before the failing one was taken before it, so all of them ran.
+            EXPECT_GE(kernel.blocksRun, 12u);
+            EXPECT_LT(kernel.blocksRun, 20u);
+            EXPECT_LT(progress.load(), kTrials);
+        }
+    }
+
+    TEST(RunTrials, TheEarliestFailingBlockWins)
+    {
+        constexpr uint64_t kTrials = 30 * kBlockTrials;
+        for (int threads : { 1, 2, 7, 16 }) {
+            SCOPED_TRACE(threads);
+            CountingKernel kernel;
+            kernel.failStatus[3] = 1;
+            kernel.failStatus[4] = 3;
+            kernel.failStatus[9] = 2;
+            // Block 3 waits, so with several threads blocks 4 and 9 fail before it does.
+            kernel.slowBlock = 3;
+            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, nullptr, nullptr }), 1);
+        }
+    }
+
+    TEST(RunTrials, ACancelFlagSetBeforeTheRunRunsNoBlock)
+    {
+        for (int threads : { 1, 7 }) {
+            SCOPED_TRACE(threads);
+            CountingKernel kernel;
+            std::atomic<bool> cancel { true };
+            std::atomic<uint64_t> progress { 0 };
+            EXPECT_EQ(RunTrials(kernel, 10 * kBlockTrials, 9, { threads, &progress, &cancel }),
+                kStatusCancelled);
+            EXPECT_EQ(kernel.blocksRun, 0u);
+            EXPECT_EQ(progress.load(), 0u);
+        }
+    }
+
+    TEST(RunTrials, ACancelFlagSetDuringTheRunStopsIt)
+    {
+        constexpr uint64_t kTrials = 40 * kBlockTrials;
+        {
+            // One thread: the flag is checked before the next block, so exactly the blocks
+            // up to the one that set it ran.
+            CountingKernel kernel;
+            std::atomic<bool> cancel { false };
+            std::atomic<uint64_t> progress { 0 };
+            kernel.cancelFlag = &cancel;
+            kernel.cancelAtBlock = 4;
+            EXPECT_EQ(RunTrials(kernel, kTrials, 9, { 1, &progress, &cancel }), kStatusCancelled);
+            EXPECT_EQ(kernel.blocksRun, 5u);
+            EXPECT_EQ(progress.load(), 5 * kBlockTrials);
+        }
+        for (int threads : { 2, 7, 16 }) {
+            SCOPED_TRACE(threads);
+            CountingKernel kernel;
+            std::atomic<bool> cancel { false };
+            std::atomic<uint64_t> progress { 0 };
+            kernel.cancelFlag = &cancel;
+            kernel.cancelAtBlock = 0;
+            kernel.othersWaitForCancel = true;
+            EXPECT_EQ(RunTrials(kernel, kTrials, 9, { threads, &progress, &cancel }),
+                kStatusCancelled);
+            // Once the flag is set, each worker finishes at most the block it holds.
+            EXPECT_GE(kernel.blocksRun, 1u);
+            EXPECT_LE(kernel.blocksRun, uint64_t(threads));
+            EXPECT_EQ(progress.load(), kernel.trialsRun);
+        }
+    }
+
+    TEST(ResolveThreadCount, ZeroMeansEveryHardwareThread)
+    {
+        EXPECT_EQ(ResolveThreadCount(3), 3);
+        EXPECT_GE(ResolveThreadCount(0), 1);
+    }
+
+}  // namespace
+}  // namespace oddsmill
