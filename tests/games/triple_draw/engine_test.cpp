@@ -1,0 +1,426 @@
+// The triple draw engine: exact results of fixed hands, failures, a trial-by-trial reference
+// replay, and Monte Carlo figures against exact enumeration.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "eval/evaluators.h"
+#include "games/triple_draw/triple_draw.h"
+#include "test_cards.h"
+
+namespace oddsmill {
+namespace {
+
+    using test::SetDead;
+    using test::SetHand;
+
+    constexpr TripleDrawStandard kNoStandard = { 0, 0, 0, 0 };
+    constexpr TripleDrawStandard Standard(int pat, RankMask extraKeep = 0, RankMask straights = 0)
+    {
+        return { 0, uint8_t(pat), RankMask(kWheelKeep | extraKeep), straights };
+    }
+
+    struct EngineRun {
+        TripleDrawSim sim = {};
+        Rng launch;
+        Trace trace;
+        int threads = 2;
+
+        EngineRun(int trials, int draws)
+        {
+            sim.trials = trials;
+            sim.draws = draws;
+        }
+        TripleDrawHand& Add(const char* cards, TripleDrawStandard second = kNoStandard,
+            TripleDrawStandard third = kNoStandard)
+        {
+            TripleDrawHand& hand = sim.hands[sim.handCount++];
+            const bool typedFive = test::CardsOf(cards).size() == kTripleDrawHandSize;
+            SetHand(hand, cards, typedFive ? kAlwaysPatStandard : second,
+                typedFive ? kAlwaysPatStandard : third);
+            return hand;
+        }
+        void Go()
+        {
+            RunControl control;
+            control.threads = threads;
+            SimulateTripleDraw(sim, launch, control, trace);
+        }
+    };
+
+    // Every result: each hand's counters cover every trial and the equities share the pot.
+    void ExpectInvariants(const TripleDrawSim& sim)
+    {
+        double evSum = 0;
+        uint64_t soleWins = 0;
+        for (int h = 0; h < sim.handCount; ++h) {
+            const TripleDrawHand& hand = sim.hands[h];
+            uint32_t shared = 0;
+            for (uint32_t t : hand.tiesShared)
+                shared += t;
+            EXPECT_EQ(hand.ties, shared);
+            EXPECT_EQ(uint64_t(hand.wins) + hand.losses + hand.ties, uint64_t(sim.trials));
+            EXPECT_NEAR(hand.win + hand.lose + hand.tie, 100.0, 1e-9);
+            evSum += hand.ev;
+            soleWins += hand.wins;
+        }
+        EXPECT_NEAR(evSum, 100.0, 1e-9);
+        EXPECT_LE(soleWins, uint64_t(sim.trials));
+    }
+
+    TEST(TripleDrawEngine, FiveCardHandsOneDrawAreExact)
+    {
+        EngineRun run(20000, 1);
+        run.Add("7c 5d 4h 3s 2c");
+        run.Add("8c 6d 4d 3c 2d");
+        run.Go();
+        ASSERT_EQ(run.sim.status, 0);
+        const TripleDrawHand& best = run.sim.hands[0];
+        const TripleDrawHand& worst = run.sim.hands[1];
+        EXPECT_EQ(best.wins, 20000u);
+        EXPECT_EQ(best.win, 100.0);
+        EXPECT_EQ(best.ev, 100.0);
+        EXPECT_EQ(best.lose, 0.0);
+        EXPECT_EQ(best.tie, 0.0);
+        EXPECT_EQ(worst.losses, 20000u);
+        EXPECT_EQ(worst.lose, 100.0);
+        EXPECT_EQ(worst.ev, 0.0);
+        ExpectInvariants(run.sim);
+    }
+
+    TEST(TripleDrawEngine, EqualRanksTieEveryTrial)
+    {
+        EngineRun run(20000, 3);
+        run.Add("7c 5d 4h 3s 2c");
+        run.Add("7d 5c 4s 3h 2d");
+        run.Go();
+        ASSERT_EQ(run.sim.status, 0);
+        for (int h = 0; h < 2; ++h) {
+            EXPECT_EQ(run.sim.hands[h].tiesShared[0], 20000u);
+            EXPECT_EQ(run.sim.hands[h].tie, 100.0);
+            EXPECT_EQ(run.sim.hands[h].ev, 50.0);
+        }
+        ExpectInvariants(run.sim);
+    }
+
+    TEST(TripleDrawEngine, ThreeWayTieEarnsAThirdEach)
+    {
+        EngineRun run(20000, 1);
+        run.Add("7c 5d 4h 3s 2c");
+        run.Add("7d 5c 4s 3h 2d");
+        run.Add("7h 5s 4c 3d 2h");
+        run.Go();
+        ASSERT_EQ(run.sim.status, 0);
+        for (int h = 0; h < 3; ++h) {
+            EXPECT_EQ(run.sim.hands[h].tiesShared[1], 20000u);
+            EXPECT_EQ(run.sim.hands[h].tiesShared[0], 0u);
+            EXPECT_NEAR(run.sim.hands[h].ev, 100.0 / 3, 1e-12);
+        }
+        ExpectInvariants(run.sim);
+    }
+
+    TEST(TripleDrawEngine, DuplicateCardStopsTheRun)
+    {
+        EngineRun inHands(5000, 1);
+        inHands.Add("Ah 2c");
+        inHands.Add("3d Ah");
+        inHands.Go();
+        EXPECT_EQ(inHands.sim.status, kTripleDrawDuplicate);
+        EXPECT_EQ(inHands.sim.dupRank, 12);
+        EXPECT_EQ(inHands.sim.dupSuit, 2);
+
+        EngineRun inDead(5000, 1);
+        inDead.Add("Ks 2c");
+        inDead.Add("0");
+        SetDead(inDead.sim, "Kc Ks");
+        inDead.Go();
+        EXPECT_EQ(inDead.sim.status, kTripleDrawDuplicate);
+        EXPECT_EQ(inDead.sim.dupRank, 11);
+        EXPECT_EQ(inDead.sim.dupSuit, 3);
+    }
+
+    // All live cards but ten low ones are dead: the two hands of quads throw four each in the
+    // 2nd draw, which takes exactly the eight cards left once thrown cards stay out.
+    void SetUpQuads(EngineRun& run)
+    {
+        const TripleDrawStandard sevenPat = Standard(5);
+        run.Add("Kc Kd Kh Ks", sevenPat, sevenPat);
+        run.Add("Qc Qd Qh Qs", sevenPat, sevenPat);
+        std::string dead;
+        for (int suit = 0; suit < kSuitCount; ++suit) {
+            for (int rank = 0; rank < kRankCount; ++rank) {
+                const bool live = suit < 2 && (rank <= 3 || rank == 5);
+                if (!live && rank != 10 && rank != 11) {
+                    dead += kRankChars[rank];
+                    dead += kSuitChars[suit];
+                    dead += ' ';
+                }
+            }
+        }
+        SetDead(run.sim, dead);
+        ASSERT_EQ(run.sim.deadCount, 34);
+    }
+
+    TEST(TripleDrawEngine, ThrownCardsStayOutOfTheDeck)
+    {
+        EngineRun twoDraws(5000, 2);
+        SetUpQuads(twoDraws);
+        twoDraws.Go();
+        EXPECT_EQ(twoDraws.sim.status, 0);
+        ExpectInvariants(twoDraws.sim);
+
+        // A third draw finds the Deck empty as soon as a hand holds a pair (most trials).
+        EngineRun threeDraws(5000, 3);
+        SetUpQuads(threeDraws);
+        threeDraws.Go();
+        EXPECT_EQ(threeDraws.sim.status, kTripleDrawDeckOut);
+    }
+
+    TEST(TripleDrawEngine, DeckRunsOutInTheFirstDraw)
+    {
+        EngineRun run(5000, 1);
+        run.Add("0");
+        run.Add("0");
+        std::string dead;
+        for (int i = 0; i < 43; ++i) {
+            dead += kRankChars[i % kRankCount];
+            dead += kSuitChars[i / kRankCount];
+            dead += ' ';
+        }
+        SetDead(run.sim, dead);
+        run.Go();
+        EXPECT_EQ(run.sim.status, kTripleDrawDeckOut);
+    }
+
+    // A slow replay of the written trial with the public primitives, block by block, to check
+    // the engine's counters exactly (order of random numbers, choices before replacements).
+    std::vector<uint32_t> ReplayWins(const TripleDrawSim& input, Rng launch)
+    {
+        const uint64_t key = launch.DrawRunKey();
+        Deck deck;
+        BuildDeck(deck);
+        const Card* slotCards[kTripleDrawMaxHands][kTripleDrawHandSize] = {};
+        for (int h = 0; h < input.handCount; ++h) {
+            for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                const CardSlot& s = input.hands[h].slots[p];
+                if (s.known)
+                    slotCards[h][p] = ClaimCard(deck, s.rank, s.suit);
+            }
+        }
+        for (int i = 0; i < input.deadCount; ++i)
+            ClaimCard(deck, input.dead[i].rank, input.dead[i].suit);
+
+        std::vector<uint32_t> counts(size_t(input.handCount) * 3, 0); // wins, losses, ties
+        for (uint64_t trial = 0; trial < uint64_t(input.trials); ++trial) {
+            if (trial % kBlockTrials == 0)
+                launch = Rng(key, trial / kBlockTrials);
+            Rng& rng = launch;
+            std::vector<Card*> dealt;
+            const Card* current[kTripleDrawMaxHands][kTripleDrawHandSize];
+            for (int h = 0; h < input.handCount; ++h) {
+                for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                    current[h][p] = slotCards[h][p];
+                    if (!input.hands[h].slots[p].known) {
+                        dealt.push_back(DealCard(deck, rng));
+                        current[h][p] = dealt.back();
+                    }
+                }
+            }
+            for (int d = 0; d + 1 < input.draws; ++d) {
+                uint8_t thrown[kTripleDrawMaxHands];
+                for (int h = 0; h < input.handCount; ++h)
+                    thrown[h] = ChooseDiscards(current[h], input.hands[h].standards[d]);
+                for (int h = 0; h < input.handCount; ++h) {
+                    for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                        if (thrown[h] & (1 << p)) {
+                            dealt.push_back(DealCard(deck, rng));
+                            current[h][p] = dealt.back();
+                        }
+                    }
+                }
+            }
+            std::vector<HandValue> values;
+            for (int h = 0; h < input.handCount; ++h)
+                values.push_back(EvaluateDeuceToSeven(current[h]));
+            HandValue best = values[0];
+            for (HandValue v : values)
+                best = LowBeats(v, best) ? v : best;
+            int sharing = 0;
+            for (HandValue v : values)
+                sharing += v == best;
+            for (int h = 0; h < input.handCount; ++h)
+                ++counts[size_t(h) * 3 + (values[h] != best ? 1 : sharing == 1 ? 0 : 2)];
+            for (Card* card : dealt)
+                ReturnCard(deck, card);
+        }
+        return counts;
+    }
+
+    void AddExampleHands(EngineRun& run)
+    {
+        const RankMask eight = 1u << 6, nine = 1u << 7, ten = 1u << 8;
+        run.Add(
+            "5h 6c 7c", Standard(8, eight, eight | nine), Standard(8, eight | nine | ten, nine));
+        run.Add("2h 3c 4d 7s", Standard(8), Standard(8));
+        run.Add("tc 8d 7h 4s 2c");
+        SetDead(run.sim, "ks kc");
+    }
+
+    TEST(TripleDrawEngine, MatchesATrialByTrialReplay)
+    {
+        EngineRun run(40000, 3); // three blocks, the last one short
+        AddExampleHands(run);
+        run.Add("0", Standard(9, 1u << 7), Standard(6)); // draws five, then by its standards
+        run.threads = 3;
+        const TripleDrawSim input = run.sim;
+        const Rng launch = run.launch;
+        run.Go();
+        ASSERT_EQ(run.sim.status, 0);
+        ExpectInvariants(run.sim);
+        const std::vector<uint32_t> counts = ReplayWins(input, launch);
+        for (int h = 0; h < run.sim.handCount; ++h) {
+            EXPECT_EQ(run.sim.hands[h].wins, counts[size_t(h) * 3]) << "hand " << h;
+            EXPECT_EQ(run.sim.hands[h].losses, counts[size_t(h) * 3 + 1]) << "hand " << h;
+            EXPECT_EQ(run.sim.hands[h].ties, counts[size_t(h) * 3 + 2]) << "hand " << h;
+        }
+    }
+
+    TEST(TripleDrawEngine, ResultDoesNotDependOnThreads)
+    {
+        TripleDrawSim results[2];
+        const int threads[2] = { 1, 8 };
+        for (int i = 0; i < 2; ++i) {
+            EngineRun run(100000, 3);
+            AddExampleHands(run);
+            run.threads = threads[i];
+            run.Go();
+            ASSERT_EQ(run.sim.status, 0);
+            ExpectInvariants(run.sim);
+            results[i] = run.sim;
+        }
+        for (int h = 0; h < 3; ++h) {
+            EXPECT_EQ(results[0].hands[h].wins, results[1].hands[h].wins);
+            EXPECT_EQ(results[0].hands[h].losses, results[1].hands[h].losses);
+            for (int k = 0; k < kTripleDrawMaxTieSize - 1; ++k)
+                EXPECT_EQ(results[0].hands[h].tiesShared[k], results[1].hands[h].tiesShared[k]);
+        }
+    }
+
+    // Exact one-draw figures of hand 0 by enumerating every way to fill the open slots.
+    struct Exact {
+        double win = 0, lose = 0, tie = 0, ev = 0, evSquare = 0;
+    };
+
+    Exact Enumerate(const TripleDrawSim& sim)
+    {
+        Deck deck;
+        BuildDeck(deck);
+        std::vector<const Card*> hands[kTripleDrawMaxHands];
+        std::vector<int> openHand;
+        for (int h = 0; h < sim.handCount; ++h) {
+            for (const CardSlot& s : sim.hands[h].slots) {
+                if (s.known)
+                    hands[h].push_back(ClaimCard(deck, s.rank, s.suit));
+                else
+                    openHand.push_back(h);
+            }
+        }
+        for (int i = 0; i < sim.deadCount; ++i)
+            ClaimCard(deck, sim.dead[i].rank, sim.dead[i].suit);
+        std::vector<const Card*> live;
+        for (const Card& card : deck.cards) {
+            if (!card.dealt)
+                live.push_back(&card);
+        }
+
+        Exact exact;
+        double outcomes = 0;
+        std::vector<int> chosen;
+        // Every ordered choice of distinct live cards for the open slots is equally likely.
+        auto visit = [&](auto&& self) -> void {
+            if (chosen.size() == openHand.size()) {
+                HandValue values[kTripleDrawMaxHands];
+                std::vector<const Card*> full[kTripleDrawMaxHands];
+                for (int h = 0; h < sim.handCount; ++h)
+                    full[h] = hands[h];
+                for (size_t i = 0; i < chosen.size(); ++i)
+                    full[openHand[i]].push_back(live[size_t(chosen[i])]);
+                HandValue best = MakeHandValue(10, 0, 0, 0);
+                for (int h = 0; h < sim.handCount; ++h) {
+                    values[h] = EvaluateDeuceToSeven(full[h].data());
+                    best = LowBeats(values[h], best) ? values[h] : best;
+                }
+                int sharing = 0;
+                for (int h = 0; h < sim.handCount; ++h)
+                    sharing += values[h] == best;
+                const double share = values[0] != best ? 0.0 : 1.0 / sharing;
+                exact.win += values[0] == best && sharing == 1;
+                exact.lose += values[0] != best;
+                exact.tie += values[0] == best && sharing > 1;
+                exact.ev += share;
+                exact.evSquare += share * share;
+                outcomes += 1;
+                return;
+            }
+            for (int c = 0; c < int(live.size()); ++c) {
+                bool used = false;
+                for (int u : chosen)
+                    used = used || u == c;
+                if (used)
+                    continue;
+                chosen.push_back(c);
+                self(self);
+                chosen.pop_back();
+            }
+        };
+        visit(visit);
+        exact.win /= outcomes;
+        exact.lose /= outcomes;
+        exact.tie /= outcomes;
+        exact.ev /= outcomes;
+        exact.evSquare /= outcomes;
+        return exact;
+    }
+
+    struct MonteCarloCase {
+        const char* name;
+        const char* hands[3];
+        const char* dead;
+    };
+
+    const MonteCarloCase kMonteCarloCases[] = {
+        { "OneCardToCome", { "7c 5d 4h 3s", "8c 6d 4d 3c 2d", nullptr }, "2h 2s" },
+        { "OneCardEachOftenTied", { "7c 5d 4h 3s", "7d 5c 4s 3h", nullptr }, "" },
+        { "TwoCardsToCome", { "7c 5d 4h", "8c 6d 4d 3c 2d", nullptr }, "9h" },
+        { "TwoCardsAgainstOne", { "7c 5d 4h", "8c 6d 4d 3c", "9s 7s 6s 4s 2s" }, "" },
+    };
+
+    TEST(TripleDrawEngine, MonteCarloMatchesEnumeration)
+    {
+        constexpr int kTrials = 200000;
+        for (const MonteCarloCase& c : kMonteCarloCases) {
+            SCOPED_TRACE(c.name);
+            EngineRun run(kTrials, 1);
+            for (const char* hand : c.hands) {
+                if (hand != nullptr)
+                    run.Add(hand);
+            }
+            SetDead(run.sim, c.dead);
+            const Exact exact = Enumerate(run.sim);
+            run.Go();
+            ASSERT_EQ(run.sim.status, 0);
+            ExpectInvariants(run.sim);
+            const TripleDrawHand& hand = run.sim.hands[0];
+            auto within = [&](double percent, double p, double sd) {
+                EXPECT_NEAR(percent, 100 * p, 4 * 100 * sd / std::sqrt(double(kTrials)) + 1e-9);
+            };
+            within(hand.win, exact.win, std::sqrt(exact.win * (1 - exact.win)));
+            within(hand.lose, exact.lose, std::sqrt(exact.lose * (1 - exact.lose)));
+            within(hand.tie, exact.tie, std::sqrt(exact.tie * (1 - exact.tie)));
+            within(hand.ev, exact.ev, std::sqrt(exact.evSquare - exact.ev * exact.ev));
+        }
+    }
+
+} // namespace
+} // namespace oddsmill

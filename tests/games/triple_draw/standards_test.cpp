@@ -1,0 +1,184 @@
+// The discard rule and the reading of the standard boxes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "eval/rank_tables.h"
+#include "games/triple_draw/triple_draw.h"
+#include "test_cards.h"
+
+namespace oddsmill {
+namespace {
+
+    using test::CardsOf;
+    using test::OpenForm;
+    using triple_draw_ids::StandardBox;
+
+    constexpr int kEight = 6, kNine = 7, kTen = 8;
+    constexpr RankMask Bit(int rank) { return RankMask(1u << rank); }
+    constexpr TripleDrawStandard Standard(int pat, RankMask extraKeep = 0, RankMask straights = 0)
+    {
+        return { 0, uint8_t(pat), RankMask(kWheelKeep | extraKeep), straights };
+    }
+
+    struct DiscardCase {
+        const char* name;
+        const char* hand;
+        TripleDrawStandard standard;
+        uint8_t thrown; // bit i: position i
+    };
+
+    const DiscardCase kDiscardCases[] = {
+        { "pat on 8-6-5-3-2 under T", "8c 6d 5h 3s 2c", Standard(kTen, Bit(kEight)), 0x00 },
+        { "made hand ignores keep", "9c 6d 5h 3s 2c", Standard(kTen), 0x00 },
+        { "nine above an eight", "9c 7d 5h 3s 2c", Standard(kEight), 0x01 },
+        { "paired eight, 8 not kept", "8c 8d 5h 3s 2c", Standard(kTen), 0x03 },
+        { "paired eight, 8 kept", "8c 8d 5h 3s 2c", Standard(kTen, Bit(kEight)), 0x02 },
+        { "trips keep the first", "5c 5d 5h 2c 3d", Standard(kTen), 0x06 },
+        { "above pat and unkept", "9c 6d 5h 3s Kc", Standard(kTen), 0x13 },
+        { "6-high straight throws the six", "2c 6d 4h 3s 5c", Standard(kTen), 0x02 },
+        { "7-high straight throws the six", "7c 6d 5h 4s 3c", Standard(kTen), 0x02 },
+        { "7-high straight, 7 in straights", "3c 4d 5h 6s 7c", Standard(kTen, 0, Bit(5)), 0x08 },
+        { "9-high straight breaks the eight", "9c 8d 7h 6s 5c", Standard(kTen), 0x02 },
+        { "9-high straight, 9 listed", "5c 6d 7h 8s 9c", Standard(kTen, 0, Bit(kNine)), 0x10 },
+        { "straight above the pat rank", "Tc 9d 8h 7s 6c", Standard(kNine), 0x17 },
+        { "6-high straight flush", "6h 5h 4h 3h 2h", Standard(kTen), 0x01 },
+        { "pat flush", "8h 6h 5h 3h 2h", Standard(kTen), 0x00 },
+        { "A-2-3-4-5 is no straight", "Ac 2d 3h 4s 5c", Standard(12), 0x00 },
+        { "five typed cards never draw", "9c 9d 9h Ks As", kAlwaysPatStandard, 0x00 },
+    };
+
+    class ChooseDiscardsTest : public testing::TestWithParam<DiscardCase> { };
+
+    TEST_P(ChooseDiscardsTest, ThrowsTheWrittenPositions)
+    {
+        BuildRankTables();
+        Deck deck;
+        BuildDeck(deck);
+        const auto cards = CardsOf(GetParam().hand);
+        ASSERT_EQ(cards.size(), 5u);
+        const Card* hand[kTripleDrawHandSize];
+        for (int i = 0; i < kTripleDrawHandSize; ++i)
+            hand[i] = &deck.cards[CardIndex(cards[i].first, cards[i].second)];
+        EXPECT_EQ(ChooseDiscards(hand, GetParam().standard), GetParam().thrown);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Cases, ChooseDiscardsTest, testing::ValuesIn(kDiscardCases), [](const auto& param) {
+            std::string name;
+            for (const char* c = param.param.name; *c; ++c)
+                name += std::isalnum(*c) ? *c : '_';
+            return name;
+        });
+
+    TEST(TripleDrawHelp, IsTheWholeMessage)
+    {
+        const std::string help = kTripleDrawHelp;
+        EXPECT_EQ(help.size(), 1163u);
+        EXPECT_EQ(help.rfind("Error: invalid draw standards\nWhen doing multiple draws", 0), 0u);
+        EXPECT_NE(help.find("stand pat with.  In the KEEP box"), std::string::npos);
+        EXPECT_NE(help.find("between draws.\n\nClick on the EXAMPLE"), std::string::npos);
+        EXPECT_NE(help.find("discard the 6.\n\nFor hands where"), std::string::npos);
+        EXPECT_NE(help.find("the KEEP box.\n\nRead the README.TXT"), std::string::npos);
+        EXPECT_EQ(help.back(), '.');
+    }
+
+    // The six boxes of one row and the outcome of reading them.
+    struct ReadCase {
+        const char* name;
+        const char* hand;
+        int draws;
+        const char* boxes[6]; // 2nd pat, keep, straights, 3rd pat, keep, straights
+        bool ok;
+    };
+
+    const ReadCase kReadCases[] = {
+        { "valid three draws", "5h 6c 7c", 3, { "t", "8", "89", "t", "89t", "9" }, true },
+        { "empty 2nd pat", "5h 6c", 3, { "", "8", "", "t", "", "" }, false },
+        { "2nd pat not a rank", "5h 6c", 3, { "x9", "", "", "t", "", "" }, false },
+        { "2nd pat of 6", "5h 2c", 3, { "6", "", "", "t", "", "" }, false },
+        { "2nd pat of 7 accepted", "5h 2c", 3, { "7", "", "", "7", "", "" }, true },
+        { "typed card above 2nd pat", "5h 6c 9d", 3, { "8", "", "", "t", "", "" }, false },
+        { "2nd straights holding 7", "5h 6c", 3, { "t", "", "7", "t", "", "" }, false },
+        { "2nd straights holding 2", "5h 6c", 3, { "t", "", "29", "t", "", "" }, false },
+        { "empty 3rd pat", "5h 6c", 3, { "t", "", "", "", "", "" }, false },
+        { "3rd pat of 5 accepted", "2h 3c", 3, { "8", "", "", "5", "", "" }, true },
+        { "typed card above 3rd pat", "2h 6c", 3, { "8", "", "", "5", "", "" }, false },
+        { "3rd straights holding 6", "5h 6c", 3, { "t", "", "9", "t", "", "6-9" }, false },
+        { "two draws leave the 3rd boxes unread", "5h 6c", 2, { "t", "", "", "", "", "2" }, true },
+    };
+
+    class ReadStandardsTest : public testing::TestWithParam<ReadCase> { };
+
+    TEST_P(ReadStandardsTest, AcceptsOrRefuses)
+    {
+        const ReadCase& c = GetParam();
+        OpenForm form;
+        constexpr int kRow = 3;
+        for (int box = 0; box < 6; ++box)
+            form.Set(StandardBox(kRow, box / 3, box % 3), c.boxes[box]);
+        TripleDrawHand hand = {};
+        test::SetHand(hand, c.hand, {}, {});
+        int typed = 0;
+        while (typed < kTripleDrawHandSize && hand.slots[typed].known)
+            ++typed;
+        TypedDrawSets sets;
+        EXPECT_EQ(ReadTripleDrawStandards(
+                      form.shell, kRow, hand.slots, typed, c.draws, hand.standards, sets),
+            c.ok);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(
+        Cases, ReadStandardsTest, testing::ValuesIn(kReadCases), [](const auto& param) {
+            std::string name;
+            for (const char* c = param.param.name; *c; ++c)
+                name += std::isalnum(*c) ? *c : '_';
+            return name;
+        });
+
+    TEST(ReadStandards, FillsBothDrawsWithTheAddedRanks)
+    {
+        OpenForm form;
+        const char* boxes[6] = { "t", "8", "89", "9", "89t", "9" };
+        for (int box = 0; box < 6; ++box)
+            form.Set(StandardBox(0, box / 3, box % 3), boxes[box]);
+        TripleDrawHand hand = {};
+        test::SetHand(hand, "5h 6c 7c", {}, {});
+        TypedDrawSets sets;
+        ASSERT_TRUE(ReadTripleDrawStandards(form.shell, 0, hand.slots, 3, 3, hand.standards, sets));
+
+        const RankMask six = Bit(4);
+        EXPECT_EQ(hand.standards[0].alwaysPat, 0);
+        EXPECT_EQ(hand.standards[0].patRank, kTen);
+        EXPECT_EQ(hand.standards[0].keep, kWheelKeep | six | Bit(kEight));
+        EXPECT_EQ(hand.standards[0].straights, Bit(kEight) | Bit(kNine));
+        EXPECT_EQ(hand.standards[1].patRank, kNine);
+        EXPECT_EQ(hand.standards[1].keep, kWheelKeep | six | Bit(kEight) | Bit(kNine) | Bit(kTen));
+        EXPECT_EQ(hand.standards[1].straights, Bit(kNine));
+        // The typed sets keep only what was typed, for the report.
+        EXPECT_EQ(sets.keep[0], Bit(kEight));
+        EXPECT_EQ(sets.keep[1], Bit(kEight) | Bit(kNine) | Bit(kTen));
+        EXPECT_EQ(sets.straights[0], Bit(kEight) | Bit(kNine));
+        EXPECT_EQ(sets.straights[1], Bit(kNine));
+    }
+
+    TEST(ReadStandards, TwoDrawsGiveAnUnusedThirdStandard)
+    {
+        OpenForm form;
+        form.Set(StandardBox(1, 0, 0), "9");
+        form.Set(StandardBox(1, 1, 0), "K");
+        form.Set(StandardBox(1, 1, 1), "Q");
+        TripleDrawHand hand = {};
+        test::SetHand(hand, "", {}, {});
+        TypedDrawSets sets;
+        ASSERT_TRUE(ReadTripleDrawStandards(form.shell, 1, hand.slots, 0, 2, hand.standards, sets));
+        EXPECT_EQ(hand.standards[0].patRank, kNine);
+        EXPECT_EQ(hand.standards[0].keep, kWheelKeep);
+        EXPECT_EQ(hand.standards[1].patRank, 0);
+        EXPECT_EQ(hand.standards[1].keep, 0);
+        EXPECT_EQ(hand.standards[1].straights, 0);
+        EXPECT_EQ(sets.keep[1], 0);
+    }
+
+} // namespace
+} // namespace oddsmill
