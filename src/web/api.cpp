@@ -1,0 +1,423 @@
+#include "web/api.h"
+
+#include <optional>
+#include <vector>
+
+#include "web/json_io.h"
+
+namespace oddsmill::web {
+
+using nlohmann::json;
+
+namespace {
+
+ApiReply Refuse(int status, std::string message)
+{
+    return { status, json { { "error", std::move(message) } } };
+}
+
+// A control named by its numeric id, its id as text, or its field name; null otherwise.
+const ControlState* ResolveControl(const Dialog& dialog, const json& ref)
+{
+    if (ref.is_number_integer()) {
+        const int64_t id = ref.get<int64_t>();
+        if (id < 0 || id > 0xFFFF)
+            return nullptr;
+        return dialog.Find(int(id));
+    }
+    if (!ref.is_string())
+        return nullptr;
+    const std::string& text = ref.get_ref<const std::string&>();
+    if (!text.empty() && text.size() <= 5
+        && text.find_first_not_of("0123456789") == std::string::npos)
+        return dialog.Find(std::stoi(text));
+    return dialog.FindByName(text);
+}
+
+std::string Describe(const json& ref)
+{
+    std::string text = ref.is_string() ? ref.get<std::string>() : ref.dump();
+    if (text.size() > 40)
+        text = text.substr(0, 40) + "...";
+    return text;
+}
+
+std::string NameOf(const ControlState& state)
+{
+    return state.control->name != nullptr ? state.control->name
+                                           : std::to_string(state.control->id);
+}
+
+struct ControlChange {
+    int id;
+    std::optional<std::u16string> text;
+    std::optional<bool> checked;
+};
+
+// Checks every entry of `controls` before anything is written, so a refused command
+// leaves the dialog as it was.
+std::optional<ApiReply> CheckControls(const Dialog& dialog, const json& controls,
+                                      std::vector<ControlChange>& changes)
+{
+    if (controls.is_null())
+        return std::nullopt;
+    if (!controls.is_array())
+        return Refuse(400, "controls must be an array of {id, text, checked}");
+    for (const json& entry : controls) {
+        if (!entry.is_object() || !entry.contains("id"))
+            return Refuse(400, "each control needs an id");
+        const ControlState* state = ResolveControl(dialog, entry["id"]);
+        if (state == nullptr)
+            return Refuse(400, "unknown control: " + Describe(entry["id"]));
+        ControlChange change { state->control->id, std::nullopt, std::nullopt };
+        if (entry.contains("text")) {
+            const json& text = entry["text"];
+            if (!text.is_string())
+                return Refuse(400, "the text of " + NameOf(*state) + " must be a string");
+            if (state->control->kind != ControlKind::Edit)
+                return Refuse(400, NameOf(*state) + " is not an edit");
+            std::u16string wide;
+            if (!Utf8ToUtf16(text.get_ref<const std::string&>(), wide))
+                return Refuse(400, "the text of " + NameOf(*state) + " is not UTF-8");
+            if (wide.size() > kMaxFieldLength)
+                return Refuse(400, NameOf(*state) + " is longer than "
+                                   + std::to_string(kMaxFieldLength) + " characters");
+            if (!state->enabled && wide != state->text)
+                return Refuse(409, NameOf(*state) + " is disabled");
+            change.text = std::move(wide);
+        }
+        if (entry.contains("checked")) {
+            const json& checked = entry["checked"];
+            if (!checked.is_boolean())
+                return Refuse(400, "checked of " + NameOf(*state) + " must be true or false");
+            if (state->control->kind != ControlKind::CheckBox)
+                return Refuse(400, NameOf(*state) + " is not a check box");
+            if (!state->enabled && checked.get<bool>() != state->checked)
+                return Refuse(409, NameOf(*state) + " is disabled");
+            change.checked = checked.get<bool>();
+        }
+        changes.push_back(std::move(change));
+    }
+    return std::nullopt;
+}
+
+void ApplyControls(Dialog& dialog, const std::vector<ControlChange>& changes)
+{
+    for (const ControlChange& change : changes) {
+        if (change.text)
+            dialog.SetText(change.id, std::u16string_view(*change.text));
+        if (change.checked)
+            dialog.SetChecked(change.id, *change.checked);
+    }
+}
+
+const GameInfo* GameOfButton(int id)
+{
+    for (const GameInfo& game : AllGames())
+        if (game.selectButton == id)
+            return &game;
+    return nullptr;
+}
+
+double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+
+}  // namespace
+
+constexpr auto kKeeperPeriod = std::chrono::milliseconds(20);
+
+Api::Api(const ServerLimits& limits, int threads)
+    : sessions_(limits.maxSessions, limits.sessionIdle, threads)
+    , maxRuns_(limits.maxRuns)
+    , keeper_([this] { KeepCancels(); })
+    , pool_(limits.maxRuns)
+{
+}
+
+Api::~Api() { Shutdown(); }
+
+void Api::Shutdown()
+{
+    {
+        std::lock_guard lock(activeMutex_);
+        if (stopping_)
+            return;
+        stopping_ = true;
+        for (const auto& session : active_)
+            RequestCancel(*session);
+    }
+    pool_.Shutdown();  // refuses new runs, waits for the cancelled ones
+    keeperWake_.notify_all();
+    keeper_.join();
+}
+
+void Api::RequestCancel(Session& session)
+{
+    session.cancelRequested.store(true);
+    session.shell.options.cancel.store(true);
+}
+
+void Api::KeepCancels()
+{
+    std::unique_lock lock(activeMutex_);
+    while (!stopping_ || !active_.empty()) {
+        keeperWake_.wait_for(lock, kKeeperPeriod);
+        for (const auto& session : active_)
+            if (session->cancelRequested.load())
+                session->shell.options.cancel.store(true);
+    }
+}
+
+ApiReply Api::CreateSession()
+{
+    std::shared_ptr<Session> session = sessions_.Create();
+    if (session == nullptr)
+        return Refuse(429, "too many sessions are open; close a page or try again later");
+    json games = json::array();
+    for (const GameInfo& game : AllGames())
+        games.push_back({ { "name", game.name }, { "button", game.selectButton },
+                          { "template", game.templateId },
+                          { "available", game.formProc != nullptr } });
+    std::lock_guard lock(session->mutex);
+    json body = StateJson(*session);
+    body["token"] = session->token;
+    body["games"] = std::move(games);
+    return { 201, std::move(body) };
+}
+
+ApiReply Api::Template(std::string_view idText)
+{
+    if (idText.empty() || idText.size() > 5
+        || idText.find_first_not_of("0123456789") != std::string_view::npos)
+        return Refuse(404, "no such template");
+    const DialogTemplate* found = FindTemplate(std::stoi(std::string(idText)));
+    if (found == nullptr)
+        return Refuse(404, "no such template");
+    return { 200, TemplateToJson(*found) };
+}
+
+json Api::StateJson(Session& session)
+{
+    json body = {
+        { "session", session.id },
+        { "state", SessionStateName(session.state) },
+        { "game", session.game != nullptr ? json(session.game->name) : json(nullptr) },
+    };
+    if (session.dialog != nullptr) {
+        body["template"] = session.dialog->TemplateId();
+        body["caption"] = session.dialog->Template().caption;
+    }
+    const bool running = session.state == SessionState::Running;
+    if (!running && session.dialog != nullptr) {
+        body["controls"] = ControlsToJson(*session.dialog);
+        if (session.game != nullptr) {
+            body["output"] = Utf16ToUtf8(session.dialog->Text(session.game->outputId));
+            body["figures"] = FiguresToJson(session.shell.figures);
+        }
+    }
+    if (session.hasRun) {
+        const RunOptions& options = session.shell.options;
+        const uint64_t done = options.progress.load();
+        const uint64_t total = options.progressTotal.load();
+        const double elapsed
+            = Seconds((running ? Clock::now() : session.runEnded) - session.runStarted);
+        const double rate = elapsed > 0 ? double(done) / elapsed : 0;
+        json progress = { { "done", done }, { "total", total }, { "elapsed", elapsed },
+                          { "rate", rate } };
+        progress["remaining"]
+            = (rate > 0 && total >= done) ? json(double(total - done) / rate) : json(nullptr);
+        body["progress"] = std::move(progress);
+    }
+    return body;
+}
+
+ApiReply Api::State(const std::shared_ptr<Session>& session)
+{
+    std::lock_guard lock(session->mutex);
+    return { 200, StateJson(*session) };
+}
+
+void Api::EndLaunch(Session& session)
+{
+    Deliver(session, MessageKind::Destroy);
+    session.shell.currentForm = nullptr;
+    session.state = SessionState::Ended;
+    sessions_.Remove(session.id);
+}
+
+void Api::AfterDialogEnded(Session& session)
+{
+    if (session.state == SessionState::Selection) {
+        const GameInfo* game = FindGame(session.shell.gameChoice);
+        const DialogTemplate* form = game != nullptr ? FindTemplate(game->templateId) : nullptr;
+        if (game != nullptr && game->formProc != nullptr && form != nullptr) {
+            ShowDialog(session, *form, game->formProc);
+            session.game = game;
+            session.state = SessionState::Form;
+            return;
+        }
+    }
+    EndLaunch(session);
+}
+
+ApiReply Api::ChooseGame(const std::shared_ptr<Session>& session, const GameInfo& game)
+{
+    if (game.formProc == nullptr)
+        return Refuse(409, std::string(game.name) + " is not available yet");
+    Session& s = *session;
+    const bool handled = Deliver(s, MessageKind::Command, game.selectButton);
+    if (s.dialog->Ended())
+        AfterDialogEnded(s);
+    json body = StateJson(s);
+    body["handled"] = handled;
+    return { 200, std::move(body) };
+}
+
+ApiReply Api::Open(const std::shared_ptr<Session>& session, const json& body)
+{
+    std::lock_guard lock(session->mutex);
+    if (session->state != SessionState::Selection)
+        return Refuse(409, "a game is already open in this session");
+    if (!body.is_object() || !body.contains("game") || !body["game"].is_string())
+        return Refuse(400, "open needs {\"game\": NAME}");
+    const GameInfo* game = FindGame(body["game"].get<std::string>());
+    if (game == nullptr)
+        return Refuse(400, "unknown game: " + Describe(body["game"]));
+    return ChooseGame(session, *game);
+}
+
+ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
+{
+    std::lock_guard lock(session->mutex);
+    Session& s = *session;
+    if (!body.is_object() || !body.contains("id"))
+        return Refuse(400, "a command needs {\"id\": ID, \"controls\": [...]}");
+    if (s.state == SessionState::Ended)
+        return Refuse(409, "the launch has ended");
+    const json& ref = body["id"];
+    const bool isCancel = ref.is_number_integer() && ref.get<int64_t>() == kIdCancel;
+    const bool isDefault = ref.is_number_integer() && ref.get<int64_t>() == kIdOk;
+
+    if (s.state == SessionState::Running) {
+        if (!isCancel)
+            return Refuse(409, "a run is in progress");
+        // Closing the form ends the launch now; the run stops at its next block.
+        RequestCancel(s);
+        s.endAfterRun = true;
+        sessions_.Remove(s.id);
+        return { 200, json { { "session", s.id }, { "state", "ended" }, { "handled", true } } };
+    }
+
+    std::vector<ControlChange> changes;
+    if (auto refused = CheckControls(*s.dialog, body.contains("controls") ? body["controls"] : json(),
+                                     changes))
+        return *refused;
+    const ControlState* target = nullptr;
+    if (!isCancel && !isDefault) {
+        target = ResolveControl(*s.dialog, ref);
+        if (target == nullptr)
+            return Refuse(400, "unknown control: " + Describe(ref));
+        const ControlKind kind = target->control->kind;
+        if (kind != ControlKind::PushButton && kind != ControlKind::CheckBox)
+            return Refuse(400, NameOf(*target) + " gives no command");
+        if (!target->enabled)
+            return Refuse(409, NameOf(*target) + " is disabled");
+    }
+    const int id = target != nullptr ? target->control->id : int(ref.get<int64_t>());
+
+    if (s.state == SessionState::Selection && target != nullptr) {
+        if (const GameInfo* game = GameOfButton(id)) {
+            ApplyControls(*s.dialog, changes);
+            return ChooseGame(session, *game);
+        }
+    }
+    if (s.state == SessionState::Form && s.game != nullptr && id == s.game->startId) {
+        // The pool takes the run before anything changes, so a refusal changes nothing.
+        s.cancelRequested.store(false);
+        {
+            std::lock_guard activeLock(activeMutex_);
+            if (stopping_)
+                return Refuse(409, "the server is stopping");
+            active_.insert(session);
+        }
+        auto job = [this, session] { FinishRun(session); };
+        if (!pool_.TrySubmit(std::move(job))) {
+            std::lock_guard activeLock(activeMutex_);
+            active_.erase(session);
+            return Refuse(429, std::to_string(maxRuns_)
+                                   + " runs are going on; press START again when one has ended");
+        }
+        // The run waits for this request to release the session before it begins.
+        ApplyControls(*s.dialog, changes);
+        if (!s.cancelRequested.load())
+            s.shell.options.cancel.store(false);
+        s.shell.options.progress.store(0);
+        s.shell.options.progressTotal.store(0);
+        s.state = SessionState::Running;
+        s.running.store(true);
+        s.hasRun = true;
+        s.runStarted = Clock::now();
+        json reply = StateJson(s);
+        reply["handled"] = true;
+        return { 202, std::move(reply) };
+    }
+
+    ApplyControls(*s.dialog, changes);
+    s.clipboard.Reset();
+    const bool handled = Deliver(s, MessageKind::Command, id);
+    if (s.dialog->Ended())
+        AfterDialogEnded(s);
+    json reply = StateJson(s);
+    reply["handled"] = handled;
+    if (s.clipboard.Taken())
+        reply["clipboard"] = Utf16ToUtf8(s.clipboard.Text());
+    return { 200, std::move(reply) };
+}
+
+// On a pool thread: the START command itself, then the session is back to its form.
+void Api::FinishRun(const std::shared_ptr<Session>& session)
+{
+    Session& s = *session;
+    int startId = 0;
+    {
+        // Waits for the request that started the run to have finished with the session.
+        std::lock_guard lock(s.mutex);
+        startId = s.game->startId;
+    }
+    Deliver(s, MessageKind::Command, startId);
+    {
+        std::lock_guard activeLock(activeMutex_);
+        active_.erase(session);
+    }
+    std::lock_guard lock(s.mutex);
+    s.runEnded = Clock::now();
+    s.running.store(false);
+    s.state = SessionState::Form;
+    if (s.endAfterRun)
+        EndLaunch(s);
+}
+
+ApiReply Api::Cancel(const std::shared_ptr<Session>& session)
+{
+    std::lock_guard lock(session->mutex);
+    if (session->state != SessionState::Running)
+        return Refuse(409, "no run is in progress");
+    RequestCancel(*session);
+    json body = StateJson(*session);
+    body["cancelling"] = true;
+    return { 202, std::move(body) };
+}
+
+ApiReply Api::Delete(const std::shared_ptr<Session>& session)
+{
+    std::lock_guard lock(session->mutex);
+    if (session->state == SessionState::Running) {
+        RequestCancel(*session);
+        session->endAfterRun = true;
+        sessions_.Remove(session->id);
+    } else if (session->state != SessionState::Ended) {
+        EndLaunch(*session);
+    }
+    return { 200, json { { "session", session->id }, { "state", "ended" } } };
+}
+
+}  // namespace oddsmill::web

@@ -1,0 +1,38 @@
+// The JSON the web API speaks: templates, a dialog's control state, a run's figures, and the
+// text conversions between the dialogs' UTF-16 and the wire's UTF-8.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "app/dialog.h"
+#include "app/figures.h"
+#include "resources/templates.h"
+
+namespace oddsmill::web {
+
+// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+// UTF-8 to UTF-16; false (and `out` unspecified) when `text` is not well-formed UTF-8.
+bool Utf8ToUtf16(std::string_view text, std::u16string& out);
+
+// "static", "edit", "checkbox", "button", "group", "output".
+const char* ControlKindName(ControlKind kind);
+
+// The whole template: caption, size, font, style and every control with its rectangle,
+// flags and field name, in template order (which is also the tab order).
+nlohmann::json TemplateToJson(const DialogTemplate& dialogTemplate);
+
+// The live state of every addressable control (id other than -1), in template order:
+// {id, name, kind, text, checked, enabled}.
+nlohmann::json ControlsToJson(const Dialog& dialog);
+
+// The figures of a successful run, in the same shape as the command line's JSON; null
+// when the figures are not valid.
+nlohmann::json FiguresToJson(const RunFigures& figures);
+
+// The error body of every refused request.
+std::string ErrorBody(std::string_view message);
+
+}  // namespace oddsmill::web
