@@ -4,17 +4,17 @@ namespace oddsmill {
 
 namespace {
 
-// The table is enumerated by the card number rank * 4 + suit (2c 0, 2d 1, ... As 51), not
-// by the Deck's card index.
-constexpr int kCardNumbers = 52;
+    // The table is enumerated by the card number rank * 4 + suit (2c 0, 2d 1, ... As 51), not
+    // by the Deck's card index.
+    constexpr int kCardNumbers = 52;
 
-bool Holds(const ComboEntry& entry, int rank, int suit)
-{
-    return (entry.rank1 == rank && entry.suit1 == suit)
-        || (entry.rank2 == rank && entry.suit2 == suit);
-}
+    bool Holds(const ComboEntry& entry, int rank, int suit)
+    {
+        return (entry.rank1 == rank && entry.suit1 == suit)
+            || (entry.rank2 == rank && entry.suit2 == suit);
+    }
 
-}  // namespace
+} // namespace
 
 const char* const kCategoryJsonNames[kCategoryCount] = {
     "rolled_up",
@@ -70,4 +70,4 @@ void CollectRangeCombos(const ComboTable& table, RangeBlock& block)
         block.categoryCounts[i] = table.categoryCounts[i];
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

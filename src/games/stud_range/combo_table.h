@@ -14,8 +14,8 @@
 
 namespace oddsmill {
 
-constexpr int kComboCount = 1326;     // 52 * 51 / 2
-constexpr int kCategoryCount = 11;    // the range categories, high and low
+constexpr int kComboCount = 1326; // 52 * 51 / 2
+constexpr int kCategoryCount = 11; // the range categories, high and low
 
 // CategoryCounts indexes of the high categories (the low ones are in low_range.h).
 constexpr int kRolledUpCategory = 0;
@@ -37,8 +37,8 @@ struct ComboEntry {
     uint8_t rank2;
     uint8_t suit1;
     uint8_t suit2;
-    uint8_t selected;   // 1 once a category chose it; only ever set on an available entry
-    uint8_t available;  // 0 when it holds the door card or another known card
+    uint8_t selected; // 1 once a category chose it; only ever set on an available entry
+    uint8_t available; // 0 when it holds the door card or another known card
 };
 
 struct HolePair {
@@ -75,8 +75,7 @@ void ExcludeCard(ComboTable& table, int rank, int suit);
 // first handCount hands (seven slots each), then each of its deadCount dead cards. Works on
 // any stud record with `hands[i].slots[7]`, `handCount`, `dead[]` and `deadCount`.
 // Duplicates among the known cards are left for the engine to report.
-template <class Record>
-void ExcludeKnownCards(ComboTable& table, const Record& record)
+template <class Record> void ExcludeKnownCards(ComboTable& table, const Record& record)
 {
     for (int h = 0; h < record.handCount; ++h)
         for (const CardSlot& slot : record.hands[h].slots)
@@ -89,4 +88,4 @@ void ExcludeKnownCards(ComboTable& table, const Record& record)
 // Lists the selected entries, in table order, and copies the category counts.
 void CollectRangeCombos(const ComboTable& table, RangeBlock& block);
 
-}  // namespace oddsmill
+} // namespace oddsmill

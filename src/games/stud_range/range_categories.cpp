@@ -8,73 +8,76 @@ namespace oddsmill {
 
 namespace {
 
-constexpr int kAceRank = 12;
-constexpr int kNoRank = kRankCount;  // a limit no rank reaches
+    constexpr int kAceRank = 12;
+    constexpr int kNoRank = kRankCount; // a limit no rank reaches
 
-bool IsCandidate(const ComboEntry& entry) { return entry.selected == 0 && entry.available == 1; }
-
-void Choose(ComboTable& table, ComboEntry& entry, int category)
-{
-    entry.selected = 1;
-    ++table.categoryCounts[category];
-}
-
-bool InMask(RankMask mask, int rank) { return ((mask >> rank) & 1) != 0; }
-
-// The CategoryCounts index of the three-card straight of these ranks whose lowest card
-// passes its gap count's limit, or -1.
-int StraightCategory(int doorRank, int rank1, int rank2, const int limits[3])
-{
-    if (doorRank == rank1 || doorRank == rank2 || rank1 == rank2)
-        return -1;
-    int ranks[3] = { doorRank, rank1, rank2 };
-    std::sort(ranks, ranks + 3);
-    const int low = ranks[0], middle = ranks[1], high = ranks[2];
-    int gaps = -1;
-    switch (high - low) {
-    case 2:
-        gaps = 0;
-        break;
-    case 3:
-        gaps = 1;
-        break;
-    case 4:
-        gaps = 2;
-        break;
-    default:
-        // With the ace playing low the middle card decides: a five two gaps, a four one,
-        // a trey none (rank indexes 3, 2, 1).
-        if (high == kAceRank && middle >= 1 && middle <= 3)
-            gaps = middle - 1;
-        break;
+    bool IsCandidate(const ComboEntry& entry)
+    {
+        return entry.selected == 0 && entry.available == 1;
     }
-    if (gaps < 0 || low < limits[gaps])
-        return -1;
-    return kStraight0GapCategory + gaps;
-}
 
-// The ranks of a mask from the deuce up, without the door's rank; "none" for an empty mask.
-void AppendRanks(RankMask mask, int doorRank, char* text, size_t capacity)
-{
-    if (mask == 0) {
-        AppendText(text, capacity, "none");
-        return;
+    void Choose(ComboTable& table, ComboEntry& entry, int category)
+    {
+        entry.selected = 1;
+        ++table.categoryCounts[category];
     }
-    for (int rank = 0; rank < kRankCount; ++rank)
-        if (rank != doorRank && InMask(mask, rank))
-            AppendFormat(text, capacity, "%c", kRankChars[rank]);
-}
 
-// "%c+" with a limit's rank character, or "none".
-void AppendLimit(int rank, char* text, size_t capacity)
-{
-    if (rank < 0)
-        AppendText(text, capacity, "none");
-    else
-        AppendFormat(text, capacity, "%c+", kRankChars[rank]);
-}
+    bool InMask(RankMask mask, int rank) { return ((mask >> rank) & 1) != 0; }
 
-}  // namespace
+    // The CategoryCounts index of the three-card straight of these ranks whose lowest card
+    // passes its gap count's limit, or -1.
+    int StraightCategory(int doorRank, int rank1, int rank2, const int limits[3])
+    {
+        if (doorRank == rank1 || doorRank == rank2 || rank1 == rank2)
+            return -1;
+        int ranks[3] = { doorRank, rank1, rank2 };
+        std::sort(ranks, ranks + 3);
+        const int low = ranks[0], middle = ranks[1], high = ranks[2];
+        int gaps = -1;
+        switch (high - low) {
+        case 2:
+            gaps = 0;
+            break;
+        case 3:
+            gaps = 1;
+            break;
+        case 4:
+            gaps = 2;
+            break;
+        default:
+            // With the ace playing low the middle card decides: a five two gaps, a four one,
+            // a trey none (rank indexes 3, 2, 1).
+            if (high == kAceRank && middle >= 1 && middle <= 3)
+                gaps = middle - 1;
+            break;
+        }
+        if (gaps < 0 || low < limits[gaps])
+            return -1;
+        return kStraight0GapCategory + gaps;
+    }
+
+    // The ranks of a mask from the deuce up, without the door's rank; "none" for an empty mask.
+    void AppendRanks(RankMask mask, int doorRank, char* text, size_t capacity)
+    {
+        if (mask == 0) {
+            AppendText(text, capacity, "none");
+            return;
+        }
+        for (int rank = 0; rank < kRankCount; ++rank)
+            if (rank != doorRank && InMask(mask, rank))
+                AppendFormat(text, capacity, "%c", kRankChars[rank]);
+    }
+
+    // "%c+" with a limit's rank character, or "none".
+    void AppendLimit(int rank, char* text, size_t capacity)
+    {
+        if (rank < 0)
+            AppendText(text, capacity, "none");
+        else
+            AppendFormat(text, capacity, "%c+", kRankChars[rank]);
+    }
+
+} // namespace
 
 void SelectRolledUp(ComboTable& table)
 {
@@ -93,8 +96,8 @@ void SelectSplitPairs(ComboTable& table, RankMask offsuitMask, RankMask twoFlush
         if (entry.rank1 != door && entry.rank2 != door)
             continue;
         const int kicker = entry.rank1 == door ? entry.rank2 : entry.rank1;
-        const bool twoFlush = entry.suit1 == entry.suit2 || entry.suit1 == doorSuit
-            || entry.suit2 == doorSuit;
+        const bool twoFlush
+            = entry.suit1 == entry.suit2 || entry.suit1 == doorSuit || entry.suit2 == doorSuit;
         if (InMask(twoFlush ? twoFlushMask : offsuitMask, kicker))
             Choose(table, entry, kSplitPairCategory);
     }
@@ -127,7 +130,7 @@ void SelectThreeFlushes(ComboTable& table, int lowest)
 void SelectThreeStraights(ComboTable& table, int lowest0, int lowest1, int lowest2)
 {
     const int limits[3] = { lowest0 < 0 ? kNoRank : lowest0, lowest1 < 0 ? kNoRank : lowest1,
-                            lowest2 < 0 ? kNoRank : lowest2 };
+        lowest2 < 0 ? kNoRank : lowest2 };
     for (ComboEntry& entry : table.entries) {
         if (!IsCandidate(entry))
             continue;
@@ -165,8 +168,8 @@ void SelectHighCategories(ComboTable& table, const RangeInputs& inputs)
     if (inputs.threeFlushes && inputs.flushLowest >= 0)
         SelectThreeFlushes(table, inputs.flushLowest);
     if (inputs.threeStraights)
-        SelectThreeStraights(table, inputs.straightLowest0, inputs.straightLowest1,
-                             inputs.straightLowest2);
+        SelectThreeStraights(
+            table, inputs.straightLowest0, inputs.straightLowest1, inputs.straightLowest2);
     if (inputs.hiCards)
         SelectHiCards(table, inputs.hiLowest1, inputs.hiLowest2);
 }
@@ -177,8 +180,8 @@ void AppendCategoryPieces(const RangeInputs& inputs, char* text, size_t capacity
     if (inputs.rolledUp)
         AppendText(text, capacity, "rolled | ");
     if (inputs.splitPairs) {
-        AppendFormat(text, capacity, "split %c%c, kickers: offsuit ", kRankChars[door],
-                     kRankChars[door]);
+        AppendFormat(
+            text, capacity, "split %c%c, kickers: offsuit ", kRankChars[door], kRankChars[door]);
         AppendRanks(inputs.splitOffsuit, door, text, capacity);
         AppendText(text, capacity, ", 2-flush ");
         AppendRanks(inputs.splitTwoFlush, door, text, capacity);
@@ -216,8 +219,8 @@ void AppendHiCardsPiece(const RangeInputs& inputs, bool bar, char* text, size_t 
     if (inputs.hiLowest1 < 0 || inputs.hiLowest2 < 0)
         AppendText(text, capacity, "none");
     else
-        AppendFormat(text, capacity, "%c+%c+", kRankChars[inputs.hiLowest1],
-                     kRankChars[inputs.hiLowest2]);
+        AppendFormat(
+            text, capacity, "%c+%c+", kRankChars[inputs.hiLowest1], kRankChars[inputs.hiLowest2]);
     if (bar)
         AppendText(text, capacity, " | ");
 }
@@ -237,31 +240,31 @@ int CategoryShare(const RangeBlock& range, int category)
     return int(range.categoryCounts[category] * 100u / uint32_t(range.comboCount));
 }
 
-void AppendRangeBreakdownHeader(const RangeBlock& range, int64_t trials, char* text,
-                                size_t capacity)
+void AppendRangeBreakdownHeader(
+    const RangeBlock& range, int64_t trials, char* text, size_t capacity)
 {
     const int64_t perCombo = range.comboCount > 0 ? trials / range.comboCount : 0;
     AppendFormat(text, capacity,
-                 "\nRange breakdown: %d hole card combinations (%lld trials per combination)\n",
-                 range.comboCount, static_cast<long long>(perCombo));
+        "\nRange breakdown: %d hole card combinations (%lld trials per combination)\n",
+        range.comboCount, static_cast<long long>(perCombo));
 }
 
 void AppendHighCategoryBreakdown(const RangeBlock& range, char* text, size_t capacity)
 {
     const uint32_t* counts = range.categoryCounts;
     AppendFormat(text, capacity,
-                 "Rolled up: %u (%d%%), Split pair: %u (%d%%), Wired pair: %u (%d%%)\n",
-                 counts[kRolledUpCategory], CategoryShare(range, kRolledUpCategory),
-                 counts[kSplitPairCategory], CategoryShare(range, kSplitPairCategory),
-                 counts[kWiredPairCategory], CategoryShare(range, kWiredPairCategory));
+        "Rolled up: %u (%d%%), Split pair: %u (%d%%), Wired pair: %u (%d%%)\n",
+        counts[kRolledUpCategory], CategoryShare(range, kRolledUpCategory),
+        counts[kSplitPairCategory], CategoryShare(range, kSplitPairCategory),
+        counts[kWiredPairCategory], CategoryShare(range, kWiredPairCategory));
     AppendFormat(text, capacity,
-                 "3 flush: %u (%d%%), 3 straight, 0 gap: %u (%d%%) 1 gap: %u (%d%%) 2 gap: %u "
-                 "(%d%%), Hi cards: %u (%d%%)\n",
-                 counts[kThreeFlushCategory], CategoryShare(range, kThreeFlushCategory),
-                 counts[kStraight0GapCategory], CategoryShare(range, kStraight0GapCategory),
-                 counts[kStraight1GapCategory], CategoryShare(range, kStraight1GapCategory),
-                 counts[kStraight2GapCategory], CategoryShare(range, kStraight2GapCategory),
-                 counts[kHiCardsCategory], CategoryShare(range, kHiCardsCategory));
+        "3 flush: %u (%d%%), 3 straight, 0 gap: %u (%d%%) 1 gap: %u (%d%%) 2 gap: %u "
+        "(%d%%), Hi cards: %u (%d%%)\n",
+        counts[kThreeFlushCategory], CategoryShare(range, kThreeFlushCategory),
+        counts[kStraight0GapCategory], CategoryShare(range, kStraight0GapCategory),
+        counts[kStraight1GapCategory], CategoryShare(range, kStraight1GapCategory),
+        counts[kStraight2GapCategory], CategoryShare(range, kStraight2GapCategory),
+        counts[kHiCardsCategory], CategoryShare(range, kHiCardsCategory));
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

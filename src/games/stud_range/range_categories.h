@@ -68,12 +68,12 @@ void AppendCategoryPieces(const RangeInputs& inputs, char* text, size_t capacity
 void AppendHiCardsPiece(const RangeInputs& inputs, bool bar, char* text, size_t capacity);
 
 // "\nRange breakdown: N hole card combinations (M trials per combination)\n".
-void AppendRangeBreakdownHeader(const RangeBlock& range, int64_t trials, char* text,
-                                size_t capacity);
+void AppendRangeBreakdownHeader(
+    const RangeBlock& range, int64_t trials, char* text, size_t capacity);
 // The two lines of the eight high category counts, each with its share in whole percent.
 void AppendHighCategoryBreakdown(const RangeBlock& range, char* text, size_t capacity);
 
 // A category's share of the combinations in whole percent, truncated (0 without any).
 int CategoryShare(const RangeBlock& range, int category);
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -6,20 +6,20 @@ namespace oddsmill {
 
 namespace {
 
-// Claims a known slot's card. False (with the card named) when it is already out.
-bool ClaimKnown(Deck& deck, CardSlot& slot, uint8_t& dupRank, uint8_t& dupSuit)
-{
-    if (PrepareSlot(deck, slot, SlotKind::Open))
-        return true;
-    dupRank = slot.rank;
-    dupSuit = slot.suit;
-    return false;
-}
+    // Claims a known slot's card. False (with the card named) when it is already out.
+    bool ClaimKnown(Deck& deck, CardSlot& slot, uint8_t& dupRank, uint8_t& dupSuit)
+    {
+        if (PrepareSlot(deck, slot, SlotKind::Open))
+            return true;
+        dupRank = slot.rank;
+        dupSuit = slot.suit;
+        return false;
+    }
 
-}  // namespace
+} // namespace
 
-int SetupStudDeal(const StudSlotsView& view, StudDeal& deal, Trace& trace, uint8_t& dupRank,
-                  uint8_t& dupSuit)
+int SetupStudDeal(
+    const StudSlotsView& view, StudDeal& deal, Trace& trace, uint8_t& dupRank, uint8_t& dupSuit)
 {
     BuildDeck(deal.deck);
     deal.handCount = view.handCount;
@@ -43,8 +43,8 @@ int SetupStudDeal(const StudSlotsView& view, StudDeal& deal, Trace& trace, uint8
             }
         }
         trace.Print("Hand %d: %s %s %s %s %s %s %s\n", h, slots[0].shortText, slots[1].shortText,
-                    slots[2].shortText, slots[3].shortText, slots[4].shortText,
-                    slots[5].shortText, slots[6].shortText);
+            slots[2].shortText, slots[3].shortText, slots[4].shortText, slots[5].shortText,
+            slots[6].shortText);
     }
     for (int d = 0; d < view.deadCount; ++d)
         if (!ClaimKnown(deal.deck, view.dead[d], dupRank, dupSuit))
@@ -73,8 +73,8 @@ uint64_t StudTrialsToRun(bool rangeHand, int64_t trials, int comboCount, uint64_
 void TraceActualSims(Trace& trace, uint64_t runTrials, uint64_t perCombo, int comboCount)
 {
     trace.Print("Actual number of sims: %llu (%llu per range hand combo, %d combos)\n",
-                static_cast<unsigned long long>(runTrials), static_cast<unsigned long long>(perCombo),
-                comboCount);
+        static_cast<unsigned long long>(runTrials), static_cast<unsigned long long>(perCombo),
+        comboCount);
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -46,8 +46,8 @@ class Trace;
 constexpr int kStudMaxHands = 8;
 constexpr int kStudHandSlots = 7;
 constexpr int kStudMaxDead = kDeckSize;
-constexpr int kStudMaxDeals = kStudMaxHands * kStudHandSlots;  // 56
-constexpr int kStudHoleSlots = 2;  // a range hand's slots 0 and 1
+constexpr int kStudMaxDeals = kStudMaxHands * kStudHandSlots; // 56
+constexpr int kStudHoleSlots = 2; // a range hand's slots 0 and 1
 
 // Engine status codes of both stud engines.
 constexpr int kStudOk = 0;
@@ -57,15 +57,14 @@ constexpr int kStudEmptyRange = 3;
 
 // The slots of a stud record, whatever the game's hand record holds besides them.
 struct StudSlotsView {
-    CardSlot* hands[kStudMaxHands];  // each the first of its hand's seven slots
+    CardSlot* hands[kStudMaxHands]; // each the first of its hand's seven slots
     int handCount;
     CardSlot* dead;
     int deadCount;
-    bool rangeHand;  // hand 0 is a range hand
+    bool rangeHand; // hand 0 is a range hand
 };
 
-template <class Record>
-StudSlotsView ViewStudSlots(Record& record)
+template <class Record> StudSlotsView ViewStudSlots(Record& record)
 {
     StudSlotsView view {};
     view.handCount = record.handCount;
@@ -79,18 +78,18 @@ StudSlotsView ViewStudSlots(Record& record)
 
 // The trial-invariant outcome of setup.
 struct StudDeal {
-    Deck deck;  // every typed card claimed: each worker's Deck starts as a copy
+    Deck deck; // every typed card claimed: each worker's Deck starts as a copy
     int handCount = 0;
     bool rangeHand = false;
-    uint64_t knownCards[kStudMaxHands] = {};  // bit CardIndex(rank, suit) per typed card
+    uint64_t knownCards[kStudMaxHands] = {}; // bit CardIndex(rank, suit) per typed card
     int dealCount = 0;
-    uint8_t dealHand[kStudMaxDeals] = {};  // the hand of each deal-list position, in order
+    uint8_t dealHand[kStudMaxDeals] = {}; // the hand of each deal-list position, in order
 };
 
 // Setup of both stud engines (see above). Returns kStudOk, or kStudDuplicate with the
 // card in dupRank and dupSuit; then the hands after the failing slot are not prepared.
-int SetupStudDeal(const StudSlotsView& view, StudDeal& deal, Trace& trace, uint8_t& dupRank,
-                  uint8_t& dupSuit);
+int SetupStudDeal(
+    const StudSlotsView& view, StudDeal& deal, Trace& trace, uint8_t& dupRank, uint8_t& dupSuit);
 
 // The number of trials actually run: `trials`, or with a range hand perCombo * comboCount
 // where perCombo = trials / comboCount (set to 0 without a range hand). comboCount must be
@@ -197,4 +196,4 @@ private:
     uint8_t dealt_[kStudMaxDeals] = {};
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -18,20 +18,20 @@ const char kDeckRanOutMessage[] = "Error: deck ran out of cards, probably too ma
 
 namespace {
 
-constexpr int kRangeHoleSlots = 2;
-constexpr int kRangeDoorSlot = 2;
+    constexpr int kRangeHoleSlots = 2;
+    constexpr int kRangeDoorSlot = 2;
 
-void SetKnown(CardSlot& slot, int rank, int suit)
-{
-    slot = CardSlot {};
-    slot.rank = uint8_t(rank);
-    slot.suit = uint8_t(suit);
-    slot.known = 1;
-}
+    void SetKnown(CardSlot& slot, int rank, int suit)
+    {
+        slot = CardSlot {};
+        slot.rank = uint8_t(rank);
+        slot.suit = uint8_t(suit);
+        slot.known = 1;
+    }
 
-void SetOpen(CardSlot& slot) { slot = CardSlot {}; }
+    void SetOpen(CardSlot& slot) { slot = CardSlot {}; }
 
-}  // namespace
+} // namespace
 
 const char* ReadStudTrials(Shell& shell, int32_t* trials)
 {
@@ -73,8 +73,7 @@ const char* ListStudHands(Shell& shell, bool rangeHand, StudHandList& list)
     return nullptr;
 }
 
-const char* FillStudHandSlots(Shell& shell, int id, const RangeInputs* rangeDoor,
-                              CardSlot slots[7])
+const char* FillStudHandSlots(Shell& shell, int id, const RangeInputs* rangeDoor, CardSlot slots[7])
 {
     char16_t* text = shell.ReadField(id);
     const bool emptyBoard = rangeDoor != nullptr && text[0] == 0;
@@ -161,7 +160,7 @@ const char* CheckRangeNotEmpty(const RangeBlock& range)
 void FormatDuplicateMessage(uint8_t rank, uint8_t suit, char* text, size_t capacity)
 {
     FormatText(text, capacity, "Error: duplicate card: %c%c", kRankChars[rank % kRankCount],
-               kSuitChars[suit % kSuitCount]);
+        kSuitChars[suit % kSuitCount]);
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -18,33 +18,33 @@ namespace oddsmill {
 
 // Control ids both stud templates give the shared inputs.
 namespace stud_ids {
-constexpr int kTrials = 1011;
-constexpr int kDead = 1008;
-constexpr int kFirstHand = 1001;  // 1001 .. 1007, in hand order
-constexpr int kLastHand = 1007;
-constexpr int kDoor = 1009;
-constexpr int kBoard = 1010;
-constexpr int kRolledUp = 1017;
-constexpr int kSplitPairs = 1018;
-constexpr int kSplitOffsuit = 1013;
-constexpr int kSplitTwoFlush = 1014;
-constexpr int kWiredPairs = 1019;
-constexpr int kWiredOffsuit = 1015;
-constexpr int kWiredTwoFlush = 1016;
-constexpr int kThreeFlushes = 1020;
-constexpr int kFlushLowest = 1027;
-constexpr int kThreeStraights = 1021;
-constexpr int kStraightLowest0 = 1028;
-constexpr int kStraightLowest1 = 1029;
-constexpr int kStraightLowest2 = 1030;
-constexpr int kHiCards = 1022;
-constexpr int kHiLowest1 = 1031;
-constexpr int kHiLowest2 = 1032;
-}  // namespace stud_ids
+    constexpr int kTrials = 1011;
+    constexpr int kDead = 1008;
+    constexpr int kFirstHand = 1001; // 1001 .. 1007, in hand order
+    constexpr int kLastHand = 1007;
+    constexpr int kDoor = 1009;
+    constexpr int kBoard = 1010;
+    constexpr int kRolledUp = 1017;
+    constexpr int kSplitPairs = 1018;
+    constexpr int kSplitOffsuit = 1013;
+    constexpr int kSplitTwoFlush = 1014;
+    constexpr int kWiredPairs = 1019;
+    constexpr int kWiredOffsuit = 1015;
+    constexpr int kWiredTwoFlush = 1016;
+    constexpr int kThreeFlushes = 1020;
+    constexpr int kFlushLowest = 1027;
+    constexpr int kThreeStraights = 1021;
+    constexpr int kStraightLowest0 = 1028;
+    constexpr int kStraightLowest1 = 1029;
+    constexpr int kStraightLowest2 = 1030;
+    constexpr int kHiCards = 1022;
+    constexpr int kHiLowest1 = 1031;
+    constexpr int kHiLowest2 = 1032;
+} // namespace stud_ids
 
 constexpr uint32_t kMinTrials = 5000;
 constexpr uint32_t kMaxTrials = 2000000000;
-constexpr int kMaxStudListHands = 8;  // the range hand and seven hand edits
+constexpr int kMaxStudListHands = 8; // the range hand and seven hand edits
 constexpr int kMaxRangeBoard = 3;
 
 extern const char kTrialsMessage[];
@@ -74,8 +74,8 @@ const char* ListStudHands(Shell& shell, bool rangeHand, StudHandList& list);
 
 // Parses one entry of the hand list into its seven slots: a regular hand's cards in slots
 // 0, 1, ...; the range hand's hole slots 0 and 1 open, the door in 2, the board in 3 to 5.
-const char* FillStudHandSlots(Shell& shell, int id, const RangeInputs* rangeDoor,
-                              CardSlot slots[7]);
+const char* FillStudHandSlots(
+    Shell& shell, int id, const RangeInputs* rangeDoor, CardSlot slots[7]);
 
 // Parses the dead-card edit into dead (known slots); the number read. Unreadable text gives
 // no dead cards and no message.
@@ -84,14 +84,13 @@ int ReadStudDeadCards(Shell& shell, CardSlot dead[kDeckSize]);
 // Fills a stud record's hands and dead cards from the hand list; rangeDoor is the range
 // hand's inputs (door card) or null.
 template <class Record>
-const char* FillStudHands(Shell& shell, const StudHandList& list, const RangeInputs* rangeDoor,
-                          Record& record)
+const char* FillStudHands(
+    Shell& shell, const StudHandList& list, const RangeInputs* rangeDoor, Record& record)
 {
     record.handCount = list.count;
     for (int h = 0; h < list.count; ++h) {
-        const char* message
-            = FillStudHandSlots(shell, list.ids[h], h == 0 ? rangeDoor : nullptr,
-                                record.hands[h].slots);
+        const char* message = FillStudHandSlots(
+            shell, list.ids[h], h == 0 ? rangeDoor : nullptr, record.hands[h].slots);
         if (message != nullptr)
             return message;
     }
@@ -111,4 +110,4 @@ const char* CheckRangeNotEmpty(const RangeBlock& range);
 // "Error: duplicate card: Ah".
 void FormatDuplicateMessage(uint8_t rank, uint8_t suit, char* text, size_t capacity);
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -1,0 +1,188 @@
+// Seven card stud high: every open position dealt at random, every hand valued as the best
+// five of its seven cards, the best value taking the trial or sharing it.
+#include "app/shell.h"
+#include "eval/evaluators.h"
+#include "games/stud_hi/stud_hi_sim.h"
+
+namespace oddsmill {
+
+namespace {
+
+    // A share of a pot split among k + 1 hands, in percent.
+    constexpr double kShareWeights[kStudTieSizes]
+        = { 100, 50, 33.333333333333336, 25, 20, 16.666666666666668, 14.285714285714286, 12.5 };
+
+    // One worker: its own Deck (inside the dealer) and counters.
+    class StudHiKernel {
+    public:
+        StudHiKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
+            : dealer_(deal, range, perCombo)
+            , handCount_(deal.handCount)
+        {
+        }
+
+        int RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
+        {
+            dealer_.BeginBlock(firstTrial);
+            const uint64_t end = firstTrial + count;
+            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                // Step 1-2: hole cards of the trial's combination, then the deal list.
+                uint64_t cards[kStudMaxHands];
+                if (!dealer_.DealTrial(rng, trial, cards))
+                    return kStudDeckRanOut;
+                // Step 3: values, the best one and how many others share it.
+                HandValue values[kStudMaxHands];
+                HandValue best = 0; // below every hand value
+                int shared = 0;
+                for (int h = 0; h < handCount_; ++h) {
+                    const HandValue value = EvaluateHighMasks(SuitMasksOf(cards[h]));
+                    values[h] = value;
+                    if (HighBeats(value, best)) {
+                        best = value;
+                        shared = 0;
+                    } else if (value == best) {
+                        ++shared;
+                    }
+                }
+                // Step 4: score.
+                for (int h = 0; h < handCount_; ++h) {
+                    if (HighBeats(best, values[h])) {
+                        ++losses_[h];
+                    } else if (shared == 0) {
+                        ++wins_[h];
+                    } else {
+                        ++tiesTotal_[h];
+                        ++tiesBySize_[h][shared];
+                    }
+                }
+                // Step 5: the dealt cards go back; the hole cards stay with their combination.
+                dealer_.ReturnDealt();
+            }
+            return 0;
+        }
+
+        void Merge(const StudHiKernel& other)
+        {
+            for (int h = 0; h < handCount_; ++h) {
+                wins_[h] += other.wins_[h];
+                losses_[h] += other.losses_[h];
+                tiesTotal_[h] += other.tiesTotal_[h];
+                for (int k = 0; k < kStudTieSizes; ++k)
+                    tiesBySize_[h][k] += other.tiesBySize_[h][k];
+            }
+        }
+
+        void CopyCounts(StudHiSim& sim) const
+        {
+            for (int h = 0; h < handCount_; ++h) {
+                StudHand& hand = sim.hands[h];
+                hand.wins = uint32_t(wins_[h]);
+                hand.losses = uint32_t(losses_[h]);
+                hand.tiesTotal = uint32_t(tiesTotal_[h]);
+                for (int k = 0; k < kStudTieSizes; ++k)
+                    hand.tiesBySize[k] = uint32_t(tiesBySize_[h][k]);
+            }
+        }
+
+    private:
+        StudDealer dealer_;
+        int handCount_;
+        uint64_t wins_[kStudMaxHands] = {};
+        uint64_t losses_[kStudMaxHands] = {};
+        uint64_t tiesTotal_[kStudMaxHands] = {};
+        uint64_t tiesBySize_[kStudMaxHands][kStudTieSizes] = {};
+    };
+
+    void ZeroCounts(StudHand& hand)
+    {
+        hand.wins = 0;
+        hand.losses = 0;
+        hand.tiesTotal = 0;
+        for (uint32_t& ties : hand.tiesBySize)
+            ties = 0;
+        hand.ev = hand.winPct = hand.losePct = hand.tiePct = 0;
+    }
+
+    void TraceRangeBreakdown(Trace& trace, const RangeBlock& range)
+    {
+        const uint32_t* c = range.categoryCounts;
+        trace.Print("Range breakdown:\nrolled up: %u\nsplit pair: %u\nwired pair: %u\n3-flush: %u\n"
+                    "3 straight: %u (0 gap: %u, 1 gap: %u, 2 gap: %u)\n hi cards: %u\n",
+            c[kRolledUpCategory], c[kSplitPairCategory], c[kWiredPairCategory],
+            c[kThreeFlushCategory],
+            c[kStraight0GapCategory] + c[kStraight1GapCategory] + c[kStraight2GapCategory],
+            c[kStraight0GapCategory], c[kStraight1GapCategory], c[kStraight2GapCategory],
+            c[kHiCardsCategory]);
+    }
+
+    void WriteResults(StudHiSim& sim, Trace& trace)
+    {
+        const double n = double(sim.trialsRun);
+        trace.Print("----------\nResults:\n");
+        for (int h = 0; h < sim.handCount; ++h) {
+            StudHand& hand = sim.hands[h];
+            if (n > 0) {
+                hand.winPct = double(hand.wins) * 100 / n;
+                hand.losePct = double(hand.losses) * 100 / n;
+                hand.tiePct = double(hand.tiesTotal) * 100 / n;
+                hand.ev = hand.winPct;
+                for (int k = 0; k < kStudTieSizes; ++k)
+                    if (hand.tiesBySize[k] != 0)
+                        hand.ev += double(hand.tiesBySize[k]) * kShareWeights[k] / n;
+            }
+            trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", h, hand.ev,
+                hand.winPct, hand.losePct, hand.tiePct);
+        }
+    }
+
+} // namespace
+
+void SimulateStudHi(StudHiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
+{
+    trace.Print("----------\nStud hi sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
+    sim.trialsRun = 0;
+    sim.perCombo = 0;
+    if (sim.handCount < 0 || sim.handCount > kStudMaxHands || sim.deadCount < 0
+        || sim.deadCount > kStudMaxDead) {
+        sim.status = kStudDeckRanOut; // more positions than any Deck holds
+        return;
+    }
+    for (int h = 0; h < sim.handCount; ++h)
+        ZeroCounts(sim.hands[h]);
+    StudDeal deal;
+    sim.status = SetupStudDeal(ViewStudSlots(sim), deal, trace, sim.dupRank, sim.dupSuit);
+    if (sim.status != kStudOk)
+        return;
+    const bool rangeHand = sim.rangeHand != 0;
+    if (rangeHand && sim.range.comboCount <= 0) {
+        sim.status = kStudEmptyRange;
+        return;
+    }
+    const uint64_t runTrials
+        = StudTrialsToRun(rangeHand, sim.trials, sim.range.comboCount, &sim.perCombo);
+    if (rangeHand) {
+        TraceActualSims(trace, runTrials, sim.perCombo, sim.range.comboCount);
+        TraceRangeBreakdown(trace, sim.range);
+    }
+
+    StudHiKernel kernel(deal, &sim.range, sim.perCombo);
+    const uint64_t runKey = launchRng.DrawRunKey();
+    sim.status = RunTrials(kernel, runTrials, runKey, control);
+    if (sim.status != kStudOk)
+        return;
+    kernel.CopyCounts(sim);
+    sim.trialsRun = runTrials;
+    WriteResults(sim, trace);
+}
+
+void SimulateStudHi(StudHiSim& sim, Shell& shell)
+{
+    uint64_t perCombo = 0;
+    const uint64_t runTrials
+        = StudTrialsToRun(sim.rangeHand != 0, sim.trials, sim.range.comboCount, &perCombo);
+    RunControl control = shell.BeginRun(runTrials);
+    control.threads = shell.options.threads;
+    SimulateStudHi(sim, shell.rng, control, shell.trace);
+}
+
+} // namespace oddsmill

@@ -1,0 +1,149 @@
+// The stud high engine on positions with known answers: fixed hands, ties, duplicates, a
+// Deck too small, and the range hand's walk through its combinations.
+#include <gtest/gtest.h>
+
+#include "games/stud_hi/stud_hi_sim.h"
+#include "stud_hi_test_util.h"
+
+namespace oddsmill {
+namespace {
+
+    using test::Cards;
+    using test::ExpectInvariants;
+    using test::MakeRangeHand;
+    using test::MakeSim;
+    using test::Simulate;
+
+    constexpr int kTrials = 40000; // several blocks, the last one partial
+
+    TEST(SimulateStudHi, SevenKnownCardsEachGiveExactFigures)
+    {
+        // Aces full against queens full: the better hand wins every trial.
+        auto sim = MakeSim({ "Qs Qh Qd Js Jh 4c 5d", "As Ah Ad Ks Kh 2c 3d" }, "", kTrials);
+        Simulate(*sim);
+        ExpectInvariants(*sim);
+        EXPECT_EQ(sim->trialsRun, uint64_t(kTrials));
+        EXPECT_EQ(sim->hands[0].losses, uint32_t(kTrials));
+        EXPECT_EQ(sim->hands[1].wins, uint32_t(kTrials));
+        EXPECT_EQ(sim->hands[1].ev, 100.0);
+        EXPECT_EQ(sim->hands[1].winPct, 100.0);
+        EXPECT_EQ(sim->hands[0].ev, 0.0);
+        EXPECT_EQ(sim->hands[0].losePct, 100.0);
+
+        // The same king-high straight in both: every trial is a two-way tie.
+        auto tie = MakeSim({ "9c Td Jh Qs Kc 2d 3h", "9d Th Js Qc Kd 2h 3s" }, "", kTrials);
+        Simulate(*tie);
+        ExpectInvariants(*tie);
+        for (int h = 0; h < 2; ++h) {
+            EXPECT_EQ(tie->hands[h].tiesBySize[1], uint32_t(kTrials));
+            EXPECT_EQ(tie->hands[h].tiePct, 100.0);
+            EXPECT_EQ(tie->hands[h].ev, 50.0);
+            EXPECT_EQ(tie->hands[h].winPct, 0.0);
+        }
+    }
+
+    TEST(SimulateStudHi, ThreeEqualHandsShareEveryPotThreeWays)
+    {
+        auto fixed
+            = MakeSim({ "9c Td Jh Qs Kc 2d 3h", "9d Th Js Qc Kd 2h 3s", "9h Ts Jc Qd Kh 2s 4c" },
+                "", kTrials);
+        Simulate(*fixed);
+        ExpectInvariants(*fixed);
+        for (int h = 0; h < 3; ++h) {
+            EXPECT_EQ(fixed->hands[h].tiesBySize[2], uint32_t(kTrials));
+            EXPECT_EQ(fixed->hands[h].tiesTotal, uint32_t(kTrials));
+            EXPECT_EQ(fixed->hands[h].tiePct, 100.0);
+            EXPECT_DOUBLE_EQ(fixed->hands[h].ev, 33.333333333333336);
+        }
+    }
+
+    TEST(SimulateStudHi, ADuplicateCardIsReportedInClaimOrder)
+    {
+        struct Case {
+            std::vector<std::string> hands;
+            std::string dead;
+            const char* card; // the later copy of the first card claimed twice
+        };
+        const Case cases[] = {
+            { { "Js Jc 9h", "As Js" }, "", "Js" },
+            { { "Ah Kd", "Kd Ah" }, "", "Kd" }, // Kd is the first repeat in claim order
+            { { "Js Jc 9h", "As Kd" }, "4c 9h", "9h" },
+            { { "Js Jc", "As Kd" }, "2c 2c", "2c" },
+        };
+        for (const Case& c : cases) {
+            auto sim = MakeSim(c.hands, c.dead, kTrials);
+            Simulate(*sim);
+            EXPECT_EQ(sim->status, kStudDuplicate) << c.card;
+            const auto expected = Cards(c.card)[0];
+            EXPECT_EQ(sim->dupRank, expected.rank) << c.card;
+            EXPECT_EQ(sim->dupSuit, expected.suit) << c.card;
+        }
+    }
+
+    TEST(SimulateStudHi, MoreThanFiftyTwoCardsRunTheDeckOut)
+    {
+        // 7 hands x 7 cards + 4 dead cards, and 8 hands x 7 cards.
+        auto seven = MakeSim({ "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" },
+            "9c 9d 9h 9s", kTrials);
+        Simulate(*seven);
+        EXPECT_EQ(seven->status, kStudDeckRanOut);
+        auto eight = MakeSim({ "2c", "3c", "4c", "5c", "6c", "7c", "8c", "9c" }, "", kTrials);
+        Simulate(*eight);
+        EXPECT_EQ(eight->status, kStudDeckRanOut);
+        // Exactly 52 cards still deal.
+        auto full = MakeSim(
+            { "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" }, "9c 9d 9h", kTrials);
+        Simulate(*full);
+        ExpectInvariants(*full);
+    }
+
+    TEST(SimulateStudHi, ARangeHandGivesEveryCombinationTheSameTrials)
+    {
+        // The first 300 combinations of the table that no typed card holds.
+        auto sim = MakeSim({ "", "Js Jc 9h 3d 3h" }, "As 4c", 100000);
+        MakeRangeHand(*sim, "7c 7s Tc", {});
+        ComboTable table;
+        BuildComboTable(5, 0, table);
+        ExcludeKnownCards(table, *sim);
+        for (ComboEntry& e : table.entries)
+            if (e.available && sim->range.comboCount < 300) {
+                sim->range.combos[sim->range.comboCount++]
+                    = HolePair { e.rank1, e.rank2, e.suit1, e.suit2 };
+            }
+        ASSERT_EQ(sim->range.comboCount, 300);
+        Simulate(*sim);
+        ExpectInvariants(*sim);
+        EXPECT_EQ(sim->perCombo, 333u);
+        EXPECT_EQ(sim->trialsRun, 99900u);
+        EXPECT_STREQ(sim->hands[0].slots[0].shortText, "xx");
+        EXPECT_STREQ(sim->hands[0].slots[1].forumText, "xx-");
+        EXPECT_STREQ(sim->hands[0].slots[5].shortText, "--");
+        EXPECT_STREQ(sim->hands[0].slots[2].forumText, "7:club:");
+
+        // Without combinations the engine refuses to run.
+        auto empty = MakeSim({ "", "Js Jc" }, "", 100000);
+        MakeRangeHand(*empty, "7c", {});
+        Simulate(*empty);
+        EXPECT_EQ(empty->status, kStudEmptyRange);
+    }
+
+    TEST(SimulateStudHi, ResultsDependOnTheRunKeyNotOnTheThreads)
+    {
+        auto one = MakeSim({ "Ah Kh", "Qs Qd 2c" }, "Jh", 70000);
+        auto many = MakeSim({ "Ah Kh", "Qs Qd 2c" }, "Jh", 70000);
+        Simulate(*one, 1);
+        Simulate(*many, 7);
+        ExpectInvariants(*one);
+        for (int h = 0; h < 2; ++h) {
+            EXPECT_EQ(one->hands[h].wins, many->hands[h].wins);
+            EXPECT_EQ(one->hands[h].losses, many->hands[h].losses);
+            EXPECT_EQ(one->hands[h].tiesTotal, many->hands[h].tiesTotal);
+        }
+        // A later run of the launch continues its sequence: other deals, other counts.
+        auto later = MakeSim({ "Ah Kh", "Qs Qd 2c" }, "Jh", 70000);
+        Simulate(*later, 1, 4);
+        EXPECT_NE(later->hands[0].wins, one->hands[0].wins);
+    }
+
+} // namespace
+} // namespace oddsmill
