@@ -1,0 +1,93 @@
+// Helpers the Badugi tests share: cards from short text, simulation records from hand texts.
+#pragma once
+
+#include <array>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "cards/card.h"
+#include "games/badugi/engine.h"
+
+namespace oddsmill::test {
+
+// (rank, suit) pairs of a text such as "Ah 2c 3d"; the tests' own reading, independent of
+// the card-list parser.
+inline std::vector<std::pair<int, int>> CardsOf(std::string_view text)
+{
+    std::vector<std::pair<int, int>> cards;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        const char* rank = std::strchr(kRankChars, std::toupper(text[i]));
+        const char* suit = std::strchr(kSuitChars, std::tolower(text[i + 1]));
+        if (text[i] != ' ' && text[i + 1] != ' ' && rank != nullptr && suit != nullptr) {
+            cards.emplace_back(int(rank - kRankChars), int(suit - kSuitChars));
+            ++i;
+        }
+    }
+    return cards;
+}
+
+inline int IndexOf(std::string_view card)
+{
+    const auto cards = CardsOf(card);
+    return CardIndex(cards.at(0).first, cards.at(0).second);
+}
+
+// The four card indexes of a four-card text.
+inline std::array<uint8_t, 4> HandOf(std::string_view text)
+{
+    const auto cards = CardsOf(text);
+    std::array<uint8_t, 4> hand {};
+    for (int i = 0; i < 4; ++i)
+        hand[i] = uint8_t(CardIndex(cards.at(i).first, cards.at(i).second));
+    return hand;
+}
+
+// Standard ranks written as rank characters, highest first ("Q8" -> Q, 8, K, K).
+inline DrawStandard StandardOf(std::string_view ranks)
+{
+    DrawStandard standard = kKingStandard;
+    for (size_t i = 0; i < ranks.size() && i < 4; ++i)
+        standard.ranks[i] = uint8_t(std::strchr(kRankChars, ranks[i]) - kRankChars);
+    return standard;
+}
+
+struct HandSpec {
+    std::string cards; // typed cards, "" for a hand typed as "0"
+    std::string draw2; // standard ranks, highest first
+    std::string draw3;
+};
+
+// A simulation record of these hands and dead cards, as a run would fill it.
+inline void FillSim(BadugiSim& sim, const std::vector<HandSpec>& hands, std::string_view dead,
+    int trials, int draws)
+{
+    sim = BadugiSim {};
+    sim.trials = trials;
+    sim.draws = draws;
+    sim.handCount = int(hands.size());
+    for (size_t h = 0; h < hands.size(); ++h) {
+        BadugiHand& hand = sim.hands[h];
+        const auto cards = CardsOf(hands[h].cards);
+        for (int p = 0; p < 4; ++p) {
+            if (p < int(cards.size())) {
+                hand.slots[p].rank = uint8_t(cards[p].first);
+                hand.slots[p].suit = uint8_t(cards[p].second);
+                hand.slots[p].known = 1;
+            }
+        }
+        hand.standard2 = StandardOf(hands[h].draw2);
+        hand.standard3 = StandardOf(hands[h].draw3);
+    }
+    for (const auto& [rank, suit] : CardsOf(dead)) {
+        CardSlot& slot = sim.dead[sim.deadCount++];
+        slot.rank = uint8_t(rank);
+        slot.suit = uint8_t(suit);
+        slot.known = 1;
+    }
+}
+
+} // namespace oddsmill::test
