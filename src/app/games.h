@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "app/dialog.h"
@@ -23,6 +24,14 @@ struct GameInfo {
 std::span<const GameInfo> AllGames();
 const GameInfo* FindGame(Game game);
 const GameInfo* FindGame(std::string_view name);
+// The game of a selection-dialog button in `games`, or null.
+const GameInfo* FindGameBySelectButton(std::span<const GameInfo> games, int id);
+
+// True once the game's form has landed (it has a form procedure). The selection dialog
+// refuses the others: pressing their button chooses nothing and leaves the dialog open, and
+// the front end shows NotAvailableMessage, e.g. "Badugi is not available yet".
+bool GameAvailable(Game game);
+std::string NotAvailableMessage(Game game);
 
 // Handlers a game form passes to the common form procedure.
 struct FormHandlers {
@@ -39,8 +48,10 @@ struct FormHandlers {
 bool HandleFormMessage(Shell& shell, Dialog& dialog, const Message& message,
                        const GameInfo& game, const FormHandlers& handlers);
 
-// The selection dialog's procedure: a game button sets the game choice and ends the dialog
-// with result 2; cancel ends it leaving the choice at none.
+// The selection dialog's procedure over shell.offeredGames: a game button sets the game
+// choice and ends the dialog with result 2 (a game not available yet is refused: handled,
+// nothing chosen, the dialog stays open); cancel ends it leaving the choice at none; every
+// other command, the Enter key's id 1 included, is not handled.
 bool SelectionProc(Shell& shell, Dialog& dialog, const Message& message);
 
 // What a front end implements for the start-up chain: show a dialog modally and return
@@ -52,7 +63,8 @@ public:
                           DialogProc proc) = 0;
 };
 
-// Start-up: selection dialog, then the chosen game's form; returns the exit status 1.
+// Start-up: selection dialog, then the chosen game's form (none when nothing was chosen);
+// returns the exit status 1. The game choice starts at none.
 int RunLaunch(Shell& shell, DialogHost& host);
 
 }  // namespace oddsmill

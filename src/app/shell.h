@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <span>
 
 #include "app/dialog.h"
 #include "app/figures.h"
@@ -19,6 +20,9 @@
 namespace oddsmill {
 
 enum class Game : uint8_t { None = 0, StudHi = 1, StudHiLo = 2, Badugi = 3, TripleDraw = 4 };
+
+struct GameInfo;  // app/games.h
+std::span<const GameInfo> AllGames();
 
 // Where the engines write their plain-text trace; nowhere unless a FILE is given.
 class Trace {
@@ -57,6 +61,9 @@ public:
     Trace trace;
     RunOptions options;
     RunFigures figures;  // of the last successful run
+    // The games the selection dialog offers and the start-up chain opens: all four (a
+    // test may offer stand-ins whose forms are its own).
+    std::span<const GameInfo> offeredGames = AllGames();
 
     // Reads a field of the current form into inputText (at most 2559 characters) and
     // returns inputText.

@@ -1,0 +1,57 @@
+// One launch: the tables it needs, its trace, its field reads and its run control.
+#include "app/shell.h"
+
+#include "eval/rank_tables.h"
+
+namespace oddsmill {
+
+void Trace::Print(const char* format, ...)
+{
+    if (out_ == nullptr)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(out_, format, args);
+    va_end(args);
+}
+
+Shell::Shell()
+{
+    // Built once per process; later launches find them ready.
+    BuildRankTables();
+}
+
+char16_t* Shell::ReadField(int id)
+{
+    // Without an open form every field reads empty, so a stray read never sees old text.
+    if (currentForm == nullptr)
+        inputText[0] = u'\0';
+    else
+        currentForm->GetText(id, inputText, kInputTextSize);
+    return inputText;
+}
+
+uint32_t Shell::ReadUnsigned(int id, bool* ok)
+{
+    if (currentForm == nullptr) {
+        if (ok != nullptr)
+            *ok = false;
+        return 0;
+    }
+    return currentForm->GetUnsigned(id, ok);
+}
+
+RunControl Shell::BeginRun(uint64_t trials)
+{
+    // A cancel left over from the previous run must not stop this one.
+    options.cancel.store(false);
+    options.progress.store(0);
+    options.progressTotal.store(trials);
+    RunControl control;
+    control.threads = options.threads;
+    control.progress = &options.progress;
+    control.cancel = &options.cancel;
+    return control;
+}
+
+} // namespace oddsmill
