@@ -139,6 +139,7 @@ namespace {
 
 void SimulateStudHi(StudHiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
+    BuildRankTables();
     trace.Print("----------\nStud hi sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     sim.trialsRun = 0;
     sim.perCombo = 0;

@@ -32,6 +32,7 @@ namespace {
             const std::vector<std::vector<TypedCard>>& known, const std::vector<TypedCard>& dead)
             : hands_(int(known.size()))
         {
+            BuildRankTables();
             BuildDeck(deck_);
             for (int h = 0; h < hands_; ++h) {
                 for (const TypedCard& c : known[h])
