@@ -127,7 +127,7 @@ namespace {
     {
         constexpr uint64_t kKey = 77;
         for (uint64_t trials : { uint64_t(1), kBlockTrials - 1, kBlockTrials, kBlockTrials + 1,
-                                 3 * kBlockTrials, 3 * kBlockTrials + 17 }) {
+                 3 * kBlockTrials, 3 * kBlockTrials + 17 }) {
             SCOPED_TRACE(trials);
             for (int threads : { 1, 7 }) {
                 CountingKernel kernel;
@@ -226,8 +226,8 @@ namespace {
             kernel.cancelFlag = &cancel;
             kernel.cancelAtBlock = 0;
             kernel.othersWaitForCancel = true;
-            EXPECT_EQ(RunTrials(kernel, kTrials, 9, { threads, &progress, &cancel }),
-                kStatusCancelled);
+            EXPECT_EQ(
+                RunTrials(kernel, kTrials, 9, { threads, &progress, &cancel }), kStatusCancelled);
             // Once the flag is set, each worker finishes at most the block it holds.
             EXPECT_GE(kernel.blocksRun, 1u);
             EXPECT_LE(kernel.blocksRun, uint64_t(threads));
@@ -241,5 +241,5 @@ namespace {
         EXPECT_GE(ResolveThreadCount(0), 1);
     }
 
-}  // namespace
-}  // namespace oddsmill
+} // namespace
+} // namespace oddsmill

@@ -1,0 +1,42 @@
+// The `oddsmill` subcommands. Each returns the process exit status: 0 success, 1 an error
+// message (bad input, or a run that showed "Error: ..."), 2 a usage error.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/form_session.h"
+
+namespace oddsmill::cli {
+
+constexpr int kExitOk = 0;
+constexpr int kExitError = 1;
+constexpr int kExitUsage = 2;
+
+enum class OutputFormat { Plain, Forum, Json };
+
+// Prints a usage error the way the argument parser does and returns kExitUsage.
+int UsageError(const std::string& message);
+
+// `eval KIND CARDS...`
+int EvalCommand(
+    const std::string& kind, const std::vector<std::string>& hands, OutputFormat format);
+
+struct RunRequest {
+    std::string game;
+    std::vector<FormAction> actions; // in command-line order
+    OutputFormat format = OutputFormat::Plain;
+    int threads = 0;
+    bool trace = false;
+    bool progress = false; // draw the progress bar on standard error
+};
+// `run GAME ...`
+int RunCommand(const RunRequest& request);
+
+// `fields GAME`
+int FieldsCommand(const std::string& game, OutputFormat format);
+
+// `bench`
+int BenchCommand(int threads);
+
+} // namespace oddsmill::cli

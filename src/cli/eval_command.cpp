@@ -1,0 +1,168 @@
+// `oddsmill eval KIND CARDS...`: the value of each hand given, in hexadecimal, with a plain
+// description.
+#include <cctype>
+#include <cstdio>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/report.h"
+#include "cards/card.h"
+#include "cli/commands.h"
+#include "cli/hand_description.h"
+#include "eval/evaluators.h"
+#include "games/badugi/evaluator.h"
+
+namespace oddsmill::cli {
+
+namespace {
+
+    struct EvalKind {
+        const char* name;
+        int minCards, maxCards;
+    };
+    constexpr EvalKind kKinds[] = {
+        { "high", 7, 7 },
+        { "2-7", 5, 5 },
+        { "badugi", 4, 4 },
+        { "low8", 5, 7 },
+    };
+
+    struct EvaluatedHand {
+        std::string cards; // the cards' short texts, blank-separated
+        uint32_t value;
+        std::string description;
+    };
+
+    // Blanks and ASCII punctuation; any other byte begins a card or is unreadable.
+    bool IsSeparator(unsigned char c)
+    {
+        return c == ' ' || c == '\t' || (c > ' ' && c < 0x7F && std::isalnum(c) == 0);
+    }
+
+    // Reads a hand's text with the grammar of the forms' card lists (rank then suit, letters
+    // in either case, blanks or punctuation between cards optional), but refuses what the
+    // forms' parser would silently stop at. Claims each card, so a card given twice is
+    // caught. Returns an error text, or an empty one.
+    std::string ReadHand(
+        std::string_view text, Deck& deck, const Card* cards[kDeckSize], int& count)
+    {
+        count = 0;
+        size_t at = 0;
+        while (at < text.size()) {
+            const auto c = static_cast<unsigned char>(text[at]);
+            if (IsSeparator(c)) {
+                ++at;
+                continue;
+            }
+            const int rank = c < 0x80 ? RankOfChar(char16_t(std::toupper(c))) : -1;
+            const auto s = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+            const int suit = s != 0 && s < 0x80 ? SuitOfChar(char16_t(std::toupper(s))) : -1;
+            if (rank < 0 || suit < 0) {
+                size_t end = at;
+                while (end < text.size() && !IsSeparator(static_cast<unsigned char>(text[end])))
+                    ++end;
+                return "unreadable card '" + std::string(text.substr(at, end - at)) + "'";
+            }
+            Card* card = ClaimCard(deck, rank, suit);
+            if (card == nullptr) {
+                char name[kShortTextSize];
+                CardShortText(rank, suit, name);
+                return std::string("duplicate card ") + name;
+            }
+            cards[count++] = card;
+            at += 2;
+        }
+        return {};
+    }
+
+    uint32_t Evaluate(std::string_view kind, const Card* const* cards, int count)
+    {
+        if (kind == "high")
+            return EvaluateHigh(cards);
+        if (kind == "2-7")
+            return EvaluateDeuceToSeven(cards);
+        if (kind == "badugi")
+            return EvaluateBadugi(cards);
+        RankMask ranks = 0;
+        for (int i = 0; i < count; ++i)
+            ranks |= RankMask(1u << cards[i]->rank);
+        return EvaluateLowEight(ranks);
+    }
+
+    std::string Describe(std::string_view kind, uint32_t value)
+    {
+        if (kind == "high")
+            return DescribeHigh(value);
+        if (kind == "2-7")
+            return DescribeDeuceToSeven(value);
+        if (kind == "badugi") {
+            char text[kLineCapacity];
+            DescribeBadugiValue(value, text, sizeof text);
+            return text;
+        }
+        return DescribeLowEight(uint16_t(value));
+    }
+
+    std::string CountText(const EvalKind& kind)
+    {
+        if (kind.minCards == kind.maxCards)
+            return "exactly " + std::to_string(kind.minCards);
+        return std::to_string(kind.minCards) + " to " + std::to_string(kind.maxCards);
+    }
+
+} // namespace
+
+int EvalCommand(
+    const std::string& kindName, const std::vector<std::string>& hands, OutputFormat format)
+{
+    const EvalKind* kind = nullptr;
+    for (const EvalKind& k : kKinds) {
+        if (kindName == k.name)
+            kind = &k;
+    }
+    if (kind == nullptr)
+        return UsageError("KIND: '" + kindName + "' is not one of high, 2-7, badugi, low8");
+    BuildRankTables();
+
+    std::vector<EvaluatedHand> results;
+    for (size_t h = 0; h < hands.size(); ++h) {
+        Deck deck;
+        BuildDeck(deck);
+        const Card* cards[kDeckSize];
+        int count = 0;
+        std::string error = ReadHand(hands[h], deck, cards, count);
+        if (error.empty() && (count < kind->minCards || count > kind->maxCards)) {
+            error = std::to_string(count) + (count == 1 ? " card" : " cards") + ", " + kind->name
+                + " takes " + CountText(*kind);
+        }
+        if (!error.empty()) {
+            std::fprintf(
+                stderr, "Error: hand %zu \"%s\": %s\n", h + 1, hands[h].c_str(), error.c_str());
+            return kExitError;
+        }
+        EvaluatedHand result;
+        for (int i = 0; i < count; ++i) {
+            if (i > 0)
+                result.cards += ' ';
+            result.cards += cards[i]->shortText;
+        }
+        result.value = Evaluate(kindName, cards, count);
+        result.description = Describe(kindName, result.value);
+        results.push_back(std::move(result));
+    }
+
+    if (format == OutputFormat::Json) {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const EvaluatedHand& r : results)
+            array.push_back(
+                { { "cards", r.cards }, { "value", r.value }, { "description", r.description } });
+        std::printf("%s\n", array.dump(2).c_str());
+    } else {
+        for (const EvaluatedHand& r : results)
+            std::printf("0x%08X %s\n", r.value, r.description.c_str());
+    }
+    return kExitOk;
+}
+
+} // namespace oddsmill::cli

@@ -1,0 +1,115 @@
+// `oddsmill fields GAME`: the named controls of a form with their ids, labels and the texts
+// they hold once the form has opened.
+#include <algorithm>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/commands.h"
+#include "cli/field_labels.h"
+#include "cli/text_utf.h"
+
+namespace oddsmill::cli {
+
+namespace {
+
+    const char* KindName(ControlKind kind)
+    {
+        switch (kind) {
+        case ControlKind::Static:
+            return "label";
+        case ControlKind::Edit:
+            return "text";
+        case ControlKind::CheckBox:
+            return "checkbox";
+        case ControlKind::PushButton:
+            return "button";
+        case ControlKind::GroupBox:
+            return "group";
+        case ControlKind::OutputPane:
+            return "output";
+        }
+        return "?";
+    }
+
+    struct FieldRow {
+        std::string name, id, kind, label, value;
+        bool checked, enabled;
+    };
+
+    // What the control holds after initialisation: an edit's text, a box's check mark.
+    std::string DefaultText(const ControlState& state)
+    {
+        switch (state.control->kind) {
+        case ControlKind::Edit:
+            return ToUtf8(state.text);
+        case ControlKind::CheckBox:
+            return state.checked ? "[x]" : "[ ]";
+        default:
+            return "";
+        }
+    }
+
+    std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+} // namespace
+
+int FieldsCommand(const std::string& gameName, OutputFormat format)
+{
+    std::string why;
+    const GameInfo* game = FindAvailableGame(gameName, &why);
+    if (game == nullptr)
+        return UsageError(why);
+    FormSession form(*game);
+    const Dialog& dialog = form.dialog();
+
+    std::vector<FieldRow> rows;
+    for (const ControlState& state : dialog.Controls()) {
+        const ControlTemplate& control = *state.control;
+        if (control.name == nullptr)
+            continue;
+        rows.push_back({ control.name, std::to_string(control.id), KindName(control.kind),
+            FieldLabel(dialog.Template(), control), DefaultText(state), state.checked,
+            state.enabled });
+    }
+
+    if (format == OutputFormat::Json) {
+        nlohmann::ordered_json array = nlohmann::ordered_json::array();
+        for (const FieldRow& row : rows) {
+            nlohmann::ordered_json entry;
+            entry["name"] = row.name;
+            entry["id"] = std::stoi(row.id);
+            entry["kind"] = row.kind;
+            entry["label"] = row.label;
+            if (row.kind == "text" || row.kind == "output")
+                entry["text"] = row.value;
+            if (row.kind == "checkbox")
+                entry["checked"] = row.checked;
+            entry["enabled"] = row.enabled;
+            array.push_back(std::move(entry));
+        }
+        std::printf("%s\n", array.dump(2).c_str());
+        return kExitOk;
+    }
+
+    size_t nameWidth = 4, idWidth = 2, kindWidth = 4, labelWidth = 5;
+    for (const FieldRow& row : rows) {
+        nameWidth = std::max(nameWidth, row.name.size());
+        idWidth = std::max(idWidth, row.id.size());
+        kindWidth = std::max(kindWidth, row.kind.size());
+        labelWidth = std::max(labelWidth, row.label.size() + 2);
+    }
+    std::printf("%-*s  %-*s  %-*s  %-*s  %s\n", int(nameWidth), "NAME", int(idWidth), "ID",
+        int(kindWidth), "KIND", int(labelWidth), "LABEL", "DEFAULT");
+    for (const FieldRow& row : rows) {
+        std::string value = row.kind == "text" ? Quoted(row.value) : row.value;
+        if (!row.enabled)
+            value += value.empty() ? "(disabled)" : " (disabled)";
+        std::printf("%-*s  %-*s  %-*s  %-*s  %s\n", int(nameWidth), row.name.c_str(), int(idWidth),
+            row.id.c_str(), int(kindWidth), row.kind.c_str(), int(labelWidth),
+            Quoted(row.label).c_str(), value.c_str());
+    }
+    return kExitOk;
+}
+
+} // namespace oddsmill::cli

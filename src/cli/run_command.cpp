@@ -1,0 +1,134 @@
+// `oddsmill run GAME ...`: one calculation from the command line. The form is opened as the
+// web page opens it, the actions are applied in command-line order, then START runs on a
+// worker thread while this thread draws the progress bar and Ctrl+C cancels.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "cli/commands.h"
+#include "cli/json_figures.h"
+#include "cli/progress_bar.h"
+#include "cli/text_utf.h"
+
+namespace oddsmill::cli {
+
+namespace {
+
+    constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+    // The cancel flag of the run in progress. Storing to a lock-free atomic is safe in a
+    // signal handler.
+    std::atomic<std::atomic<bool>*> gCancelFlag { nullptr };
+    static_assert(std::atomic<bool>::is_always_lock_free);
+    static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free);
+
+    extern "C" void OnInterrupt(int)
+    {
+        if (std::atomic<bool>* flag = gCancelFlag.load())
+            flag->store(true);
+    }
+
+    // Ctrl+C cancels the run in progress; a second one ends the process as usual.
+    class InterruptCancels {
+    public:
+        explicit InterruptCancels(std::atomic<bool>& flag)
+        {
+            gCancelFlag.store(&flag);
+            struct sigaction action = {};
+            action.sa_handler = OnInterrupt;
+            action.sa_flags = SA_RESETHAND;
+            sigemptyset(&action.sa_mask);
+            sigaction(SIGINT, &action, &previous_);
+        }
+        ~InterruptCancels()
+        {
+            sigaction(SIGINT, &previous_, nullptr);
+            gCancelFlag.store(nullptr);
+        }
+        InterruptCancels(const InterruptCancels&) = delete;
+        InterruptCancels& operator=(const InterruptCancels&) = delete;
+
+    private:
+        struct sigaction previous_ = {};
+    };
+
+    // Delivers START on a worker thread and returns the output pane's text.
+    std::string StartWatched(FormSession& form, bool showProgress)
+    {
+        Shell& shell = form.shell();
+        InterruptCancels interrupt(shell.options.cancel);
+        std::atomic<bool> finished { false };
+        std::string output;
+        std::thread worker([&] {
+            output = form.Start();
+            finished.store(true);
+        });
+        ProgressBar bar(stderr);
+        while (!finished.load()) {
+            std::this_thread::sleep_for(kProgressInterval);
+            if (showProgress && !finished.load())
+                bar.Update(shell.options.progress.load(), shell.options.progressTotal.load());
+        }
+        worker.join();
+        bar.Clear();
+        return output;
+    }
+
+    void PrintText(std::FILE* out, const std::string& text)
+    {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fflush(out);
+    }
+
+} // namespace
+
+int RunCommand(const RunRequest& request)
+{
+    std::string why;
+    const GameInfo* game = FindAvailableGame(request.game, &why);
+    if (game == nullptr)
+        return UsageError(why);
+
+    FormSession form(*game);
+    Shell& shell = form.shell();
+    shell.options.threads = request.threads;
+    for (const FormAction& action : request.actions) {
+        const std::string problem = form.Apply(action);
+        if (!problem.empty())
+            return UsageError(problem);
+    }
+    if (!form.dialog().IsEnabled(game->startId))
+        return UsageError("START is disabled");
+
+    // The trace goes out while the run goes on, before the report.
+    if (request.trace)
+        shell.trace.SetOutput(stdout);
+    const std::string output = StartWatched(form, request.progress);
+    std::fflush(stdout);
+    shell.trace.SetOutput(nullptr);
+
+    if (IsErrorMessage(output) || output.empty()) {
+        const std::string message = output.empty() ? "Error: the run showed no report" : output;
+        if (request.format == OutputFormat::Json)
+            PrintText(stdout, RunErrorJson(game->name, message).dump(2) + "\n");
+        else
+            PrintText(stderr, message + "\n");
+        return kExitError;
+    }
+    switch (request.format) {
+    case OutputFormat::Plain:
+        PrintText(stdout, ToUtf8(shell.reports.plainReport));
+        break;
+    case OutputFormat::Forum:
+        PrintText(stdout, ToUtf8(shell.reports.forumReport));
+        break;
+    case OutputFormat::Json:
+        PrintText(stdout, RunFiguresJson(shell).dump(2) + "\n");
+        break;
+    }
+    return kExitOk;
+}
+
+} // namespace oddsmill::cli
