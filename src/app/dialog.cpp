@@ -7,8 +7,6 @@ namespace oddsmill {
 
 namespace {
 
-    const std::u16string kNoText;
-
     std::u16string Widen(std::string_view ascii)
     {
         std::u16string wide;
@@ -79,8 +77,9 @@ int Dialog::GetText(int id, char16_t* buffer, int capacity) const
 
 const std::u16string& Dialog::Text(int id) const
 {
+    static const std::u16string noText;
     const ControlState* state = Find(id);
-    return state != nullptr ? state->text : kNoText;
+    return state != nullptr ? state->text : noText;
 }
 
 void Dialog::SetText(int id, std::u16string_view text)

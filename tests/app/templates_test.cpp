@@ -161,30 +161,40 @@ namespace {
         const DialogTemplate* dialog = FindTemplate(kBadugiTemplate);
         ASSERT_NE(dialog, nullptr);
         EXPECT_STREQ(dialog->caption, "[x] Oddsmill Badugi v0.5 zet");
-        ExpectControls(*dialog,
-            { { 1011, K::Edit, "trials" }, { 1016, K::Edit, "draws" }, { 1008, K::Edit, "dead" },
-                { 1001, K::Edit, "hand1" }, { 1006, K::Edit, "hand6" },
-                { 1009, K::Edit, "draw2_1" }, { 1017, K::Edit, "draw2_2" },
-                { 1021, K::Edit, "draw2_6" }, { 1015, K::Edit, "draw3_1" },
-                { 1022, K::Edit, "draw3_2" }, { 1026, K::Edit, "draw3_6" },
-                { 1010, K::PushButton, "START" }, { 1013, K::PushButton, "Example" },
-                { 1014, K::PushButton, "Clear" }, { 1007, K::OutputPane, "output" },
-                { 1012, K::PushButton, "Copy output (plain text)" },
-                { 1044, K::PushButton, "Copy output (forum format)" } });
+        std::vector<Expected> expected = { { 1011, K::Edit, "trials" }, { 1016, K::Edit, "draws" },
+            { 1008, K::Edit, "dead" }, { 1010, K::PushButton, "START" },
+            { 1013, K::PushButton, "Example" }, { 1014, K::PushButton, "Clear" },
+            { 1007, K::OutputPane, "output" }, { 1012, K::PushButton, "Copy output (plain text)" },
+            { 1044, K::PushButton, "Copy output (forum format)" } };
+        // Row i: hand box, 2nd-draw box, 3rd-draw box, side by side on one line.
+        const int rows[6][3] = { { 1001, 1009, 1015 }, { 1002, 1017, 1022 }, { 1003, 1018, 1023 },
+            { 1004, 1019, 1024 }, { 1005, 1020, 1025 }, { 1006, 1021, 1026 } };
+        static const char* const kNames[6][3]
+            = { { "hand1", "draw2_1", "draw3_1" }, { "hand2", "draw2_2", "draw3_2" },
+                  { "hand3", "draw2_3", "draw3_3" }, { "hand4", "draw2_4", "draw3_4" },
+                  { "hand5", "draw2_5", "draw3_5" }, { "hand6", "draw2_6", "draw3_6" } };
+        for (int row = 0; row < 6; ++row) {
+            for (int k = 0; k < 3; ++k)
+                expected.push_back({ rows[row][k], K::Edit, kNames[row][k] });
+            const DialogRect hand = FindControl(*dialog, rows[row][0])->rect;
+            const DialogRect second = FindControl(*dialog, rows[row][1])->rect;
+            const DialogRect third = FindControl(*dialog, rows[row][2])->rect;
+            EXPECT_EQ(hand.y, second.y);
+            EXPECT_EQ(hand.y, third.y);
+            EXPECT_LT(hand.x, second.x);
+            EXPECT_LT(second.x, third.x);
+            if (row > 0) {
+                EXPECT_GT(hand.y, FindControl(*dialog, rows[row - 1][0])->rect.y);
+            }
+        }
+        ExpectControls(*dialog, expected);
         ExpectLabels(*dialog,
             { "Number of trials", "Number of draws", "Discards and dead cards", "Hands",
                 "Draw to:", "2nd", "3rd", "Output" });
-        // A row's three boxes stand side by side: (hand, 2nd, 3rd) share their top.
-        const int rows[6][3] = { { 1001, 1009, 1015 }, { 1002, 1017, 1022 }, { 1003, 1018, 1023 },
-            { 1004, 1019, 1024 }, { 1005, 1020, 1025 }, { 1006, 1021, 1026 } };
-        for (const auto& row : rows) {
-            EXPECT_EQ(FindControl(*dialog, row[0])->rect.y, FindControl(*dialog, row[1])->rect.y);
-            EXPECT_EQ(FindControl(*dialog, row[0])->rect.y, FindControl(*dialog, row[2])->rect.y);
-            EXPECT_LT(FindControl(*dialog, row[1])->rect.x, FindControl(*dialog, row[2])->rect.x);
-        }
-        // Example above Clear above START.
+        // Example above Clear above START, right of the standards.
         EXPECT_LT(FindControl(*dialog, 1013)->rect.y, FindControl(*dialog, 1014)->rect.y);
         EXPECT_LT(FindControl(*dialog, 1014)->rect.y, FindControl(*dialog, 1010)->rect.y);
+        EXPECT_GT(FindControl(*dialog, 1010)->rect.x, FindControl(*dialog, 1015)->rect.x);
     }
 
     TEST(Templates, TripleDrawForm)
