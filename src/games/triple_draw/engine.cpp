@@ -4,6 +4,7 @@
 
 #include "eval/evaluators.h"
 #include "eval/rank_tables.h"
+#include "games/triple_draw/discard_rule.h"
 #include "games/triple_draw/triple_draw.h"
 
 namespace oddsmill {
@@ -11,14 +12,13 @@ namespace oddsmill {
 namespace {
 
     constexpr int kMaxOpenSlots = kTripleDrawMaxHands * kTripleDrawHandSize;
-    // Every card a trial deals: the open slots plus two later draws of at most five each.
-    constexpr int kMaxDealtPerTrial = kMaxOpenSlots * (1 + kTripleDrawLaterDraws);
+    constexpr int kOutcomes = kTripleDrawMaxTieSize + 1; // lost, won, tied among 2 .. 6
     constexpr HandValue kAboveEveryValue = MakeHandValue(10, 0, 0, 0);
     constexpr double kTieShare[kTripleDrawMaxTieSize - 1]
         = { 50, 33.333333333333336, 25, 20, 16.666666666666668 };
 
-    // Worker state of one run. Cards are held as Deck indexes, so a copy (a worker) needs no
-    // re-pointing.
+    // Worker state of one run. Cards are held as Deck indexes (with their ranks beside them
+    // for the discard rule), so a copy, a worker, needs no re-pointing.
     class TripleDrawKernel {
     public:
         TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim)
@@ -28,18 +28,28 @@ namespace {
             laterDraws_ = sim.draws - 1;
             for (int h = 0; h < handCount_; ++h) {
                 const TripleDrawHand& hand = sim.hands[h];
-                for (int d = 0; d < kTripleDrawLaterDraws; ++d)
-                    standards_[h][d] = hand.standards[d];
+                bool open = false;
                 for (int p = 0; p < kTripleDrawHandSize; ++p) {
                     const CardSlot& slot = hand.slots[p];
                     if (slot.known) {
-                        slots_[h][p] = uint8_t(CardIndex(slot.rank, slot.suit));
+                        slots_[h].Set(p, CardIndex(slot.rank, slot.suit));
                     } else {
                         openHand_[openCount_] = uint8_t(h);
                         openPos_[openCount_] = uint8_t(p);
                         ++openCount_;
+                        open = true;
                     }
                 }
+                bool draws = false;
+                for (int d = 0; d < laterDraws_; ++d) {
+                    standards_[h][d] = hand.standards[d];
+                    draws = draws || !hand.standards[d].alwaysPat;
+                }
+                drawing_[h] = draws;
+                // A hand that is never dealt a card has the same value in every trial.
+                fixed_[h] = !open && !draws;
+                if (fixed_[h])
+                    fixedValue_[h] = Evaluate(slots_[h]);
             }
         }
 
@@ -56,10 +66,8 @@ namespace {
         void Merge(const TripleDrawKernel& other)
         {
             for (int h = 0; h < handCount_; ++h) {
-                wins_[h] += other.wins_[h];
-                losses_[h] += other.losses_[h];
-                for (int k = 0; k < kTripleDrawMaxTieSize - 1; ++k)
-                    tiesShared_[h][k] += other.tiesShared_[h][k];
+                for (int k = 0; k < kOutcomes; ++k)
+                    outcomes_[h][k] += other.outcomes_[h][k];
             }
         }
 
@@ -67,71 +75,90 @@ namespace {
         {
             for (int h = 0; h < handCount_; ++h) {
                 TripleDrawHand& hand = sim.hands[h];
-                hand.wins = uint32_t(wins_[h]);
-                hand.losses = uint32_t(losses_[h]);
+                hand.wins = uint32_t(outcomes_[h][1]);
+                hand.losses = uint32_t(outcomes_[h][0]);
                 uint64_t ties = 0;
                 for (int k = 0; k < kTripleDrawMaxTieSize - 1; ++k) {
-                    hand.tiesShared[k] = uint32_t(tiesShared_[h][k]);
-                    ties += tiesShared_[h][k];
+                    hand.tiesShared[k] = uint32_t(outcomes_[h][k + 2]);
+                    ties += outcomes_[h][k + 2];
                 }
                 hand.ties = uint32_t(ties);
             }
         }
 
     private:
-        // One trial: deal, draw, showdown, score, return every card dealt. 0 or status 2.
+        // Five cards of a hand as Deck indexes and their ranks.
+        struct HandCards {
+            uint8_t index[kTripleDrawHandSize];
+            uint8_t rank[kTripleDrawHandSize];
+            void Set(int position, int cardIndex)
+            {
+                index[position] = uint8_t(cardIndex);
+                rank[position] = uint8_t(cardIndex % kRankCount);
+            }
+        };
+
+        // The free cards during one trial. Dealing follows DealCard exactly (r = one random
+        // value mod the cards left, then the r-th free card in index order), but on a copy
+        // held in registers: the trial starts from the Deck's free set, and dropping the copy
+        // at its end returns every card the trial dealt, thrown ones included.
+        struct TrialDeck {
+            uint64_t freeMask;
+            uint32_t remaining;
+
+            int Deal(Rng& rng)
+            {
+                if (remaining == 0) [[unlikely]]
+                    return -1;
+                const uint32_t r = ModDeckCount(uint32_t(rng.Next()), remaining);
+                const int index = SelectBit(freeMask, int(r));
+                freeMask &= ~(uint64_t(1) << index);
+                --remaining;
+                return index;
+            }
+        };
+
+        // One trial: deal, draw, showdown, score. 0 or status 2.
         int RunTrial(Rng& rng)
         {
-            int status = DealOpenSlots(rng);
+            TrialDeck deck = { deck_.freeMask, uint32_t(deck_.remaining) };
+            int status = DealOpenSlots(rng, deck);
             for (int d = 0; d < laterDraws_ && status == kTripleDrawOk; ++d)
-                status = PlayLaterDraw(rng, d);
+                status = PlayLaterDraw(rng, deck, d);
             if (status == kTripleDrawOk)
                 Score();
-            for (int i = 0; i < dealtCount_; ++i)
-                ReturnCard(deck_, &deck_.cards[dealtList_[i]]);
-            dealtCount_ = 0;
             return status;
         }
 
         // Step 1: the first draw fills the open slots in hand and slot order. The current cards
         // start as the slot cards; thrown cards are simply overwritten and stay out of the Deck.
-        int DealOpenSlots(Rng& rng)
+        int DealOpenSlots(Rng& rng, TrialDeck& deck)
         {
             for (int i = 0; i < openCount_; ++i) {
-                const int index = Deal(rng);
+                const int index = deck.Deal(rng);
                 if (index < 0)
                     return kTripleDrawDeckOut;
-                slots_[openHand_[i]][openPos_[i]] = uint8_t(index);
+                slots_[openHand_[i]].Set(openPos_[i], index);
             }
             std::memcpy(current_, slots_, sizeof current_);
             return kTripleDrawOk;
         }
 
-        // Step 2: every hand chooses its discards before any replacement is dealt, so one
-        // hand's replacements never depend on another's choice in the same draw.
-        int PlayLaterDraw(Rng& rng, int draw)
+        // Step 2: every hand chooses its discards before any replacement is dealt; then the
+        // thrown positions are refilled in hand and position order.
+        int PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
         {
-            uint8_t refillHand[kMaxOpenSlots];
-            uint8_t refillPos[kMaxOpenSlots];
-            int refillCount = 0;
+            uint32_t thrown[kTripleDrawMaxHands];
+            for (int h = 0; h < handCount_; ++h)
+                thrown[h]
+                    = drawing_[h] ? ChooseDiscardsByRank(current_[h].rank, standards_[h][draw]) : 0;
             for (int h = 0; h < handCount_; ++h) {
-                const Card* cards[kTripleDrawHandSize];
-                for (int p = 0; p < kTripleDrawHandSize; ++p)
-                    cards[p] = &deck_.cards[current_[h][p]];
-                const uint8_t thrown = ChooseDiscards(cards, standards_[h][draw]);
-                for (int p = 0; p < kTripleDrawHandSize; ++p) {
-                    if (thrown & (1u << p)) {
-                        refillHand[refillCount] = uint8_t(h);
-                        refillPos[refillCount] = uint8_t(p);
-                        ++refillCount;
-                    }
+                for (uint32_t left = thrown[h]; left != 0; left &= left - 1) {
+                    const int index = deck.Deal(rng);
+                    if (index < 0)
+                        return kTripleDrawDeckOut;
+                    current_[h].Set(__builtin_ctz(left), index);
                 }
-            }
-            for (int i = 0; i < refillCount; ++i) {
-                const int index = Deal(rng);
-                if (index < 0)
-                    return kTripleDrawDeckOut;
-                current_[refillHand[i]][refillPos[i]] = uint8_t(index);
             }
             return kTripleDrawOk;
         }
@@ -142,36 +169,26 @@ namespace {
             HandValue values[kTripleDrawMaxHands];
             HandValue best = kAboveEveryValue;
             for (int h = 0; h < handCount_; ++h) {
-                SuitMasks masks = {};
-                for (int p = 0; p < kTripleDrawHandSize; ++p) {
-                    const Card& card = deck_.cards[current_[h][p]];
-                    masks.suits[card.suit] = uint16_t(masks.suits[card.suit] | (1u << card.rank));
-                }
-                values[h] = EvaluateDeuceToSevenMasks(masks);
+                values[h] = fixed_[h] ? fixedValue_[h] : Evaluate(current_[h]);
                 if (LowBeats(values[h], best))
                     best = values[h];
             }
             int sharing = 0;
             for (int h = 0; h < handCount_; ++h)
                 sharing += values[h] == best;
-            for (int h = 0; h < handCount_; ++h) {
-                if (values[h] != best)
-                    ++losses_[h];
-                else if (sharing == 1)
-                    ++wins_[h];
-                else
-                    ++tiesShared_[h][sharing - 2];
-            }
+            // One counter per outcome: 0 lost, 1 won alone, k tied among k hands.
+            for (int h = 0; h < handCount_; ++h)
+                ++outcomes_[h][values[h] == best ? sharing : 0];
         }
 
-        int Deal(Rng& rng)
+        static HandValue Evaluate(const HandCards& cards)
         {
-            Card* card = DealCard(deck_, rng);
-            if (card == nullptr)
-                return -1;
-            const int index = CardIndex(deck_, card);
-            dealtList_[dealtCount_++] = uint8_t(index);
-            return index;
+            SuitMasks masks = {};
+            for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                const int suit = cards.index[p] / kRankCount;
+                masks.suits[suit] = uint16_t(masks.suits[suit] | (1u << cards.rank[p]));
+            }
+            return EvaluateDeuceToSevenMasks(masks);
         }
 
         Deck deck_;
@@ -181,13 +198,12 @@ namespace {
         uint8_t openHand_[kMaxOpenSlots] = {};
         uint8_t openPos_[kMaxOpenSlots] = {};
         TripleDrawStandard standards_[kTripleDrawMaxHands][kTripleDrawLaterDraws] = {};
-        uint8_t slots_[kTripleDrawMaxHands][kTripleDrawHandSize] = {}; // slot card indexes
-        uint8_t current_[kTripleDrawMaxHands][kTripleDrawHandSize] = {}; // after the draws
-        uint8_t dealtList_[kMaxDealtPerTrial] = {};
-        int dealtCount_ = 0;
-        uint64_t wins_[kTripleDrawMaxHands] = {};
-        uint64_t losses_[kTripleDrawMaxHands] = {};
-        uint64_t tiesShared_[kTripleDrawMaxHands][kTripleDrawMaxTieSize - 1] = {};
+        bool drawing_[kTripleDrawMaxHands] = {}; // some later draw may throw cards
+        bool fixed_[kTripleDrawMaxHands] = {}; // no card is ever dealt to it
+        HandValue fixedValue_[kTripleDrawMaxHands] = {};
+        HandCards slots_[kTripleDrawMaxHands] = {}; // the first draw's cards
+        HandCards current_[kTripleDrawMaxHands] = {}; // after the later draws
+        uint64_t outcomes_[kTripleDrawMaxHands][kOutcomes] = {};
     };
 
     bool PrepareHands(TripleDrawSim& sim, Deck& deck, Trace& trace)

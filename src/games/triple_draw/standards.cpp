@@ -1,7 +1,7 @@
 // Triple draw drawing standards: reading the pat, keep and straights boxes, the help
 // message that refuses bad ones, and the discard rule the engine applies in every draw.
 #include "app/report.h"
-#include "eval/evaluators.h"
+#include "games/triple_draw/discard_rule.h"
 #include "games/triple_draw/triple_draw.h"
 
 namespace oddsmill {
@@ -35,10 +35,7 @@ void ShowTripleDrawHelp(Shell& shell) { ShowReport(shell, kTripleDrawHelp, nullp
 
 namespace {
 
-    constexpr int kSix = 4; // rank index of the six
-    constexpr int kSevenHigh = 5; // top rank index of 7-6-5-4-3
     constexpr int kLowestPat2nd = 5; // a 2nd-draw pat rank below seven is refused
-    constexpr uint8_t kNoThrow = 0;
 
     // One later draw's boxes. The typed cards bound the pat rank: a hand cannot keep what it
     // was dealt and still stand pat below it. `minPat` is the lowest accepted pat rank.
@@ -97,46 +94,10 @@ bool ReadTripleDrawStandards(Shell& shell, int row, const CardSlot* typed, int t
 uint8_t ChooseDiscards(
     const Card* const cards[kTripleDrawHandSize], const TripleDrawStandard& standard)
 {
-    if (standard.alwaysPat)
-        return kNoThrow;
-
-    uint32_t seen = 0;
-    int count = 0;
-    uint8_t thrown = 0;
-    for (int i = 0; i < kTripleDrawHandSize; ++i) {
-        const int rank = cards[i]->rank;
-        const uint32_t bit = 1u << rank;
-        if (rank > standard.patRank || (seen & bit) != 0) {
-            thrown = uint8_t(thrown | (1u << i));
-            continue;
-        }
-        seen |= bit;
-        ++count;
-        if ((standard.keep & bit) == 0)
-            thrown = uint8_t(thrown | (1u << i));
-    }
-    if (count != kTripleDrawHandSize)
-        return thrown;
-
-    // Five different ranks, none above the pat rank: a made hand. It stands pat unless it
-    // is a straight, which is broken by throwing exactly one card.
-    const HandValue value = EvaluateDeuceToSeven(cards);
-    const uint32_t category = CategoryOf(value);
-    if (category != kStraight && category != kStraightFlush)
-        return kNoThrow;
-    const int top = int(MainRankOf(value));
-    int breakRank;
-    if (top == kSix || top == kSevenHigh)
-        breakRank = kSix;
-    else if ((standard.straights & (1u << top)) != 0)
-        breakRank = top;
-    else
-        breakRank = top - 1;
-    for (int i = 0; i < kTripleDrawHandSize; ++i) {
-        if (cards[i]->rank == breakRank)
-            return uint8_t(1u << i);
-    }
-    return kNoThrow; // not reached: a straight holds every rank from top - 4 to top
+    uint8_t ranks[kTripleDrawHandSize];
+    for (int i = 0; i < kTripleDrawHandSize; ++i)
+        ranks[i] = cards[i]->rank;
+    return ChooseDiscardsByRank(ranks, standard);
 }
 
 } // namespace oddsmill

@@ -1,8 +1,11 @@
 // The discard rule and the reading of the standard boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
+#include "eval/evaluators.h"
 #include "eval/rank_tables.h"
 #include "games/triple_draw/triple_draw.h"
 #include "test_cards.h"
@@ -70,6 +73,89 @@ namespace {
                 name += std::isalnum(*c) ? *c : '_';
             return name;
         });
+
+    // The rule as written, step by step, with the deuce-to-seven evaluation of the hand.
+    uint8_t WrittenDiscards(const Card* const cards[5], const TripleDrawStandard& standard)
+    {
+        if (standard.alwaysPat)
+            return 0;
+        const uint32_t category = CategoryOf(EvaluateDeuceToSeven(cards));
+        const bool straight = category == kStraight || category == kStraightFlush;
+        uint32_t seen = 0;
+        int count = 0;
+        uint8_t thrown = 0;
+        for (int i = 0; i < 5; ++i) {
+            const int rank = cards[i]->rank;
+            if (rank > standard.patRank || (seen & (1u << rank))) {
+                thrown |= uint8_t(1 << i);
+                continue;
+            }
+            seen |= 1u << rank;
+            ++count;
+            if (!(standard.keep & (1u << rank)))
+                thrown |= uint8_t(1 << i);
+        }
+        if (count != 5)
+            return thrown;
+        if (!straight)
+            return 0;
+        int top = 0;
+        for (int i = 0; i < 5; ++i)
+            top = std::max(top, int(cards[i]->rank));
+        const int breakRank = (top == 4 || top == 5) ? 4
+            : (standard.straights & (1u << top))     ? top
+                                                     : top - 1;
+        for (int i = 0; i < 5; ++i) {
+            if (cards[i]->rank == breakRank)
+                return uint8_t(1 << i);
+        }
+        return 0;
+    }
+
+    TEST(ChooseDiscards, AgreesWithTheWrittenRuleOnRandomHands)
+    {
+        BuildRankTables();
+        Deck deck;
+        BuildDeck(deck);
+        std::mt19937 random(20261218);
+        // Pat ranks from seven up, keep and straights sets at random (straights 8 and higher).
+        for (int n = 0; n < 200000; ++n) {
+            int index[5];
+            for (int i = 0; i < 5; ++i) {
+                bool fresh;
+                do {
+                    index[i] = int(random() % 52);
+                    fresh = true;
+                    for (int j = 0; j < i; ++j)
+                        fresh = fresh && index[j] != index[i];
+                } while (!fresh);
+            }
+            // Many draws are straights or made hands only when the ranks are low: bias half of
+            // the hands to the ranks 2..9.
+            if (n % 2 == 0) {
+                for (int i = 0; i < 5; ++i) {
+                    int low;
+                    bool fresh;
+                    do {
+                        low = int(random() % 4) * 13 + int(random() % 8);
+                        fresh = true;
+                        for (int j = 0; j < i; ++j)
+                            fresh = fresh && index[j] != low;
+                    } while (!fresh);
+                    index[i] = low;
+                }
+            }
+            const Card* hand[5];
+            for (int i = 0; i < 5; ++i)
+                hand[i] = &deck.cards[index[i]];
+            const TripleDrawStandard standard = { uint8_t(random() % 16 == 0),
+                uint8_t(5 + random() % 8), RankMask(kWheelKeep | (random() & kAllRanks)),
+                RankMask(random() & kAllRanks & ~kLowStraightRanks) };
+            ASSERT_EQ(ChooseDiscards(hand, standard), WrittenDiscards(hand, standard))
+                << "hand " << hand[0]->shortText << hand[1]->shortText << hand[2]->shortText
+                << hand[3]->shortText << hand[4]->shortText << " pat " << int(standard.patRank);
+        }
+    }
 
     TEST(TripleDrawHelp, IsTheWholeMessage)
     {
