@@ -1,0 +1,155 @@
+// Shared pieces of the browser tests: the real `oddsmill serve` on a free loopback port,
+// Debian's Chromium through playwright-core, and helpers that find controls by their
+// data-id and data-name (never by position or styling).
+import { spawn } from 'node:child_process';
+import { accessSync, constants, mkdirSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { delimiter, dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const artifactDir = process.env.ODDSMILL_E2E_ARTIFACTS || join(here, 'artifacts');
+export const DU_X = 1.5;
+export const DU_Y = 1.625;
+
+// Exit status CTest reads as "skipped" (SKIP_RETURN_CODE in e2e.cmake).
+export const SKIP_STATUS = 77;
+
+function onPath(name) {
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    const candidate = join(dir, name);
+    try {
+      accessSync(candidate, constants.X_OK);
+      return candidate;
+    } catch {
+      // not here
+    }
+  }
+  return null;
+}
+
+export function chromiumPath() {
+  return process.env.CHROMIUM || onPath('chromium') || onPath('chromium-browser');
+}
+
+export function binaryPath() {
+  return process.env.ODDSMILL_BINARY || join(here, '..', '..', 'build', 'oddsmill');
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = createServer();
+    probe.unref();
+    probe.on('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// Starts `oddsmill serve` and resolves once it has printed its address.
+export async function startServer() {
+  const port = await freePort();
+  const child = spawn(binaryPath(), ['serve', '--port', String(port), '--threads', '2'], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  const exited = new Promise((resolve) => child.on('exit', (code, signal) => resolve({ code, signal })));
+  const url = await new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`server did not start: ${output}`)), 20000);
+    const look = (chunk) => {
+      output += chunk;
+      const match = output.match(/http:\/\/127\.0\.0\.1:\d+\//);
+      if (match) {
+        clearTimeout(timer);
+        resolve(match[0]);
+      }
+    };
+    child.stdout.on('data', look);
+    child.stderr.on('data', (chunk) => { output += chunk; });
+    child.on('exit', () => {
+      clearTimeout(timer);
+      reject(new Error(`server exited: ${output}`));
+    });
+  });
+  return {
+    url,
+    output: () => output,
+    // SIGTERM, as Ctrl+C or a service manager would; resolves with the exit.
+    async stop() {
+      child.kill('SIGTERM');
+      return exited;
+    },
+  };
+}
+
+export async function launchBrowser() {
+  const executablePath = chromiumPath();
+  if (!executablePath) return null;
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({ executablePath, headless: true, args });
+}
+
+// The games whose form works, as the server tells a new session.
+export async function availableGames(url) {
+  const created = await (await fetch(new URL('/api/sessions', url), { method: 'POST' })).json();
+  await fetch(new URL(`/api/sessions/${created.session}`, url), {
+    method: 'DELETE',
+    headers: { 'X-Oddsmill-Token': created.token },
+  });
+  return created.games.filter((game) => game.available).map((game) => game.name);
+}
+
+export async function openPage(browser, url) {
+  const context = await browser.newContext({ viewport: { width: 1500, height: 1000 } });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error));
+  page.errors = errors;
+  await page.goto(url);
+  await page.locator('[data-name="stud-hi"]').waitFor();
+  return page;
+}
+
+export const byName = (page, name) => page.locator(`#client [data-name="${name}"]`);
+export const byId = (page, id) => page.locator(`#client [data-id="${id}"]`);
+export const outputPane = (page) => page.locator('#client .output');
+
+export async function openGame(page, game) {
+  await byName(page, game).click();
+  await byName(page, 'trials').waitFor();
+}
+
+// Waits until START is enabled again after a run and returns the output pane's text.
+export async function waitForReport(page, timeout = 120000) {
+  await page.locator('#client [data-name="start"]:not([disabled])').waitFor({ timeout });
+  await page.locator('#progress').waitFor({ state: 'hidden', timeout });
+  return outputPane(page).evaluate((element) => element.textContent);
+}
+
+export async function clipboardText(page) {
+  return page.evaluate(() => navigator.clipboard.readText());
+}
+
+export async function screenshot(page, name) {
+  mkdirSync(artifactDir, { recursive: true });
+  await page.screenshot({ path: join(artifactDir, `${name}.png`), fullPage: true });
+}
+
+// The five templates as the server serves them, read with a session of the test's own.
+export async function fetchTemplates(url) {
+  const created = await (await fetch(new URL('/api/sessions', url), { method: 'POST' })).json();
+  const headers = { 'X-Oddsmill-Token': created.token };
+  const templates = new Map();
+  for (const id of [132, 131, 133, 130, 134]) {
+    const response = await fetch(new URL(`/api/templates/${id}`, url), { headers });
+    templates.set(id, await response.json());
+  }
+  await fetch(new URL(`/api/sessions/${created.session}`, url), { method: 'DELETE', headers });
+  return templates;
+}
