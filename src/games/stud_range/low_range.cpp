@@ -6,96 +6,99 @@ namespace oddsmill {
 
 namespace {
 
-constexpr int kAceRank = 12;
-constexpr int kLowRangeBytes = 4;
-constexpr uint32_t kAllLowsBit = 0x80;  // bit 7 of a byte: every low of its highest card
-constexpr char kLowValueChars[] = "A2345678";
+    constexpr int kAceRank = 12;
+    constexpr int kLowRangeBytes = 4;
+    constexpr uint32_t kAllLowsBit = 0x80; // bit 7 of a byte: every low of its highest card
+    constexpr char kLowValueChars[] = "A2345678";
 
-bool IsLowRank(int rank) { return rank <= 6 || rank == kAceRank; }
-int LowValue(int rank) { return rank == kAceRank ? 0 : rank + 1; }
+    bool IsLowRank(int rank) { return rank <= 6 || rank == kAceRank; }
+    int LowValue(int rank) { return rank == kAceRank ? 0 : rank + 1; }
 
-// Low value of a card character of the low syntax ("A", "2".."9"), or -1 for anything else.
-int LowValueOfChar(char16_t c)
-{
-    if (c == u'A')
-        return 0;
-    if (c >= u'2' && c <= u'9')
-        return int(c - u'1');
-    return -1;
-}
-
-// The byte of a three-card low whose highest card has this low value.
-int LowRangeByte(int highestLowValue) { return highestLowValue <= 4 ? 0 : highestLowValue - 4; }
-
-enum class FlushType { Rainbow, TwoFlush, ThreeFlush };
-
-FlushType FlushTypeOf(const ComboEntry& entry, int doorSuit)
-{
-    const bool first = entry.suit1 == doorSuit;
-    const bool second = entry.suit2 == doorSuit;
-    if (first && second)
-        return FlushType::ThreeFlush;
-    if (first || second || entry.suit1 == entry.suit2)
-        return FlushType::TwoFlush;
-    return FlushType::Rainbow;
-}
-
-bool IsCandidate(const ComboEntry& entry) { return entry.selected == 0 && entry.available == 1; }
-
-void Choose(ComboTable& table, ComboEntry& entry, int category)
-{
-    entry.selected = 1;
-    ++table.categoryCounts[category];
-}
-
-// The shared walk of the two two-card low categories; `threeFlushes` picks which side of
-// the three-flush test they take.
-void SelectTwoCardLowsOf(ComboTable& table, bool withAceOnly, bool threeFlushes, int category)
-{
-    const int doorRank = table.doorRank;
-    const int doorSuit = table.doorSuit;
-    for (ComboEntry& entry : table.entries) {
-        if (!IsCandidate(entry))
-            continue;
-        if (entry.rank1 == entry.rank2 || entry.rank1 == doorRank || entry.rank2 == doorRank)
-            continue;
-        const bool threeFlush = entry.suit1 == doorSuit && entry.suit2 == doorSuit;
-        if (threeFlush != threeFlushes)
-            continue;
-        const int lowCards = int(IsLowRank(doorRank)) + int(IsLowRank(entry.rank1))
-            + int(IsLowRank(entry.rank2));
-        if (lowCards != 2)
-            continue;
-        if (withAceOnly && doorRank != kAceRank && entry.rank1 != kAceRank
-            && entry.rank2 != kAceRank)
-            continue;
-        Choose(table, entry, category);
+    // Low value of a card character of the low syntax ("A", "2".."9"), or -1 for anything else.
+    int LowValueOfChar(char16_t c)
+    {
+        if (c == u'A')
+            return 0;
+        if (c >= u'2' && c <= u'9')
+            return int(c - u'1');
+        return -1;
     }
-}
 
-// Appends one mask in its normal form: highest cards 8 down to 5, lowest cards high to low.
-void AppendLowRangeMask(LowRangeMask mask, char* text, size_t capacity)
-{
-    if ((mask & kLowRangeAll) == kLowRangeAll) {
-        AppendText(text, capacity, "* ");
-        return;
+    // The byte of a three-card low whose highest card has this low value.
+    int LowRangeByte(int highestLowValue) { return highestLowValue <= 4 ? 0 : highestLowValue - 4; }
+
+    enum class FlushType { Rainbow, TwoFlush, ThreeFlush };
+
+    FlushType FlushTypeOf(const ComboEntry& entry, int doorSuit)
+    {
+        const bool first = entry.suit1 == doorSuit;
+        const bool second = entry.suit2 == doorSuit;
+        if (first && second)
+            return FlushType::ThreeFlush;
+        if (first || second || entry.suit1 == entry.suit2)
+            return FlushType::TwoFlush;
+        return FlushType::Rainbow;
     }
-    for (int byte = kLowRangeBytes - 1; byte >= 0; --byte) {
-        const uint32_t bits = (mask >> (8 * byte)) & 0xFF;
-        const char highest = char('5' + byte);
-        if ((bits & kAllLowsBit) != 0) {
-            AppendFormat(text, capacity, "%c* ", highest);
-            continue;
+
+    bool IsCandidate(const ComboEntry& entry)
+    {
+        return entry.selected == 0 && entry.available == 1;
+    }
+
+    void Choose(ComboTable& table, ComboEntry& entry, int category)
+    {
+        entry.selected = 1;
+        ++table.categoryCounts[category];
+    }
+
+    // The shared walk of the two two-card low categories; `threeFlushes` picks which side of
+    // the three-flush test they take.
+    void SelectTwoCardLowsOf(ComboTable& table, bool withAceOnly, bool threeFlushes, int category)
+    {
+        const int doorRank = table.doorRank;
+        const int doorSuit = table.doorSuit;
+        for (ComboEntry& entry : table.entries) {
+            if (!IsCandidate(entry))
+                continue;
+            if (entry.rank1 == entry.rank2 || entry.rank1 == doorRank || entry.rank2 == doorRank)
+                continue;
+            const bool threeFlush = entry.suit1 == doorSuit && entry.suit2 == doorSuit;
+            if (threeFlush != threeFlushes)
+                continue;
+            const int lowCards = int(IsLowRank(doorRank)) + int(IsLowRank(entry.rank1))
+                + int(IsLowRank(entry.rank2));
+            if (lowCards != 2)
+                continue;
+            if (withAceOnly && doorRank != kAceRank && entry.rank1 != kAceRank
+                && entry.rank2 != kAceRank)
+                continue;
+            Choose(table, entry, category);
         }
-        AppendFormat(text, capacity, "%cx", highest);
-        for (int bit = 6; bit >= 0; --bit)
-            if ((bits & (1u << bit)) != 0)
-                AppendFormat(text, capacity, "%c", kLowValueChars[bit]);
-        AppendText(text, capacity, " ");
     }
-}
 
-}  // namespace
+    // Appends one mask in its normal form: highest cards 8 down to 5, lowest cards high to low.
+    void AppendLowRangeMask(LowRangeMask mask, char* text, size_t capacity)
+    {
+        if ((mask & kLowRangeAll) == kLowRangeAll) {
+            AppendText(text, capacity, "* ");
+            return;
+        }
+        for (int byte = kLowRangeBytes - 1; byte >= 0; --byte) {
+            const uint32_t bits = (mask >> (8 * byte)) & 0xFF;
+            const char highest = char('5' + byte);
+            if ((bits & kAllLowsBit) != 0) {
+                AppendFormat(text, capacity, "%c* ", highest);
+                continue;
+            }
+            AppendFormat(text, capacity, "%cx", highest);
+            for (int bit = 6; bit >= 0; --bit)
+                if ((bits & (1u << bit)) != 0)
+                    AppendFormat(text, capacity, "%c", kLowValueChars[bit]);
+            AppendText(text, capacity, " ");
+        }
+    }
+
+} // namespace
 
 LowRangeMask ParseLowRange(char16_t* text)
 {
@@ -132,7 +135,7 @@ LowRangeMask ParseLowRange(char16_t* text)
             result |= 1u << (8 * byte + lowValue);
             continue;
         }
-        if (lowValue < 4 || lowValue > 7)  // a highest card is a 5, 6, 7 or 8
+        if (lowValue < 4 || lowValue > 7) // a highest card is a 5, 6, 7 or 8
             return kLowRangeInvalid;
         haveHighest = true;
         highestLowValue = lowValue;
@@ -150,8 +153,8 @@ void ExcludeRanks(ComboTable& table, RankMask ranks)
             entry.available = 0;
 }
 
-void SelectThreeCardLows(ComboTable& table, LowRangeMask rainbow, LowRangeMask twoFlush,
-                         LowRangeMask threeFlush)
+void SelectThreeCardLows(
+    ComboTable& table, LowRangeMask rainbow, LowRangeMask twoFlush, LowRangeMask threeFlush)
 {
     const int doorRank = table.doorRank;
     if (!IsLowRank(doorRank))
@@ -212,12 +215,12 @@ void DescribeLowRange(const LowRangeInputs& low, char* text, size_t capacity)
         AppendText(text, capacity, " | ");
     }
     if (low.twoCardLows)
-        AppendText(text, capacity,
-                   low.twoCardAceOnly ? "2 card low with ace | " : "2 card low (any) | ");
+        AppendText(
+            text, capacity, low.twoCardAceOnly ? "2 card low with ace | " : "2 card low (any) | ");
     if (low.threeFlushTwoCardLows)
         AppendText(text, capacity,
-                   low.threeFlushAceOnly ? "3-flush 2 card low with ace | "
-                                         : "3-flush 2 card low (any) | ");
+            low.threeFlushAceOnly ? "3-flush 2 card low with ace | "
+                                  : "3-flush 2 card low (any) | ");
     if (low.threeCardLows || low.twoCardLows || low.threeFlushTwoCardLows)
         AppendText(text, capacity, "\n");
 }
@@ -251,4 +254,4 @@ const char kInvalidLowRangeMessage[]
       "Note that this only includes unpaired 3 card low combinations, pairs are automatically "
       "excluded from this.";
 
-}  // namespace oddsmill
+} // namespace oddsmill

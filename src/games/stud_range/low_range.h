@@ -21,7 +21,7 @@ namespace oddsmill {
 // valid mask never sets a bit outside kLowRangeValidBits.
 using LowRangeMask = uint32_t;
 
-constexpr LowRangeMask kLowRangeAll = 0x80808080;  // what a lone "*" gives
+constexpr LowRangeMask kLowRangeAll = 0x80808080; // what a lone "*" gives
 constexpr LowRangeMask kLowRangeValidBits = 0xBF9F8F87;
 // ParseLowRange's result for text it cannot read; never a valid mask (see above).
 constexpr LowRangeMask kLowRangeInvalid = 0xFFFFFFFF;
@@ -44,8 +44,8 @@ void ExcludeRanks(ComboTable& table, RankMask ranks);
 // Chooses the unpaired three-card lows (door card and both hole cards low, three different
 // ranks) that the mask of their flush type names. Nothing when the door card is a nine to
 // a king.
-void SelectThreeCardLows(ComboTable& table, LowRangeMask rainbow, LowRangeMask twoFlush,
-                         LowRangeMask threeFlush);
+void SelectThreeCardLows(
+    ComboTable& table, LowRangeMask rainbow, LowRangeMask twoFlush, LowRangeMask threeFlush);
 
 // Choose the combinations, not three-flushes (SelectTwoCardLows) or only three-flushes
 // (SelectThreeFlushTwoCardLows), with exactly two low cards among the three, no pair and
@@ -59,9 +59,9 @@ struct LowRangeInputs {
     LowRangeMask twoFlush = 0;
     LowRangeMask threeFlush = 0;
     RankMask excluded = 0;
-    bool threeCardLows = false;          // SelectThreeCardLows ran
-    bool twoCardLows = false;            // SelectTwoCardLows ran
-    bool threeFlushTwoCardLows = false;  // SelectThreeFlushTwoCardLows ran
+    bool threeCardLows = false; // SelectThreeCardLows ran
+    bool twoCardLows = false; // SelectTwoCardLows ran
+    bool threeFlushTwoCardLows = false; // SelectThreeFlushTwoCardLows ran
     bool twoCardAceOnly = false;
     bool threeFlushAceOnly = false;
 };
@@ -76,4 +76,4 @@ void AppendExcludedRanks(RankMask excluded, char* text, size_t capacity);
 // The message shown when a three-card low range box cannot be read.
 extern const char kInvalidLowRangeMessage[];
 
-}  // namespace oddsmill
+} // namespace oddsmill

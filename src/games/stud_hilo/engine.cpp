@@ -1,0 +1,126 @@
+#include "games/stud_hilo/engine.h"
+
+#include "app/shell.h"
+#include "eval/evaluators.h"
+#include "sim/driver.h"
+
+namespace oddsmill {
+
+namespace {
+
+    // One worker: its own Deck (inside the dealer) and counters. Copyable, pointer-free apart
+    // from the shared read-only setup.
+    class HiLoKernel {
+    public:
+        HiLoKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
+            : dealer_(deal, range, perCombo)
+            , handCount_(deal.handCount)
+        {
+        }
+
+        int RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
+        {
+            dealer_.BeginBlock(firstTrial);
+            for (uint64_t trial = firstTrial; trial < firstTrial + count; ++trial) {
+                // Step 1. Deal: the range hand's combination, then every open position.
+                uint64_t cards[kStudMaxHands];
+                if (!dealer_.DealTrial(rng, trial, cards))
+                    return kStudDeckRanOut;
+                // Step 2. Evaluate each hand once for high and once for low.
+                HandValue highs[kStudMaxHands];
+                uint16_t lows[kStudMaxHands];
+                for (int h = 0; h < handCount_; ++h) {
+                    const SuitMasks masks = SuitMasksOf(cards[h]);
+                    highs[h] = EvaluateHighMasks(masks);
+                    lows[h] = EvaluateLowEight(RankMask(
+                        masks.suits[0] | masks.suits[1] | masks.suits[2] | masks.suits[3]));
+                }
+                // Step 3. Share the two half pots.
+                ScoreHiLoTrial(highs, lows, handCount_, counts_);
+                // Step 4. Return the dealt cards; the hole cards stay with their combination.
+                dealer_.ReturnDealt();
+            }
+            return kStudOk;
+        }
+
+        void Merge(const HiLoKernel& other)
+        {
+            for (int h = 0; h < handCount_; ++h)
+                counts_[h].Add(other.counts_[h]);
+        }
+
+        const HiLoCounters& Counts(int hand) const { return counts_[hand]; }
+
+    private:
+        StudDealer dealer_;
+        int handCount_;
+        HiLoCounters counts_[kStudMaxHands];
+    };
+
+    void TraceRangeBreakdown(Trace& trace, const RangeBlock& range)
+    {
+        const uint32_t* c = range.categoryCounts;
+        trace.Print("Range breakdown:\nrolled up: %u\nsplit pair: %u\nwired pair: %u\n3-flush: %u\n"
+                    "3 straight: %u (0 gap: %u, 1 gap: %u, 2 gap: %u)\n hi cards: %u\n"
+                    "3 card low: %u, 2 card low: %u, 2 card low with 3 flush: %u\n",
+            c[kRolledUpCategory], c[kSplitPairCategory], c[kWiredPairCategory],
+            c[kThreeFlushCategory],
+            c[kStraight0GapCategory] + c[kStraight1GapCategory] + c[kStraight2GapCategory],
+            c[kStraight0GapCategory], c[kStraight1GapCategory], c[kStraight2GapCategory],
+            c[kHiCardsCategory], c[kThreeCardLowCategory], c[kTwoCardLowCategory],
+            c[kThreeFlushTwoCardLowCategory]);
+    }
+
+} // namespace
+
+void SimulateStudHiLo(StudHiLoSim& sim, Shell& shell)
+{
+    BuildRankTables(); // a no-op once the process has them
+    Trace& trace = shell.trace;
+    trace.Print("----------\nStud/8 sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
+    for (int h = 0; h < sim.handCount; ++h) {
+        sim.hands[h].counts = HiLoCounters {};
+        sim.hands[h].pct = HiLoPercentages {};
+    }
+    sim.trialsRun = 0;
+
+    // Setup: claims in hand, slot, dead-card order; placeholders; the deal list.
+    StudDeal deal;
+    sim.status = SetupStudDeal(ViewStudSlots(sim), deal, trace, sim.dupRank, sim.dupSuit);
+    if (sim.status != kStudOk)
+        return;
+    if (sim.rangeHand && sim.range.comboCount <= 0) {
+        sim.status = kStudEmptyRange;
+        return;
+    }
+    const uint64_t trialsToRun
+        = StudTrialsToRun(sim.rangeHand != 0, sim.trials, sim.range.comboCount, &sim.perCombo);
+    if (sim.rangeHand) {
+        TraceActualSims(trace, trialsToRun, sim.perCombo, sim.range.comboCount);
+        TraceRangeBreakdown(trace, sim.range);
+    }
+
+    // The trials.
+    HiLoKernel kernel(deal, sim.rangeHand ? &sim.range : nullptr, sim.perCombo);
+    const uint64_t key = shell.rng.DrawRunKey();
+    RunControl control = shell.BeginRun(trialsToRun);
+    control.threads = shell.options.threads;
+    sim.status = RunTrials(kernel, trialsToRun, key, control);
+    if (sim.status != kStudOk)
+        return;
+
+    // Results.
+    sim.trialsRun = trialsToRun;
+    trace.Print("----------\nResults:\n");
+    for (int h = 0; h < sim.handCount; ++h) {
+        StudHiLoHand& hand = sim.hands[h];
+        hand.counts = kernel.Counts(h);
+        hand.pct = HiLoResults(hand.counts, trialsToRun);
+        const HiLoPercentages& p = hand.pct;
+        trace.Print("Hand %d: EV %.1f%% ---- scoop %.1f%%, HI win %.1f%%, lose %.1f%%, tie %.1f%%, "
+                    "LO win %.1f%%, lose %.1f%%, tie %.1f%%\n",
+            h, p.ev, p.scoop, p.hiWin, p.hiLose, p.hiTie, p.loWin, p.loLose, p.loTie);
+    }
+}
+
+} // namespace oddsmill

@@ -1,0 +1,50 @@
+// The stud high-low simulation engine: the record a run fills, and the engine that plays it
+// out trial by trial and shares every pot between the high and the eight-or-better low.
+#pragma once
+
+#include <cstdint>
+
+#include "cards/card.h"
+#include "games/stud_hilo/hilo_score.h"
+#include "games/stud_range/combo_table.h"
+#include "games/stud_range/low_range.h"
+#include "games/stud_range/stud_deal.h"
+
+namespace oddsmill {
+
+class Shell;
+
+static_assert(kHiLoMaxHands == kStudMaxHands);
+
+struct StudHiLoHand {
+    // In stud order: for a range hand its two hole cards, the door card, then fourth to
+    // seventh street.
+    CardSlot slots[kStudHandSlots];
+    HiLoCounters counts; // meaningful only with status 0
+    HiLoPercentages pct; // written only with status 0
+};
+
+// Filled by the run (hands, dead cards, counts, trials, the range block); the engine writes
+// the slots' cards and texts, the hands' counts and percentages, and the status.
+struct StudHiLoSim {
+    StudHiLoHand hands[kStudMaxHands];
+    CardSlot dead[kStudMaxDead];
+    int32_t handCount = 0; // 2 to 8
+    int32_t deadCount = 0;
+    int32_t trials = 0; // requested, 5000 to 2000000000
+    uint8_t rangeHand = 0; // 1: hand 0 is a range hand
+    RangeBlock range; // the range hand's combinations (CollectRangeCombos)
+    int32_t status = 0; // kStudOk, kStudDuplicate, kStudDeckRanOut, kStudEmptyRange, or
+                        // kStatusCancelled
+    uint8_t dupRank = 0; // the card given twice, with kStudDuplicate
+    uint8_t dupSuit = 0;
+    uint64_t trialsRun = 0; // trials, or perCombo * comboCount with a range hand
+    uint64_t perCombo = 0; // trials per combination with a range hand
+};
+
+// Plays the record out: setup (claims, placeholders, trace), the trials on the launch's
+// threads with a run key drawn from the launch's generator, then the percentages and the
+// results trace. Reports only through sim.status.
+void SimulateStudHiLo(StudHiLoSim& sim, Shell& shell);
+
+} // namespace oddsmill

@@ -1,0 +1,137 @@
+#include "games/stud_hilo/hilo_report.h"
+
+#include <cstring>
+#include <string>
+
+#include "app/report.h"
+
+namespace oddsmill {
+
+namespace {
+
+    const char* const kHiLoFigureNames[]
+        = { "scoop", "hi_win", "hi_lose", "hi_tie", "lo_win", "lo_lose", "lo_tie" };
+
+    void AppendHandLine(int h, const StudHiLoHand& hand, bool forum, char* text, size_t capacity)
+    {
+        const CardSlot* s = hand.slots;
+        auto card = [&](int i) { return forum ? s[i].forumText : s[i].shortText; };
+        const HiLoPercentages& p = hand.pct;
+        char line[kLineCapacity];
+        FormatText(line, sizeof line,
+            forum ? "Hand %d: %s %s %s %s %s %s %s: EV [b]%.1f%%[/b] - scoop %.1f%%, "
+                    "WIN/LOSE/TIE %% hi: %.1f/%.1f/%.1f, lo: %.1f/%.1f/%.1f\n"
+                  : "Hand %d: %s %s %s %s %s %s %s: EV %.1f%% - scoop %.1f%%, "
+                    "WIN/LOSE/TIE %% hi: %.1f/%.1f/%.1f, lo: %.1f/%.1f/%.1f\n",
+            h, card(0), card(1), card(2), card(3), card(4), card(5), card(6), p.ev, p.scoop,
+            p.hiWin, p.hiLose, p.hiTie, p.loWin, p.loLose, p.loTie);
+        AppendText(text, capacity, line);
+    }
+
+    void FillFigures(RunFigures& figures, const StudHiLoSim& sim)
+    {
+        figures = RunFigures {};
+        figures.valid = true;
+        figures.game = "stud-hilo";
+        figures.trials = uint64_t(sim.trials);
+        figures.trialsRun = sim.trialsRun;
+        for (int h = 0; h < sim.handCount; ++h) {
+            const StudHiLoHand& hand = sim.hands[h];
+            const HiLoPercentages& p = hand.pct;
+            HandFigures f;
+            f.index = h;
+            for (int s = 0; s < kStudHandSlots; ++s) {
+                if (s > 0)
+                    f.cards += ' ';
+                f.cards += hand.slots[s].shortText;
+            }
+            f.ev = p.ev;
+            f.win = p.hiWin;
+            f.lose = p.hiLose;
+            f.tie = p.hiTie;
+            const double extra[]
+                = { p.scoop, p.hiWin, p.hiLose, p.hiTie, p.loWin, p.loLose, p.loTie };
+            for (size_t i = 0; i < std::size(extra); ++i)
+                f.extra.emplace_back(kHiLoFigureNames[i], extra[i]);
+            figures.hands.push_back(std::move(f));
+        }
+        if (sim.rangeHand) {
+            RangeFigures range;
+            range.combos = sim.range.comboCount;
+            range.perCombo = int(sim.perCombo);
+            for (int c = 0; c < kCategoryCount; ++c)
+                range.categories.emplace_back(
+                    kCategoryJsonNames[c], int(sim.range.categoryCounts[c]));
+            figures.range = std::move(range);
+        }
+    }
+
+} // namespace
+
+void AppendHiLoRangeLine(
+    const RangeInputs& inputs, const LowRangeInputs& low, char* text, size_t capacity)
+{
+    AppendText(text, capacity, "Hand 0 range: ");
+    DescribeLowRange(low, text, capacity);
+    AppendCategoryPieces(inputs, text, capacity);
+    AppendHiCardsPiece(inputs, true, text, capacity);
+    AppendExcludedRanks(low.excluded, text, capacity);
+    AppendText(text, capacity, "\n\n");
+}
+
+void AppendHiLoBreakdown(const RangeBlock& range, int64_t trials, char* text, size_t capacity)
+{
+    AppendRangeBreakdownHeader(range, trials, text, capacity);
+    const uint32_t* counts = range.categoryCounts;
+    char line[kLineCapacity];
+    FormatText(line, sizeof line,
+        "3 card low: %u (%d%%), 2 card low: %u (%d%%), 2 card low with 3 flush: %u "
+        "(%d%%)\n",
+        counts[kThreeCardLowCategory], CategoryShare(range, kThreeCardLowCategory),
+        counts[kTwoCardLowCategory], CategoryShare(range, kTwoCardLowCategory),
+        counts[kThreeFlushTwoCardLowCategory], CategoryShare(range, kThreeFlushTwoCardLowCategory));
+    AppendText(text, capacity, line);
+    AppendHighCategoryBreakdown(range, text, capacity);
+}
+
+void ReportStudHiLo(
+    Shell& shell, const StudHiLoSim& sim, const RangeInputs& inputs, const LowRangeInputs& low)
+{
+    char plain[kReportCapacity] = {};
+    char forum[kReportCapacity] = {};
+
+    // Title and dead cards; from the mark on, both versions carry the same text.
+    AppendFormat(plain, kReportCapacity, "7 card stud/8 sim, %d trials\n", sim.trials);
+    AppendText(plain, kReportCapacity, "Dead cards: ");
+    std::strcpy(forum, plain);
+    size_t mark = std::strlen(plain);
+    if (sim.deadCount > 0) {
+        for (int d = 0; d < sim.deadCount; ++d) {
+            AppendFormat(plain, kReportCapacity, "%s ", sim.dead[d].shortText);
+            AppendFormat(forum, kReportCapacity, "%s ", sim.dead[d].forumText);
+        }
+        mark = std::strlen(plain);
+        AppendText(plain, kReportCapacity, "\n\n");
+    } else {
+        AppendText(plain, kReportCapacity, "none\n\n");
+    }
+    if (sim.rangeHand)
+        AppendHiLoRangeLine(inputs, low, plain, kReportCapacity);
+    AppendText(forum, kReportCapacity, plain + mark);
+
+    // One line per hand.
+    for (int h = 0; h < sim.handCount; ++h) {
+        AppendHandLine(h, sim.hands[h], false, plain, kReportCapacity);
+        AppendHandLine(h, sim.hands[h], true, forum, kReportCapacity);
+    }
+
+    if (sim.rangeHand) {
+        AppendHiLoBreakdown(sim.range, sim.trials, plain, kReportCapacity);
+        AppendHiLoBreakdown(sim.range, sim.trials, forum, kReportCapacity);
+    }
+
+    FillFigures(shell.figures, sim);
+    ShowReport(shell, plain, forum);
+}
+
+} // namespace oddsmill

@@ -1,0 +1,124 @@
+// START of the stud high-low form: read and check the form, prepare the range hand, run
+// the engine and hand its results to the report.
+#include "app/report.h"
+#include "app/shell.h"
+#include "games/stud_hilo/engine.h"
+#include "games/stud_hilo/hilo_report.h"
+#include "games/stud_hilo/stud_hilo.h"
+#include "games/stud_range/low_range.h"
+#include "games/stud_range/range_categories.h"
+#include "games/stud_range/stud_input.h"
+
+namespace oddsmill {
+
+namespace {
+
+    using namespace stud_hilo_ids;
+
+    constexpr char kCancelledMessage[] = "Error: run cancelled";
+
+    void ShowError(Shell& shell, const char* message) { ShowReport(shell, message, nullptr); }
+
+    bool Ticked(Shell& shell, int id) { return shell.currentForm->IsChecked(id); }
+
+    // The range hand's combinations: known cards and excluded ranks struck out, then the low
+    // categories and the high ones in their order. Returns the message of a low range box that
+    // cannot be read, or of an empty range; null when combinations were chosen.
+    const char* PrepareRange(
+        Shell& shell, StudHiLoSim& sim, RangeInputs& inputs, LowRangeInputs& low)
+    {
+        ComboTable table;
+        BuildComboTable(inputs.doorRank, inputs.doorSuit, table);
+        ExcludeKnownCards(table, sim);
+        low.excluded = ParseRankSet(shell.ReadField(kExclude));
+        ExcludeRanks(table, low.excluded);
+
+        low.rainbow = ParseLowRange(shell.ReadField(kLowRainbow));
+        low.twoFlush = ParseLowRange(shell.ReadField(kLowTwoFlush));
+        low.threeFlush = ParseLowRange(shell.ReadField(kLowThreeFlush));
+        if (low.rainbow == kLowRangeInvalid || low.twoFlush == kLowRangeInvalid
+            || low.threeFlush == kLowRangeInvalid)
+            return kInvalidLowRangeMessage;
+        if (low.rainbow != 0 || low.twoFlush != 0 || low.threeFlush != 0) {
+            low.threeCardLows = true;
+            SelectThreeCardLows(table, low.rainbow, low.twoFlush, low.threeFlush);
+        }
+        // Of a pair of boxes "all" wins, should both ever be ticked.
+        if (Ticked(shell, kTwoLowAll) || Ticked(shell, kTwoLowAce)) {
+            low.twoCardLows = true;
+            low.twoCardAceOnly = !Ticked(shell, kTwoLowAll);
+            SelectTwoCardLows(table, low.twoCardAceOnly);
+        }
+        if (Ticked(shell, kFlushLowAll) || Ticked(shell, kFlushLowAce)) {
+            low.threeFlushTwoCardLows = true;
+            low.threeFlushAceOnly = !Ticked(shell, kFlushLowAll);
+            SelectThreeFlushTwoCardLows(table, low.threeFlushAceOnly);
+        }
+        ReadHighCategoryInputs(shell, inputs);
+        SelectHighCategories(table, inputs);
+        CollectRangeCombos(table, sim.range);
+        return CheckRangeNotEmpty(sim.range);
+    }
+
+    // Reads and checks the form into the record, in the order of the checks; the message of
+    // the first that fails, or null.
+    const char* ReadStudHiLoForm(
+        Shell& shell, StudHiLoSim& sim, RangeInputs& inputs, LowRangeInputs& low)
+    {
+        const char* message = ReadStudTrials(shell, &sim.trials);
+        if (message != nullptr)
+            return message;
+        bool rangeHand = false;
+        if ((message = ReadDoorCard(shell, inputs, &rangeHand)) != nullptr)
+            return message;
+        sim.rangeHand = rangeHand ? 1 : 0;
+        StudHandList list;
+        if ((message = ListStudHands(shell, rangeHand, list)) != nullptr)
+            return message;
+        if ((message = FillStudHands(shell, list, rangeHand ? &inputs : nullptr, sim)) != nullptr)
+            return message;
+        if (rangeHand)
+            return PrepareRange(shell, sim, inputs, low);
+        return nullptr;
+    }
+
+} // namespace
+
+void RunStudHiLo(Shell& shell)
+{
+    StudHiLoSim sim;
+    RangeInputs inputs;
+    LowRangeInputs low;
+    const char* message = ReadStudHiLoForm(shell, sim, inputs, low);
+    if (message != nullptr) {
+        ShowError(shell, message);
+        return;
+    }
+
+    shell.currentForm->Enable(kStart, false);
+    SimulateStudHiLo(sim, shell);
+    shell.currentForm->Enable(kStart, true);
+
+    switch (sim.status) {
+    case kStudOk:
+        ReportStudHiLo(shell, sim, inputs, low);
+        return;
+    case kStudDuplicate: {
+        char text[kReportCapacity];
+        FormatDuplicateMessage(sim.dupRank, sim.dupSuit, text, sizeof text);
+        ShowError(shell, text);
+        return;
+    }
+    case kStudDeckRanOut:
+        ShowError(shell, kDeckRanOutMessage);
+        return;
+    case kStatusCancelled:
+        ShowError(shell, kCancelledMessage);
+        return;
+    default: // an empty range never reaches the engine
+        ShowError(shell, kEmptyRangeMessage);
+        return;
+    }
+}
+
+} // namespace oddsmill
