@@ -1,0 +1,282 @@
+// The Badugi engine: setup (claims and trace), the trial kernel on the trial driver, and
+// the results. Within a trial the random numbers are used in one fixed order: one deal per
+// open slot, then per later draw the evaluator's numbers hand by hand followed by one deal
+// per replaced card; the showdown uses none.
+#include "games/badugi/engine.h"
+
+#include <cstring>
+
+#include "app/shell.h"
+#include "eval/hand_value.h"
+
+namespace oddsmill {
+
+namespace {
+
+    // Bits 16..23 of a value: 1 four cards, 2 three cards, anything else two or one.
+    inline int SizeClassOf(BadugiValue value)
+    {
+        const uint32_t size = (value >> 16) & 0xFF;
+        return size == 1 ? kSizeBadugi : size == 2 ? kSizeThree : kSizeShort;
+    }
+
+    inline uint8_t DealIndex(Deck& deck, Rng& rng)
+    {
+        const Card* card = DealCard(deck, rng);
+        return card == nullptr ? uint8_t(kDeckSize) : uint8_t(CardIndex(deck, card));
+    }
+
+    // The slots pointed into the engine's Deck, which ends with the call.
+    void ForgetCards(BadugiSim& sim)
+    {
+        for (int h = 0; h < sim.handCount; ++h) {
+            for (CardSlot& slot : sim.hands[h].slots)
+                slot.card = nullptr;
+        }
+        for (int i = 0; i < sim.deadCount; ++i)
+            sim.dead[i].card = nullptr;
+    }
+
+    void ClearCounters(BadugiHand& hand)
+    {
+        hand.wins = hand.losses = hand.tiesTotal = 0;
+        for (uint32_t& ties : hand.tiesBySize)
+            ties = 0;
+        hand.winsBadugi = hand.lossesBadugi = hand.tiesBadugi = 0;
+        hand.winsThree = hand.lossesThree = hand.tiesThree = 0;
+        hand.winsShort = hand.lossesShort = hand.tiesShort = 0;
+    }
+
+    void StoreResults(BadugiHand& hand, const BadugiCounters& c, uint64_t trials)
+    {
+        const auto& win = c.byOutcome[kOutcomeWin];
+        const auto& lose = c.byOutcome[kOutcomeLose];
+        const auto& tie = c.byOutcome[kOutcomeTie];
+        hand.winsBadugi = uint32_t(win[kSizeBadugi]);
+        hand.winsThree = uint32_t(win[kSizeThree]);
+        hand.winsShort = uint32_t(win[kSizeShort]);
+        hand.lossesBadugi = uint32_t(lose[kSizeBadugi]);
+        hand.lossesThree = uint32_t(lose[kSizeThree]);
+        hand.lossesShort = uint32_t(lose[kSizeShort]);
+        hand.tiesBadugi = uint32_t(tie[kSizeBadugi]);
+        hand.tiesThree = uint32_t(tie[kSizeThree]);
+        hand.tiesShort = uint32_t(tie[kSizeShort]);
+        hand.wins = hand.winsBadugi + hand.winsThree + hand.winsShort;
+        hand.losses = hand.lossesBadugi + hand.lossesThree + hand.lossesShort;
+        hand.tiesTotal = hand.tiesBadugi + hand.tiesThree + hand.tiesShort;
+        for (int k = 0; k < kBadugiTieSizes; ++k)
+            hand.tiesBySize[k] = uint32_t(c.tiesBySize[k]);
+
+        const double n = double(trials);
+        auto pct = [n](uint32_t counter) { return double(counter) * 100.0 / n; };
+        hand.winPct = pct(hand.wins);
+        hand.losePct = pct(hand.losses);
+        hand.tiePct = pct(hand.tiesTotal);
+        hand.badugiWinPct = pct(hand.winsBadugi);
+        hand.badugiLosePct = pct(hand.lossesBadugi);
+        hand.badugiTiePct = pct(hand.tiesBadugi);
+        hand.threeWinPct = pct(hand.winsThree);
+        hand.threeLosePct = pct(hand.lossesThree);
+        hand.threeTiePct = pct(hand.tiesThree);
+        hand.shortWinPct = pct(hand.winsShort);
+        hand.shortLosePct = pct(hand.lossesShort);
+        hand.shortTiePct = pct(hand.tiesShort);
+        hand.ev = hand.winPct;
+        for (int k = 0; k < kBadugiTieSizes; ++k)
+            hand.ev += double(hand.tiesBySize[k]) * (100.0 / double(k + 1)) / n;
+    }
+
+} // namespace
+
+BadugiKernel::BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck)
+    : plan_(plan)
+    , deck_(preparedDeck)
+    , current_ {}
+    , values_ {}
+    , counters_ {}
+{
+}
+
+int BadugiKernel::RunTrial(Rng& rng)
+{
+    uint8_t dealt[kDeckSize];
+    int dealtCount = 0;
+    std::memcpy(current_, plan_.start, sizeof current_);
+
+    // Step 1. Deal the open slots in list order: the first draw.
+    for (int i = 0; i < plan_.openCount; ++i) {
+        const uint8_t card = DealIndex(deck_, rng);
+        if (card == kDeckSize) [[unlikely]]
+            return kBadugiDeckOut;
+        current_[plan_.openHand[i]][plan_.openSlot[i]] = card;
+        dealt[dealtCount++] = card;
+    }
+
+    // Step 2. The later draws. Every hand chooses before any replacement is dealt, so the
+    // evaluator's numbers of all hands come before the draw's deals.
+    for (int d = 0; d < plan_.laterDraws; ++d) {
+        uint8_t replaceHand[kBadugiMaxOpen];
+        uint8_t replaceSlot[kBadugiMaxOpen];
+        int replaceCount = 0;
+        for (int h = 0; h < plan_.handCount; ++h) {
+            KeepList keep;
+            EvaluateBadugiIndexes(current_[h], keep, rng);
+            uint8_t positions[kBadugiHandSize];
+            const int n = ChooseDiscards(current_[h], keep, plan_.limits[d][h], positions);
+            for (int k = 0; k < n; ++k) {
+                replaceHand[replaceCount] = uint8_t(h);
+                replaceSlot[replaceCount++] = positions[k];
+            }
+        }
+        for (int r = 0; r < replaceCount; ++r) {
+            const uint8_t card = DealIndex(deck_, rng);
+            if (card == kDeckSize) [[unlikely]]
+                return kBadugiDeckOut;
+            current_[replaceHand[r]][replaceSlot[r]] = card;
+            dealt[dealtCount++] = card;
+        }
+    }
+
+    // Step 3. Showdown: the best value and how many other hands share it.
+    BadugiValue best = kBadugiWorst;
+    int sharers = 0;
+    for (int h = 0; h < plan_.handCount; ++h) {
+        const BadugiValue value = EvaluateBadugiIndexes(current_[h]);
+        values_[h] = value;
+        if (LowBeats(value, best)) {
+            best = value;
+            sharers = 0;
+        } else if (value == best) {
+            ++sharers;
+        }
+    }
+
+    // Step 4. Tally by the size each hand finished with.
+    for (int h = 0; h < plan_.handCount; ++h) {
+        const BadugiValue value = values_[h];
+        BadugiCounters& c = counters_[h];
+        const int size = SizeClassOf(value);
+        if (LowBeats(best, value)) {
+            ++c.byOutcome[kOutcomeLose][size];
+        } else if (sharers == 0) {
+            ++c.byOutcome[kOutcomeWin][size];
+        } else {
+            ++c.byOutcome[kOutcomeTie][size];
+            ++c.tiesBySize[sharers];
+        }
+    }
+
+    // Step 5. Give back every card dealt in this trial.
+    for (int i = 0; i < dealtCount; ++i)
+        ReturnCard(deck_, &deck_.cards[dealt[i]]);
+    return kBadugiOk;
+}
+
+int BadugiKernel::RunBlock(Rng& rng, uint64_t, uint64_t count)
+{
+    for (uint64_t t = 0; t < count; ++t) {
+        const int status = RunTrial(rng);
+        if (status != kBadugiOk) [[unlikely]]
+            return status;
+    }
+    return kBadugiOk;
+}
+
+void BadugiKernel::Merge(const BadugiKernel& other)
+{
+    for (int h = 0; h < kBadugiMaxHands; ++h) {
+        BadugiCounters& mine = counters_[h];
+        const BadugiCounters& theirs = other.counters_[h];
+        for (int o = 0; o < kOutcomes; ++o) {
+            for (int s = 0; s < kSizeClasses; ++s)
+                mine.byOutcome[o][s] += theirs.byOutcome[o][s];
+        }
+        for (int k = 0; k < kBadugiTieSizes; ++k)
+            mine.tiesBySize[k] += theirs.tiesBySize[k];
+    }
+}
+
+int SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace)
+{
+    BuildDeck(deck);
+    plan = BadugiPlan {};
+    plan.handCount = sim.handCount;
+    plan.laterDraws = sim.draws > 1 ? sim.draws - 1 : 0;
+    trace.Print("----------\nBadigu sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
+
+    for (int h = 0; h < sim.handCount; ++h) {
+        BadugiHand& hand = sim.hands[h];
+        for (int p = 0; p < kBadugiHandSize; ++p) {
+            CardSlot& slot = hand.slots[p];
+            if (!PrepareSlot(deck, slot)) {
+                sim.dupRank = slot.rank;
+                sim.dupSuit = slot.suit;
+                return kBadugiDuplicate;
+            }
+            if (slot.known != 0) {
+                plan.start[h][p] = uint8_t(CardIndex(deck, slot.card));
+            } else {
+                plan.openHand[plan.openCount] = uint8_t(h);
+                plan.openSlot[plan.openCount++] = uint8_t(p);
+            }
+        }
+        ClearCounters(hand);
+        trace.Print("Hand %d: %s %s %s %s\n", h, hand.slots[0].shortText, hand.slots[1].shortText,
+            hand.slots[2].shortText, hand.slots[3].shortText);
+        plan.limits[0][h] = LimitsOf(hand.standard2);
+        plan.limits[1][h] = LimitsOf(hand.standard3);
+    }
+
+    for (int i = 0; i < sim.deadCount; ++i) {
+        CardSlot& slot = sim.dead[i];
+        if (!PrepareSlot(deck, slot)) {
+            sim.dupRank = slot.rank;
+            sim.dupSuit = slot.suit;
+            return kBadugiDuplicate;
+        }
+    }
+    trace.Print("\nDead cards: ");
+    for (int i = 0; i < sim.deadCount; ++i)
+        trace.Print("%s ", sim.dead[i].shortText);
+    trace.Print(sim.deadCount > 0 ? "\n" : "none\n");
+    return kBadugiOk;
+}
+
+void SimulateBadugi(BadugiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
+{
+    Deck deck;
+    BadugiPlan plan;
+    sim.status = SetupBadugi(sim, deck, plan, trace);
+    if (sim.status != kBadugiOk) {
+        ForgetCards(sim);
+        return;
+    }
+
+    BadugiKernel kernel(plan, deck);
+    const uint64_t runKey = launchRng.DrawRunKey();
+    const uint64_t trials = uint64_t(uint32_t(sim.trials));
+    const int status = RunTrials(kernel, trials, runKey, control);
+    ForgetCards(sim);
+    if (status != kBadugiOk) {
+        sim.status = status;
+        return;
+    }
+
+    for (int h = 0; h < sim.handCount; ++h)
+        StoreResults(sim.hands[h], kernel.Counters(h), trials);
+    trace.Print("----------\nResults:\n");
+    for (int h = 0; h < sim.handCount; ++h) {
+        const BadugiHand& hand = sim.hands[h];
+        trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", h, hand.ev,
+            hand.winPct, hand.losePct, hand.tiePct);
+    }
+}
+
+void SimulateBadugi(BadugiSim& sim, Shell& shell)
+{
+    RunControl control = shell.BeginRun(uint64_t(uint32_t(sim.trials)));
+    control.threads = shell.options.threads;
+    SimulateBadugi(sim, shell.rng, control, shell.trace);
+}
+
+} // namespace oddsmill

@@ -1,0 +1,359 @@
+// The Badugi engine: the order of random numbers in a trial, the setup's failures and trace,
+// fixed outcomes, and invariants of whole runs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "badugi_test_util.h"
+#include "games/badugi/engine.h"
+
+namespace oddsmill {
+namespace {
+
+    using test::FillSim;
+    using test::HandSpec;
+    using test::IndexOf;
+
+    // Collects what the engine traces.
+    class TraceCapture {
+    public:
+        TraceCapture()
+            : file_(open_memstream(&buffer_, &size_))
+            , trace_(file_)
+        {
+        }
+        ~TraceCapture()
+        {
+            std::fclose(file_);
+            std::free(buffer_);
+        }
+        Trace& trace() { return trace_; }
+        std::string Text()
+        {
+            std::fflush(file_);
+            return std::string(buffer_, size_);
+        }
+
+    private:
+        char* buffer_ = nullptr;
+        size_t size_ = 0;
+        std::FILE* file_;
+        Trace trace_;
+    };
+
+    // The free cards of the engine's Deck as the test sees them: gives the number that makes
+    // the next deal produce a chosen card (the r-th free card in index order).
+    class DeckMirror {
+    public:
+        explicit DeckMirror(const std::string& claimed)
+        {
+            for (bool& f : free_)
+                f = true;
+            for (const auto& [rank, suit] : test::CardsOf(claimed))
+                free_[CardIndex(rank, suit)] = false;
+        }
+        int NumberFor(const char* card)
+        {
+            const int index = IndexOf(card);
+            EXPECT_TRUE(free_[index]) << card;
+            int r = 0;
+            for (int i = 0; i < index; ++i)
+                r += free_[i] ? 1 : 0;
+            free_[index] = false;
+            return r;
+        }
+
+    private:
+        bool free_[kDeckSize];
+    };
+
+    std::vector<int> Indexes(const char* text)
+    {
+        std::vector<int> out;
+        for (const auto& [rank, suit] : test::CardsOf(text))
+            out.push_back(CardIndex(rank, suit));
+        return out;
+    }
+
+    std::vector<int> FinalOf(const BadugiKernel& kernel, int hand)
+    {
+        const uint8_t* cards = kernel.FinalCards(hand);
+        return { cards[0], cards[1], cards[2], cards[3] };
+    }
+
+    TEST(BadugiEngine, TwoDrawTrialUsesNumbersInTheWrittenOrder)
+    {
+        BadugiSim sim;
+        FillSim(sim, { { "Ah 2c", "Q8", "" }, { "8h Jc Qd", "K", "" } }, "", 5000, 2);
+        Deck deck;
+        BadugiPlan plan;
+        Trace silent;
+        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), kBadugiOk);
+        BadugiKernel kernel(plan, deck);
+
+        DeckMirror mirror("Ah 2c 8h Jc Qd");
+        std::vector<int> script;
+        // The first draw: every open slot in hand and slot order.
+        script.push_back(mirror.NumberFor("7d")); // hand 0, slot 2
+        script.push_back(mirror.NumberFor("7s")); // hand 0, slot 3
+        script.push_back(mirror.NumberFor("8s")); // hand 1, slot 3
+        // The 2nd draw: the evaluator's numbers of every hand, then the replacements.
+        script.push_back(1); // Ah 2c 7d 7s: odd keeps 7d, throws 7s
+        script.push_back(0); // 8h Jc Qd 8s: even keeps 8s, throws 8h
+        script.push_back(mirror.NumberFor("3s")); // hand 0, slot 3
+        script.push_back(mirror.NumberFor("5h")); // hand 1, slot 0
+
+        for (int trial = 0; trial < 2; ++trial) {
+            SCOPED_TRACE(trial); // the second trial proves the Deck was restored
+            Rng rng;
+            rng.Script(script.data(), script.size());
+            ASSERT_EQ(kernel.RunTrial(rng), kBadugiOk);
+            EXPECT_EQ(rng.ScriptedUsed(), script.size());
+            EXPECT_EQ(FinalOf(kernel, 0), Indexes("Ah 2c 7d 3s"));
+            EXPECT_EQ(FinalOf(kernel, 1), Indexes("5h Jc Qd 8s"));
+            EXPECT_EQ(kernel.FinalValue(0), 0x10047u);
+            EXPECT_EQ(kernel.FinalValue(1), 0x10C90u);
+        }
+        EXPECT_EQ(kernel.Counters(0).byOutcome[kOutcomeWin][kSizeBadugi], 2u);
+        EXPECT_EQ(kernel.Counters(1).byOutcome[kOutcomeLose][kSizeBadugi], 2u);
+    }
+
+    TEST(BadugiEngine, OneDrawTrialUsesOnlyTheDeals)
+    {
+        BadugiSim sim;
+        // Non-badugi typed hands: with one draw they never reach the evaluator's choices.
+        FillSim(sim, { { "Kh Kd Ks", "", "" }, { "2h 2d 3h 3d", "", "" } }, "", 5000, 1);
+        Deck deck;
+        BadugiPlan plan;
+        Trace silent;
+        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), kBadugiOk);
+        BadugiKernel kernel(plan, deck);
+        DeckMirror mirror("Kh Kd Ks 2h 2d 3h 3d");
+        const int script[] = { mirror.NumberFor("Kc"), 5, 6, 7 };
+        Rng rng;
+        rng.Script(script, 4);
+        ASSERT_EQ(kernel.RunTrial(rng), kBadugiOk);
+        EXPECT_EQ(rng.ScriptedUsed(), 1u);
+        EXPECT_EQ(FinalOf(kernel, 0), Indexes("Kh Kd Ks Kc"));
+        EXPECT_EQ(kernel.FinalValue(0), 0x41000u);
+        EXPECT_EQ(kernel.FinalValue(1), 0x30006u);
+    }
+
+    TEST(BadugiEngine, SetupTraceAndDuplicates)
+    {
+        struct Case {
+            std::vector<HandSpec> hands;
+            const char* dead;
+            int status;
+            const char* duplicate;
+            const char* trace;
+        };
+        const Case cases[] = {
+            { { { "Ah 2c", "", "" }, { "", "", "" } }, "", kBadugiOk, "",
+                "----------\nBadigu sim - 2 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
+                "Hand 1: -- -- -- --\n\nDead cards: none\n" },
+            { { { "Ah 2c", "", "" }, { "3d", "", "" } }, "2s 9h Th", kBadugiOk, "",
+                "----------\nBadigu sim - 2 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
+                "Hand 1: 3d -- -- --\n\nDead cards: 2s 9h Th \n" },
+            // In a hand and among the dead cards: found while preparing the dead cards.
+            { { { "Ah 2c", "", "" }, { "3d", "", "" } }, "Kd 2c", kBadugiDuplicate, "2c",
+                "----------\nBadigu sim - 2 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
+                "Hand 1: 3d -- -- --\n" },
+            // In hand 1 and hand 3: the setup stops while preparing hand 3.
+            { { { "Ah 2c", "", "" }, { "3d", "", "" }, { "4h Ah", "", "" } }, "", kBadugiDuplicate,
+                "Ah",
+                "----------\nBadigu sim - 3 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
+                "Hand 1: 3d -- -- --\n" },
+            // Twice in one hand.
+            { { { "5s 5s", "", "" }, { "3d", "", "" } }, "", kBadugiDuplicate, "5s",
+                "----------\nBadigu sim - 2 hands, 5000 sims\n\n" },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.trace);
+            BadugiSim sim;
+            FillSim(sim, c.hands, c.dead, 5000, 1);
+            Deck deck;
+            BadugiPlan plan;
+            TraceCapture capture;
+            EXPECT_EQ(SetupBadugi(sim, deck, plan, capture.trace()), c.status);
+            EXPECT_EQ(capture.Text(), c.trace);
+            if (c.status == kBadugiDuplicate) {
+                char card[kShortTextSize];
+                CardShortText(sim.dupRank, sim.dupSuit, card);
+                EXPECT_STREQ(card, c.duplicate);
+            }
+        }
+    }
+
+    // Runs a whole simulation on `threads` threads from a fresh launch generator.
+    void Simulate(BadugiSim& sim, int threads = 2, Trace* trace = nullptr)
+    {
+        Rng launch;
+        RunControl control;
+        control.threads = threads;
+        Trace silent;
+        SimulateBadugi(sim, launch, control, trace != nullptr ? *trace : silent);
+    }
+
+    void ExpectInvariants(const BadugiSim& sim)
+    {
+        double evSum = 0;
+        for (int h = 0; h < sim.handCount; ++h) {
+            const BadugiHand& hand = sim.hands[h];
+            EXPECT_EQ(uint64_t(hand.wins) + hand.losses + hand.tiesTotal, uint64_t(sim.trials));
+            EXPECT_NEAR(hand.winPct + hand.losePct + hand.tiePct, 100.0, 1e-9);
+            EXPECT_EQ(hand.wins, hand.winsBadugi + hand.winsThree + hand.winsShort);
+            EXPECT_EQ(hand.losses, hand.lossesBadugi + hand.lossesThree + hand.lossesShort);
+            EXPECT_EQ(hand.tiesTotal, hand.tiesBadugi + hand.tiesThree + hand.tiesShort);
+            uint64_t ties = 0;
+            for (uint32_t t : hand.tiesBySize)
+                ties += t;
+            EXPECT_EQ(ties, hand.tiesTotal);
+            EXPECT_EQ(hand.tiesBySize[0], 0u);
+            evSum += hand.ev;
+        }
+        EXPECT_NEAR(evSum, 100.0, 1e-9);
+    }
+
+    TEST(BadugiEngine, TypedHandsGiveFixedOutcomes)
+    {
+        BadugiSim sim;
+        FillSim(sim, { { "Ah 2c 3d 4s", "", "" }, { "Kh Kd Ks Kc", "", "" } }, "", 5000, 1);
+        Simulate(sim);
+        ASSERT_EQ(sim.status, kBadugiOk);
+        EXPECT_EQ(sim.hands[0].winsBadugi, 5000u);
+        EXPECT_EQ(sim.hands[1].lossesShort, 5000u);
+        EXPECT_EQ(sim.hands[0].winPct, 100.0);
+        EXPECT_EQ(sim.hands[0].ev, 100.0);
+        EXPECT_EQ(sim.hands[1].losePct, 100.0);
+        EXPECT_EQ(sim.hands[1].ev, 0.0);
+        ExpectInvariants(sim);
+
+        // Equal values whatever the suits: every trial is a two-way tie.
+        FillSim(sim, { { "Ah 2c 3d 4s", "", "" }, { "As 2d 3h 4c", "", "" } }, "", 5000, 1);
+        Simulate(sim);
+        ASSERT_EQ(sim.status, kBadugiOk);
+        for (int h = 0; h < 2; ++h) {
+            EXPECT_EQ(sim.hands[h].tiePct, 100.0);
+            EXPECT_EQ(sim.hands[h].badugiTiePct, 100.0);
+            EXPECT_EQ(sim.hands[h].tiesBySize[1], 5000u);
+            EXPECT_EQ(sim.hands[h].ev, 50.0);
+        }
+        ExpectInvariants(sim);
+
+        // A three-way tie is a third of the pot each.
+        FillSim(sim,
+            { { "Ah 2c 3d 4s", "", "" }, { "As 2d 3h 4c", "", "" }, { "Ac 2h 3s 4d", "", "" } }, "",
+            5000, 1);
+        Simulate(sim);
+        ASSERT_EQ(sim.status, kBadugiOk);
+        for (int h = 0; h < 3; ++h) {
+            EXPECT_EQ(sim.hands[h].tiesBySize[2], 5000u);
+            EXPECT_NEAR(sim.hands[h].ev, 100.0 / 3, 1e-9);
+        }
+        ExpectInvariants(sim);
+    }
+
+    TEST(BadugiEngine, TypedNonBadugiThrowsOutsideItsBestSubHand)
+    {
+        // Ah Ac 2d 3s has no standard, yet before the 2nd draw it throws one ace; with two
+        // draws it finishes with four cards more often than with one.
+        BadugiSim one, two;
+        FillSim(one, { { "Ah Ac 2d 3s", "", "" }, { "Kh Kd", "KK", "KK" } }, "", 20000, 1);
+        FillSim(two, { { "Ah Ac 2d 3s", "", "" }, { "Kh Kd", "KK", "KK" } }, "", 20000, 2);
+        Simulate(one);
+        Simulate(two);
+        ASSERT_EQ(one.status, kBadugiOk);
+        ASSERT_EQ(two.status, kBadugiOk);
+        EXPECT_EQ(
+            one.hands[0].winsBadugi + one.hands[0].tiesBadugi + one.hands[0].lossesBadugi, 0u);
+        EXPECT_GT(two.hands[0].winsBadugi, 0u);
+        ExpectInvariants(two);
+    }
+
+    TEST(BadugiEngine, ResultDoesNotDependOnThreads)
+    {
+        BadugiSim a, b;
+        const std::vector<HandSpec> hands
+            = { { "Ah 2c", "Q8", "KJ" }, { "8h Jc Qd", "K", "K" }, { "Td Jh Qc Ks", "", "" } };
+        FillSim(a, hands, "2s 9h Th", 50000, 3);
+        FillSim(b, hands, "2s 9h Th", 50000, 3);
+        Simulate(a, 1);
+        Simulate(b, 4);
+        ASSERT_EQ(a.status, kBadugiOk);
+        for (int h = 0; h < 3; ++h) {
+            EXPECT_EQ(a.hands[h].wins, b.hands[h].wins);
+            EXPECT_EQ(a.hands[h].losses, b.hands[h].losses);
+            EXPECT_EQ(a.hands[h].tiesTotal, b.hands[h].tiesTotal);
+            EXPECT_EQ(a.hands[h].winsThree, b.hands[h].winsThree);
+            EXPECT_EQ(a.hands[h].ev, b.hands[h].ev);
+        }
+        ExpectInvariants(a);
+    }
+
+    TEST(BadugiEngine, ResultsTraceAndSlotsAfterARun)
+    {
+        BadugiSim sim;
+        FillSim(sim, { { "Ah 2c 3d 4s", "", "" }, { "Kh Kd Ks Kc", "", "" } }, "", 5000, 1);
+        TraceCapture capture;
+        Simulate(sim, 2, &capture.trace());
+        ASSERT_EQ(sim.status, kBadugiOk);
+        const std::string text = capture.Text();
+        EXPECT_NE(text.find("Dead cards: none\n----------\nResults:\n"
+                            "Hand 0: EV 100.0% ---- win 100.0%, lose 0.0%, tie 0.0%\n"
+                            "Hand 1: EV 0.0% ---- win 0.0%, lose 100.0%, tie 0.0%\n"),
+            std::string::npos)
+            << text;
+        // The engine's Deck is gone: no slot may keep pointing into it.
+        for (int h = 0; h < 2; ++h) {
+            for (const CardSlot& slot : sim.hands[h].slots)
+                EXPECT_EQ(slot.card, nullptr);
+        }
+    }
+
+    TEST(BadugiEngine, SixOpenHandsOverThreeDrawsRunOutOfCards)
+    {
+        BadugiSim sim;
+        const HandSpec open = { "", "2222", "2222" }; // throws nearly everything
+        FillSim(sim, { open, open, open, open, open, open }, "", 5000, 3);
+        Simulate(sim);
+        EXPECT_EQ(sim.status, kBadugiDeckOut);
+    }
+
+    TEST(BadugiEngine, DeckOutStopsTheBlockAtTheTrialItHappens)
+    {
+        // Every card but 4h and 4s is typed or dead, so the two open slots take both and any
+        // replacement finds the Deck empty. Ah 2c 3d 4s and 5c 6d 7s 4h stand pat; the other
+        // way round both hands throw.
+        std::string dead;
+        for (int index = 0; index < kDeckSize; ++index) {
+            const char card[]
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount], ' ', '\0' };
+            const std::string text(card, 2);
+            if (std::string("Ah 2c 3d 5c 6d 7s 4h 4s").find(text) == std::string::npos)
+                dead += card;
+        }
+        BadugiSim sim;
+        FillSim(sim, { { "Ah 2c 3d", "K", "" }, { "5c 6d 7s", "K", "" } }, dead, 5000, 2);
+        Deck deck;
+        BadugiPlan plan;
+        Trace silent;
+        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), kBadugiOk);
+        ASSERT_EQ(deck.remaining, 2);
+        BadugiKernel kernel(plan, deck);
+        // Two trials that stand pat (4s to hand 0), then one that does not (4h to hand 0).
+        const int script[] = { 1, 0, 1, 0, 0, 0 };
+        Rng rng;
+        rng.Script(script, 6);
+        EXPECT_EQ(kernel.RunBlock(rng, 0, 10), kBadugiDeckOut);
+        EXPECT_EQ(rng.ScriptedUsed(), 6u);
+        EXPECT_EQ(kernel.Counters(0).byOutcome[kOutcomeWin][kSizeBadugi], 2u);
+        EXPECT_EQ(kernel.Counters(1).byOutcome[kOutcomeLose][kSizeBadugi], 2u);
+    }
+
+} // namespace
+} // namespace oddsmill
