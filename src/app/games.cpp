@@ -3,16 +3,19 @@
 
 #include <string>
 
+#include "games/stud_hi/stud_hi.h"
+#include "games/triple_draw/triple_draw.h"
+
 namespace oddsmill {
 
 namespace {
 
     // The form procedures, one line per game: null until that game's form has landed, then its
     // procedure (include the game's header above).
-    constexpr DialogProc kStudHiFormProc = nullptr; // StudHiFormProc
+    constexpr DialogProc kStudHiFormProc = StudHiFormProc;
     constexpr DialogProc kStudHiLoFormProc = nullptr; // StudHiLoFormProc
     constexpr DialogProc kBadugiFormProc = nullptr; // BadugiFormProc
-    constexpr DialogProc kTripleDrawFormProc = nullptr; // TripleDrawFormProc
+    constexpr DialogProc kTripleDrawFormProc = TripleDrawFormProc;
 
     // In the order of the selection dialog's buttons, top to bottom.
     constexpr GameInfo kGames[] = {
