@@ -296,6 +296,7 @@ async function writeClipboard(text) {
 async function copied(button, text) {
   const ok = await writeClipboard(text);
   if (!button) return;
+  for (const old of $('client').querySelectorAll('.copied')) old.remove();
   const tip = document.createElement('div');
   tip.className = 'copied';
   tip.setAttribute('role', 'status');
