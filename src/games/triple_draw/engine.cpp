@@ -17,6 +17,22 @@ namespace {
     constexpr double kTieShare[kTripleDrawMaxTieSize - 1]
         = { 50, 33.333333333333336, 25, 20, 16.666666666666668 };
 
+    // Rank and suit-mask bit of each card index, so the trial loop never divides by 13.
+    struct CardTables {
+        uint8_t rank[kDeckSize];
+        uint8_t bit[kDeckSize];
+    };
+    constexpr CardTables MakeCardTables()
+    {
+        CardTables tables {};
+        for (int index = 0; index < kDeckSize; ++index) {
+            tables.rank[index] = uint8_t(index % kRankCount);
+            tables.bit[index] = uint8_t(index / kRankCount * 16 + index % kRankCount);
+        }
+        return tables;
+    }
+    constexpr CardTables kCardTables = MakeCardTables();
+
     // Worker state of one run. Cards are held as Deck indexes (with their ranks beside them
     // for the discard rule), so a copy, a worker, needs no re-pointing.
     class TripleDrawKernel {
@@ -89,12 +105,12 @@ namespace {
     private:
         // Five cards of a hand as Deck indexes and their ranks.
         struct HandCards {
-            uint8_t index[kTripleDrawHandSize];
             uint8_t rank[kTripleDrawHandSize];
+            uint8_t bit[kTripleDrawHandSize]; // suit * 16 + rank: the card's bit in PackedSuits
             void Set(int position, int cardIndex)
             {
-                index[position] = uint8_t(cardIndex);
-                rank[position] = uint8_t(cardIndex % kRankCount);
+                rank[position] = kCardTables.rank[cardIndex];
+                bit[position] = kCardTables.bit[cardIndex];
             }
         };
 
@@ -183,11 +199,11 @@ namespace {
 
         static HandValue Evaluate(const HandCards& cards)
         {
-            SuitMasks masks = {};
-            for (int p = 0; p < kTripleDrawHandSize; ++p) {
-                const int suit = cards.index[p] / kRankCount;
-                masks.suits[suit] = uint16_t(masks.suits[suit] | (1u << cards.rank[p]));
-            }
+            uint64_t packed = 0;
+            for (int p = 0; p < kTripleDrawHandSize; ++p)
+                packed |= uint64_t(1) << cards.bit[p];
+            const SuitMasks masks = { { uint16_t(packed), uint16_t(packed >> 16),
+                uint16_t(packed >> 32), uint16_t(packed >> 48) } };
             return EvaluateDeuceToSevenMasks(masks);
         }
 
