@@ -17,6 +17,11 @@ FormSession::FormSession(const GameInfo& game)
     game.formProc(*shell_, *dialog_, Message { MessageKind::Init, 0 });
 }
 
+FormSession::~FormSession()
+{
+    game_->formProc(*shell_, *dialog_, Message { MessageKind::Destroy, 0 });
+}
+
 bool FormSession::Command(int id)
 {
     return game_->formProc(*shell_, *dialog_, Message { MessageKind::Command, id });

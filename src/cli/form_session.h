@@ -24,6 +24,7 @@ class FormSession {
 public:
     // The game must have a form procedure (see GameAvailable).
     explicit FormSession(const GameInfo& game);
+    ~FormSession(); // delivers the destruction message
     FormSession(const FormSession&) = delete;
     FormSession& operator=(const FormSession&) = delete;
 

@@ -75,16 +75,6 @@ CLI::Option* AddListOption(
 
 } // namespace
 
-namespace oddsmill::cli {
-
-int UsageError(const std::string& message)
-{
-    std::fprintf(stderr, "%s\nRun with --help for more information.\n", message.c_str());
-    return kExitUsage;
-}
-
-} // namespace oddsmill::cli
-
 int main(int argc, char** argv)
 {
     CLI::App app { "Oddsmill: all-in equity of stud, stud/8, Badugi and 2-7 triple draw hands "

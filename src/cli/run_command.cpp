@@ -3,8 +3,10 @@
 // worker thread while this thread draws the progress bar and Ctrl+C cancels.
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <thread>
 
 #include "cli/commands.h"
@@ -18,14 +20,16 @@ namespace {
 
     constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
-    // The cancel flag of the run in progress. Storing to a lock-free atomic is safe in a
-    // signal handler.
+    // The cancel flag of the run in progress, and whether Ctrl+C was pressed. Storing to a
+    // lock-free atomic is safe in a signal handler.
     std::atomic<std::atomic<bool>*> gCancelFlag { nullptr };
+    std::atomic<bool> gInterrupted { false };
     static_assert(std::atomic<bool>::is_always_lock_free);
     static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free);
 
     extern "C" void OnInterrupt(int)
     {
+        gInterrupted.store(true);
         if (std::atomic<bool>* flag = gCancelFlag.load())
             flag->store(true);
     }
@@ -35,6 +39,7 @@ namespace {
     public:
         explicit InterruptCancels(std::atomic<bool>& flag)
         {
+            gInterrupted.store(false);
             gCancelFlag.store(&flag);
             struct sigaction action = {};
             action.sa_handler = OnInterrupt;
@@ -59,17 +64,28 @@ namespace {
     {
         Shell& shell = form.shell();
         InterruptCancels interrupt(shell.options.cancel);
-        std::atomic<bool> finished { false };
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool finished = false;
         std::string output;
         std::thread worker([&] {
-            output = form.Start();
-            finished.store(true);
+            std::string text = form.Start();
+            std::lock_guard lock(mutex);
+            output = std::move(text);
+            finished = true;
+            ended.notify_one();
         });
         ProgressBar bar(stderr);
-        while (!finished.load()) {
-            std::this_thread::sleep_for(kProgressInterval);
-            if (showProgress && !finished.load())
-                bar.Update(shell.options.progress.load(), shell.options.progressTotal.load());
+        {
+            std::unique_lock lock(mutex);
+            while (!ended.wait_for(lock, kProgressInterval, [&] { return finished; })) {
+                // The run clears its cancel flag when it begins; a Ctrl+C pressed while it
+                // was still reading the form must not be lost to that.
+                if (gInterrupted.load())
+                    shell.options.cancel.store(true);
+                if (showProgress)
+                    bar.Update(shell.options.progress.load(), shell.options.progressTotal.load());
+            }
         }
         worker.join();
         bar.Clear();

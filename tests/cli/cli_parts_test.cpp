@@ -1,0 +1,151 @@
+// Pieces of the command line that need no process: field labels, the progress line, the
+// bench signature and the UTF-8 conversions.
+#include <bit>
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/figures.h"
+#include "cli/bench_signature.h"
+#include "cli/field_labels.h"
+#include "cli/progress_bar.h"
+#include "cli/text_utf.h"
+#include "resources/templates.h"
+
+namespace oddsmill {
+namespace {
+
+    std::string LabelOf(int templateId, std::string_view name)
+    {
+        const DialogTemplate* dialog = FindTemplate(templateId);
+        for (const ControlTemplate& control : dialog->controls) {
+            if (control.name != nullptr && name == control.name)
+                return cli::FieldLabel(*dialog, control);
+        }
+        return "<no such field>";
+    }
+
+    TEST(FieldLabel, TheTextBesideOrAboveTheControl)
+    {
+        struct Case {
+            int templateId;
+            const char* name;
+            const char* label;
+        };
+        const Case cases[] = {
+            { kStudHiTemplate, "trials", "Number of trials" },
+            { kStudHiTemplate, "dead", "Dead cards" },
+            { kStudHiTemplate, "hand1", "Regular hands" },
+            { kStudHiTemplate, "hand5", "Regular hands" }, // under the one-unit overlap
+            { kStudHiTemplate, "hand7", "Regular hands" },
+            { kStudHiTemplate, "door", "Door" },
+            { kStudHiTemplate, "board", "Board (4th-6th st)" },
+            { kStudHiTemplate, "split_offsuit", "kicker range (offsuit)" },
+            { kStudHiTemplate, "wired_2flush", "pair range (2 flush)" },
+            { kStudHiTemplate, "flush_lowest", "lowest card" },
+            { kStudHiTemplate, "straight_1gap", "1 gap" },
+            { kStudHiTemplate, "hi_2", "2" },
+            { kStudHiTemplate, "rolled_up", "rolled up" },
+            { kStudHiTemplate, "start", "START" },
+            { kStudHiTemplate, "copy_forum", "Copy output (forum format)" },
+            { kStudHiTemplate, "output", "Output" },
+            { kStudHiLoTemplate, "low_2flush", "3 card low range (2 flush)" },
+            { kBadugiTemplate, "draws", "Number of draws" },
+            { kBadugiTemplate, "dead", "Discards and dead cards" },
+            { kBadugiTemplate, "hand4", "Hands" },
+            { kBadugiTemplate, "draw2_3", "2nd" },
+            { kBadugiTemplate, "draw3_6", "3rd" },
+            { kTripleDrawTemplate, "trials", "Number of trials" },
+            { kTripleDrawTemplate, "pat2_4", "pat" },
+            { kTripleDrawTemplate, "keep3_1", "keep" },
+            { kTripleDrawTemplate, "break2_6", "straights to discard hi" },
+            { kTripleDrawTemplate, "copy_row_2", "->" },
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(LabelOf(c.templateId, c.name), c.label) << c.name;
+    }
+
+    TEST(FieldLabel, EveryNamedControlOfEveryFormHasOne)
+    {
+        for (const DialogTemplate* dialog : AllTemplates()) {
+            if (dialog->id == kSelectionTemplate)
+                continue;
+            for (const ControlTemplate& control : dialog->controls) {
+                if (control.name != nullptr) {
+                    EXPECT_NE(cli::FieldLabel(*dialog, control), "")
+                        << dialog->id << " " << control.name;
+                }
+            }
+        }
+    }
+
+    TEST(ProgressLine, ShowsTrialsRateAndTimeLeft)
+    {
+        EXPECT_EQ(cli::ProgressLine(0, 0, 0.5), "starting...");
+        EXPECT_EQ(cli::ProgressLine(2500000, 10000000, 1.0),
+            "[#####...............]  25%  2,500,000 / 10,000,000 trials  2.5 M/s  0:03 left");
+        EXPECT_EQ(
+            cli::ProgressLine(0, 100000, 0.1), "[....................]   0%  0 / 100,000 trials");
+        EXPECT_EQ(cli::ProgressLine(100000, 100000, 2.0),
+            "[####################] 100%  100,000 / 100,000 trials  50.0 k/s  0:00 left");
+        // An hour and more shows hours.
+        EXPECT_TRUE(
+            cli::ProgressLine(1000, 2000000000, 1.0).ends_with("  1.0 k/s  555:33:19 left"));
+    }
+
+    RunFigures SampleFigures()
+    {
+        RunFigures figures;
+        figures.valid = true;
+        figures.game = "stud-hi";
+        figures.trials = 100000;
+        figures.trialsRun = 100000;
+        figures.hands.push_back({ 0, "xx xx 7c", 61.2, 58.1, 35.6, 6.3, {} });
+        figures.hands.push_back({ 1, "Js Jc 9h", 38.8, 35.6, 58.1, 6.3, { { "scoop", 1.0 } } });
+        figures.range = RangeFigures { 5, 2, { { "rolled_up", 1 } } };
+        return figures;
+    }
+
+    TEST(FiguresSignature, ChangesWithAnyFigure)
+    {
+        const RunFigures base = SampleFigures();
+        const uint64_t signature = cli::FiguresSignature(base);
+        EXPECT_EQ(cli::FiguresSignature(SampleFigures()), signature);
+
+        RunFigures changed = SampleFigures();
+        changed.hands[1].ev = std::nextafter(changed.hands[1].ev, 100.0); // one bit
+        EXPECT_NE(cli::FiguresSignature(changed), signature);
+        changed = SampleFigures();
+        changed.hands[1].extra[0].first = "scoop_";
+        EXPECT_NE(cli::FiguresSignature(changed), signature);
+        changed = SampleFigures();
+        changed.trialsRun = 99999;
+        EXPECT_NE(cli::FiguresSignature(changed), signature);
+        changed = SampleFigures();
+        changed.range->categories[0].second = 2;
+        EXPECT_NE(cli::FiguresSignature(changed), signature);
+        changed = SampleFigures();
+        changed.range.reset();
+        EXPECT_NE(cli::FiguresSignature(changed), signature);
+    }
+
+    TEST(TextUtf, RoundTripsAndRefusesWhatIsNotUtf8)
+    {
+        const std::string text = "Ah \xE2\x99\xA0 caf\xC3\xA9 \xF0\x9D\x84\x9E";
+        std::u16string wide;
+        ASSERT_TRUE(cli::FromUtf8(text, wide));
+        EXPECT_EQ(wide, u"Ah \u2660 caf\u00E9 \U0001D11E");
+        EXPECT_EQ(cli::ToUtf8(wide), text);
+        // An unpaired surrogate from a form field becomes the replacement character.
+        EXPECT_EQ(cli::ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+
+        for (const char* bad :
+            { "\x80", "\xC0\xAF", "\xE2\x99", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\xFF" }) {
+            std::u16string out;
+            EXPECT_FALSE(cli::FromUtf8(bad, out)) << bad;
+        }
+    }
+
+} // namespace
+} // namespace oddsmill
