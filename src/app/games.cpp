@@ -4,6 +4,7 @@
 #include <string>
 
 #include "games/stud_hi/stud_hi.h"
+#include "games/stud_hilo/stud_hilo.h"
 #include "games/triple_draw/triple_draw.h"
 
 namespace oddsmill {
@@ -13,7 +14,7 @@ namespace {
     // The form procedures, one line per game: null until that game's form has landed, then its
     // procedure (include the game's header above).
     constexpr DialogProc kStudHiFormProc = StudHiFormProc;
-    constexpr DialogProc kStudHiLoFormProc = nullptr; // StudHiLoFormProc
+    constexpr DialogProc kStudHiLoFormProc = StudHiLoFormProc;
     constexpr DialogProc kBadugiFormProc = nullptr; // BadugiFormProc
     constexpr DialogProc kTripleDrawFormProc = TripleDrawFormProc;
 
