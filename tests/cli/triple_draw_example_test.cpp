@@ -120,11 +120,11 @@ TEST(TripleDrawExample, ErrorsGoToStandardError)
     EXPECT_EQ(help.err.rfind("Error: invalid draw standards\n", 0), 0u) << help.err;
 
     const ProcessResult json = RunOddsmill(
-        { "run", "triple-draw", "--example", "--set", "hand2=ah ah", "--format", "json" });
+        { "run", "triple-draw", "--example", "--set", "dead=ks tc", "--format", "json" });
     EXPECT_EQ(json.exitCode, 1);
     const nlohmann::json error = nlohmann::json::parse(json.out);
     EXPECT_EQ(error["game"], "triple-draw");
-    EXPECT_EQ(error["error"], "Error: duplicate card: Ah");
+    EXPECT_EQ(error["error"], "Error: duplicate card: Tc");
 }
 
 TEST(TripleDrawExample, CopyRowButtonFeedsTheThirdDraw)
