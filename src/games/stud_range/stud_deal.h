@@ -110,16 +110,21 @@ inline SuitMasks SuitMasksOf(uint64_t cards)
 
 inline uint64_t CardBit(int rank, int suit) { return uint64_t(1) << CardIndex(rank, suit); }
 
-// One worker's dealing state. `deal` and `range` must outlive it.
+// One worker's dealing state. `range` must outlive it; `deal` is copied.
 class StudDealer {
 public:
     // range may be null (no range hand); perCombo from StudTrialsToRun.
     StudDealer(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
         : deck_(deal.deck)
-        , deal_(&deal)
         , range_(deal.rangeHand ? range : nullptr)
         , perCombo_(perCombo)
+        , handCount_(deal.handCount)
+        , dealCount_(deal.dealCount)
     {
+        for (int h = 0; h < kStudMaxHands; ++h)
+            knownCards_[h] = deal.knownCards[h];
+        for (int i = 0; i < kStudMaxDeals; ++i)
+            dealHand_[i] = deal.dealHand[i];
     }
 
     // Before the first trial of a block: holds the block's first combination.
@@ -131,35 +136,36 @@ public:
 
     // Deals trial `trial` (consecutive within a block): holds its combination, then deals
     // every position of the deal list in order. cards[h] receives the CardIndex bits of
-    // hand h's seven cards. False when the Deck ran out (the trial is then void; the cards
-    // dealt so far stay out until ReturnDealt).
+    // hand h's seven cards. False when the Deck ran out (the trial is then void).
+    //
+    // Each card is drawn exactly as DealCard draws it (one value, r = value mod remaining,
+    // the r-th free card in index order), but on a copy of the Deck's free mask held in a
+    // register: the Deck itself is not written, so putting the trial's cards back costs
+    // nothing, and the hot loop has no stores that the compiler must assume alias the mask.
     bool DealTrial(Rng& rng, uint64_t trial, uint64_t cards[kStudMaxHands])
     {
         if (range_ != nullptr && trial >= nextSwitch_)
             HoldCombo(held_ + 1);
-        const StudDeal& deal = *deal_;
-        for (int h = 0; h < deal.handCount; ++h)
-            cards[h] = deal.knownCards[h];
+        for (int h = 0; h < handCount_; ++h)
+            cards[h] = knownCards_[h];
         cards[0] |= hole_;
-        dealtCount_ = 0;
-        for (int i = 0; i < deal.dealCount; ++i) {
-            const Card* card = DealCard(deck_, rng);
-            if (card == nullptr)
+        uint64_t freeMask = deck_.freeMask;
+        uint32_t remaining = uint32_t(deck_.remaining);
+        for (int i = 0; i < dealCount_; ++i) {
+            if (remaining == 0) [[unlikely]]
                 return false;
-            const int index = CardIndex(deck_, card);
-            dealt_[dealtCount_++] = uint8_t(index);
-            cards[deal.dealHand[i]] |= uint64_t(1) << index;
+            const uint32_t r = ModDeckCount(uint32_t(rng.Next()), remaining);
+            const uint64_t bit = SelectBitMask(freeMask, int(r));
+            freeMask &= ~bit;
+            --remaining;
+            cards[dealHand_[i]] |= bit;
         }
         return true;
     }
 
     // Puts the cards of the last trial back; the hole cards stay with their combination.
-    void ReturnDealt()
-    {
-        for (int i = 0; i < dealtCount_; ++i)
-            ReturnCard(deck_, &deck_.cards[dealt_[i]]);
-        dealtCount_ = 0;
-    }
+    // (DealTrial leaves the Deck as it was, so there is nothing to undo.)
+    void ReturnDealt() { }
 
     int HeldCombo() const { return held_; }
 
@@ -184,16 +190,17 @@ private:
         held_ = combo;
     }
 
-    Deck deck_;
-    const StudDeal* deal_;
+    Deck deck_; // the typed cards and the held combination are out; nothing else
     const RangeBlock* range_;
     uint64_t perCombo_;
+    int handCount_;
+    int dealCount_;
+    uint64_t knownCards_[kStudMaxHands];
+    uint8_t dealHand_[kStudMaxDeals];
     int held_ = -1;
     uint64_t nextSwitch_ = 0;
     uint64_t hole_ = 0;
     uint8_t holeIndex_[kStudHoleSlots] = {};
-    int dealtCount_ = 0;
-    uint8_t dealt_[kStudMaxDeals] = {};
 };
 
 } // namespace oddsmill
