@@ -50,6 +50,8 @@ namespace {
         }
     }
 
+    constexpr size_t kLineSize = 8192; // a row; field texts are short after opening
+
     std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 } // namespace
@@ -99,15 +101,22 @@ int FieldsCommand(const std::string& gameName, OutputFormat format)
         kindWidth = std::max(kindWidth, row.kind.size());
         labelWidth = std::max(labelWidth, row.label.size() + 2);
     }
-    std::printf("%-*s  %-*s  %-*s  %-*s  %s\n", int(nameWidth), "NAME", int(idWidth), "ID",
-        int(kindWidth), "KIND", int(labelWidth), "LABEL", "DEFAULT");
+    auto printRow = [&](const std::string& name, const std::string& id, const std::string& kind,
+                        const std::string& label, const std::string& value) {
+        char line[kLineSize];
+        std::snprintf(line, sizeof line, "%-*s  %-*s  %-*s  %-*s  %s", int(nameWidth), name.c_str(),
+            int(idWidth), id.c_str(), int(kindWidth), kind.c_str(), int(labelWidth), label.c_str(),
+            value.c_str());
+        std::string text = line;
+        text.erase(text.find_last_not_of(' ') + 1);
+        std::printf("%s\n", text.c_str());
+    };
+    printRow("NAME", "ID", "KIND", "LABEL", "DEFAULT");
     for (const FieldRow& row : rows) {
         std::string value = row.kind == "text" ? Quoted(row.value) : row.value;
         if (!row.enabled)
             value += value.empty() ? "(disabled)" : " (disabled)";
-        std::printf("%-*s  %-*s  %-*s  %-*s  %s\n", int(nameWidth), row.name.c_str(), int(idWidth),
-            row.id.c_str(), int(kindWidth), row.kind.c_str(), int(labelWidth),
-            Quoted(row.label).c_str(), value.c_str());
+        printRow(row.name, row.id, row.kind, Quoted(row.label), value);
     }
     return kExitOk;
 }

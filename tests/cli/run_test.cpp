@@ -1,0 +1,280 @@
+// `oddsmill run` through the real binary. Tests that need a game skip while its form has not
+// landed, and turn on by themselves when it does.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "app/games.h"
+#include "run_binary.h"
+
+namespace oddsmill {
+namespace {
+
+    using testing::ProcessResult;
+    using testing::RunOddsmill;
+
+    constexpr const char* kSmallTrials = "trials=20000";
+
+    bool Available(const char* game)
+    {
+        return FindGame(std::string_view(game))->formProc != nullptr;
+    }
+
+    std::vector<std::string> AvailableGames()
+    {
+        std::vector<std::string> names;
+        for (const GameInfo& game : AllGames()) {
+            if (game.formProc != nullptr)
+                names.push_back(game.name);
+        }
+        return names;
+    }
+
+#define REQUIRE_GAME(name)                                                                         \
+    if (!Available(name))                                                                          \
+    GTEST_SKIP() << name << " is not available yet"
+
+    ProcessResult RunArgs(std::vector<std::string> args)
+    {
+        args.insert(args.begin(), "run");
+        return RunOddsmill(args);
+    }
+
+    TEST(RunCommand, GamesNotAvailableYetAreRefused)
+    {
+        for (const GameInfo& game : AllGames()) {
+            if (game.formProc != nullptr)
+                continue;
+            const ProcessResult result = RunArgs({ game.name, "--example" });
+            EXPECT_EQ(result.exitCode, 2) << game.name;
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err.rfind(std::string(game.name) + " is not available yet\n", 0), 0u)
+                << result.err;
+        }
+    }
+
+    TEST(RunCommand, UsageErrorsExitWithTwoAndPrintNothing)
+    {
+        std::vector<std::vector<std::string>> cases = {
+            { "holdem" },
+            {},
+            { "stud-hi", "--format", "xml" },
+            { "stud-hi", "--set" },
+            { "stud-hi", "--threads", "-1" },
+            { "stud-hi", "--progress", "--no-progress" },
+        };
+        for (const std::string& game : AvailableGames()) {
+            cases.push_back({ game, "--set", "no_such_field=1" });
+            cases.push_back({ game, "--set", "trials" }); // no '='
+            cases.push_back({ game, "--set", "=100" }); // no name
+            cases.push_back({ game, "--press", "no_such_button" });
+            cases.push_back({ game, "--press", "trials" }); // not a button
+            cases.push_back({ game, "--tick", "hand1" }); // not a check box
+            cases.push_back({ game, "--set", "start=1" }); // not a text field
+            cases.push_back({ game, "--set", "9999=1" }); // no such id
+        }
+        for (const char* stud : { "stud-hi", "stud-hilo" }) {
+            if (Available(stud))
+                cases.push_back({ stud, "--example", "--set", "hand7=ah kh" }); // disabled
+        }
+        for (const auto& args : cases) {
+            std::string joined;
+            for (const auto& a : args)
+                joined += a + " ";
+            const ProcessResult result = RunArgs(args);
+            EXPECT_EQ(result.exitCode, 2) << joined << "\n" << result.err;
+            EXPECT_EQ(result.out, "") << joined;
+            EXPECT_FALSE(result.err.empty()) << joined;
+        }
+    }
+
+    TEST(RunCommand, ExampleReportsOfEveryGame)
+    {
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            const ProcessResult result = RunArgs({ game, "--example", "--set", kSmallTrials });
+            EXPECT_EQ(result.exitCode, 0) << result.err;
+            EXPECT_EQ(result.err, "");
+            ASSERT_FALSE(result.out.empty());
+            EXPECT_EQ(result.out.back(), '\n');
+            EXPECT_NE(result.out.find("20000 trials"), std::string::npos) << result.out;
+            EXPECT_NE(result.out.find("Hand 1"), std::string::npos) << result.out;
+        }
+    }
+
+    TEST(RunCommand, ResultsDoNotDependOnTheThreadCount)
+    {
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            // Several blocks, so the threads really share the work.
+            const std::vector<std::string> base { game, "--example", "--set", "trials=70000" };
+            auto one = base;
+            one.insert(one.end(), { "--threads", "1" });
+            auto many = base;
+            many.insert(many.end(), { "--threads", "5" });
+            const ProcessResult a = RunArgs(one);
+            const ProcessResult b = RunArgs(many);
+            EXPECT_EQ(a.exitCode, 0);
+            EXPECT_EQ(a.out, b.out);
+        }
+    }
+
+    TEST(RunCommand, ActionsApplyInCommandLineOrder)
+    {
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            // Example writes the trials, so a --set before it is overwritten...
+            const ProcessResult before = RunArgs({ game, "--set", kSmallTrials, "--example",
+                "--format", "json", "--set", "trials=30000" });
+            ASSERT_EQ(before.exitCode, 0) << before.out << before.err;
+            EXPECT_EQ(nlohmann::json::parse(before.out)["trials"], 30000);
+            // ... and one after it stands.
+            const ProcessResult after
+                = RunArgs({ game, "--set", "trials=30000", "--example", "--format", "json" });
+            ASSERT_EQ(after.exitCode, 0) << after.out << after.err;
+            EXPECT_EQ(nlohmann::json::parse(after.out)["trials"], 100000);
+
+            // Clear after Example leaves no hands; Example after Clear fills them again.
+            const ProcessResult cleared = RunArgs({ game, "--example", "--clear" });
+            EXPECT_EQ(cleared.exitCode, 1);
+            EXPECT_EQ(cleared.out, "");
+            EXPECT_EQ(cleared.err.rfind("Error: ", 0), 0u) << cleared.err;
+            EXPECT_EQ(cleared.err.find('\n'), cleared.err.size() - 1) << "one message, one line";
+            const ProcessResult refilled
+                = RunArgs({ game, "--clear", "--example", "--set", kSmallTrials });
+            EXPECT_EQ(refilled.exitCode, 0) << refilled.err;
+
+            // The same set twice: the last one stands.
+            const ProcessResult twice = RunArgs({ game, "--example", "--set", "trials=25000",
+                "--set", kSmallTrials, "--format", "json" });
+            EXPECT_EQ(nlohmann::json::parse(twice.out)["trials"], 20000);
+        }
+    }
+
+    TEST(RunCommand, JsonCarriesTheFiguresAndBothReports)
+    {
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            const ProcessResult json
+                = RunArgs({ game, "--example", "--set", kSmallTrials, "--format", "json" });
+            ASSERT_EQ(json.exitCode, 0) << json.err;
+            const auto root = nlohmann::json::parse(json.out);
+            EXPECT_EQ(root["game"], game);
+            EXPECT_EQ(root["trials"], 20000);
+            ASSERT_TRUE(root["trials_run"].is_number_unsigned());
+            EXPECT_GT(root["trials_run"].get<uint64_t>(), 0u);
+            EXPECT_LE(root["trials_run"].get<uint64_t>(), 20000u);
+            ASSERT_TRUE(root["hands"].is_array());
+            ASSERT_GE(root["hands"].size(), 2u);
+            double evSum = 0;
+            for (size_t i = 0; i < root["hands"].size(); ++i) {
+                const auto& hand = root["hands"][i];
+                EXPECT_EQ(hand["index"], i);
+                EXPECT_TRUE(hand["cards"].is_string());
+                for (const char* key : { "ev", "win", "lose", "tie" })
+                    ASSERT_TRUE(hand[key].is_number()) << key;
+                evSum += hand["ev"].get<double>();
+                EXPECT_NEAR(hand["win"].get<double>() + hand["lose"].get<double>()
+                        + hand["tie"].get<double>(),
+                    100.0, 1e-6);
+            }
+            EXPECT_NEAR(evSum, 100.0, 1e-6);
+            if (game == "stud-hilo") {
+                for (const char* key :
+                    { "scoop", "hi_win", "hi_lose", "hi_tie", "lo_win", "lo_lose", "lo_tie" })
+                    EXPECT_TRUE(root["hands"][0][key].is_number()) << key;
+            }
+            if (game == "stud-hi" || game == "stud-hilo") {
+                ASSERT_TRUE(root["range"].is_object());
+                EXPECT_GT(root["range"]["combos"].get<int>(), 0);
+                EXPECT_EQ(root["range"]["categories"].size(), 11u);
+            }
+
+            // The report in the JSON is the one the plain and forum formats print.
+            const ProcessResult plain = RunArgs({ game, "--example", "--set", kSmallTrials });
+            const ProcessResult forum
+                = RunArgs({ game, "--example", "--set", kSmallTrials, "--format", "forum" });
+            EXPECT_EQ(root["report"]["plain"], plain.out);
+            EXPECT_EQ(root["report"]["forum"], forum.out);
+            EXPECT_NE(forum.out.find("[b]"), std::string::npos);
+        }
+    }
+
+    TEST(RunCommand, AnErrorInJsonGoesToStandardOutput)
+    {
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            const ProcessResult result = RunArgs({ game, "--clear", "--format", "json" });
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.err, "");
+            const auto root = nlohmann::json::parse(result.out);
+            EXPECT_EQ(root.size(), 2u);
+            EXPECT_EQ(root["game"], game);
+            EXPECT_EQ(root["error"].get<std::string>().rfind("Error: ", 0), 0u);
+        }
+    }
+
+    TEST(RunCommand, BadTrialCountsAreErrorMessages)
+    {
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            for (const char* trials : { "trials=", "trials=12x", "trials=4294967296" }) {
+                const ProcessResult result = RunArgs({ game, "--example", "--set", trials });
+                EXPECT_EQ(result.exitCode, 1) << trials;
+                EXPECT_EQ(result.out, "");
+                EXPECT_EQ(result.err.rfind("Error: ", 0), 0u) << result.err;
+            }
+        }
+    }
+
+    TEST(RunCommand, TraceComesBeforeTheReport)
+    {
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            const ProcessResult plain = RunArgs({ game, "--example", "--set", kSmallTrials });
+            const ProcessResult traced
+                = RunArgs({ game, "--example", "--set", kSmallTrials, "--trace" });
+            EXPECT_EQ(traced.exitCode, 0);
+            ASSERT_GT(traced.out.size(), plain.out.size());
+            EXPECT_TRUE(traced.out.ends_with(plain.out));
+        }
+    }
+
+    TEST(RunCommand, ProgressGoesToStandardErrorOnlyWhenAsked)
+    {
+        REQUIRE_GAME("stud-hi");
+        const ProcessResult quiet = RunArgs({ "stud-hi", "--example", "--set", "trials=3000000" });
+        EXPECT_EQ(quiet.exitCode, 0);
+        EXPECT_EQ(quiet.err, "") << "standard error is not a terminal here";
+        bool sawBar = false;
+        const ProcessResult shown
+            = RunOddsmill({ "run", "stud-hi", "--example", "--set", "trials=3000000", "--progress",
+                              "--threads", "1" },
+                [&](const std::string& err) {
+                    sawBar = sawBar || err.find(" trials") != std::string::npos;
+                    return false;
+                });
+        EXPECT_EQ(shown.exitCode, 0);
+        EXPECT_EQ(shown.out, quiet.out);
+        EXPECT_NE(shown.err.find('\r'), std::string::npos);
+        EXPECT_TRUE(sawBar) << shown.err;
+    }
+
+    TEST(RunCommand, InterruptCancelsTheRun)
+    {
+        REQUIRE_GAME("stud-hi");
+        // Interrupt once the bar shows that the run has begun (trials counted against a total).
+        const ProcessResult result
+            = RunOddsmill({ "run", "stud-hi", "--example", "--set", "trials=2000000000",
+                              "--progress", "--threads", "2" },
+                [](const std::string& err) { return err.find(" / ") != std::string::npos; });
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_TRUE(result.err.ends_with("Error: run cancelled\n")) << result.err;
+    }
+
+} // namespace
+} // namespace oddsmill
