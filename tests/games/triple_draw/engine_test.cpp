@@ -2,6 +2,7 @@
 // replay, and Monte Carlo figures against exact enumeration.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -191,6 +192,18 @@ namespace {
         SetDead(run.sim, dead);
         run.Go();
         EXPECT_EQ(run.sim.status, kTripleDrawDeckOut);
+    }
+
+    TEST(TripleDrawEngine, CancelledRunReportsNoFigures)
+    {
+        EngineRun run(100000, 3);
+        run.Add("7c 5d 4h");
+        run.Add("8c 6d 4d 3c 2d");
+        std::atomic<bool> cancel { true };
+        RunControl control;
+        control.cancel = &cancel;
+        SimulateTripleDraw(run.sim, run.launch, control, run.trace);
+        EXPECT_EQ(run.sim.status, kStatusCancelled);
     }
 
     // A slow replay of the written trial with the public primitives, block by block, to check

@@ -4,6 +4,7 @@
 
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -217,6 +218,25 @@ namespace {
             "WIN/LOSE/TIE %: 100.0/0.0/0.0\n"
             "Hand 1: 8:club: 6:diamond: 4:diamond: 3:club: 2:diamond:: EV [b]0.0%[/b] - "
             "WIN/LOSE/TIE %: 0.0/100.0/0.0\n");
+    }
+
+    TEST(TripleDrawRun, CancelShowsItsMessageOnly)
+    {
+        OpenForm form;
+        form.Press(kExample);
+        form.Set(kTrials, "2000000000");
+        // Cancel as soon as the first block is done, as a front end's Cancel button would.
+        std::thread canceller([&form] {
+            while (form.shell.options.progress.load() == 0)
+                std::this_thread::yield();
+            form.shell.options.cancel.store(true);
+        });
+        form.Press(kStart);
+        canceller.join();
+        EXPECT_EQ(form.Output(), "Error: run cancelled");
+        EXPECT_EQ(form.Forum(), "Error: run cancelled");
+        EXPECT_FALSE(form.shell.figures.valid);
+        EXPECT_TRUE(form.dialog.IsEnabled(kStart));
     }
 
     TEST(TripleDrawForm, ClearKeepsTrialsAndTheLastReport)
