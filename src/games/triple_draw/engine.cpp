@@ -33,12 +33,13 @@ namespace {
     }
     constexpr CardTables kCardTables = MakeCardTables();
 
-    // Worker state of one run. Cards are held as Deck indexes (with their ranks beside them
-    // for the discard rule), so a copy, a worker, needs no re-pointing.
+    // Worker state of one run. It holds no Card references, only card indexes, ranks and
+    // the Deck's free set after the claims, so a copy (a worker) needs no re-pointing.
     class TripleDrawKernel {
     public:
         TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim)
-            : deck_(deck)
+            : freeMask_(deck.freeMask)
+            , remaining_(uint32_t(deck.remaining))
         {
             handCount_ = sim.handCount;
             laterDraws_ = sim.draws - 1;
@@ -103,10 +104,11 @@ namespace {
         }
 
     private:
-        // Five cards of a hand as Deck indexes and their ranks.
+        // Five cards of a hand: their ranks, and their bits in four 16-bit suit masks packed
+        // into one word (suit * 16 + rank).
         struct HandCards {
             uint8_t rank[kTripleDrawHandSize];
-            uint8_t bit[kTripleDrawHandSize]; // suit * 16 + rank: the card's bit in PackedSuits
+            uint8_t bit[kTripleDrawHandSize];
             void Set(int position, int cardIndex)
             {
                 rank[position] = kCardTables.rank[cardIndex];
@@ -137,7 +139,7 @@ namespace {
         // One trial: deal, draw, showdown, score. 0 or status 2.
         int RunTrial(Rng& rng)
         {
-            TrialDeck deck = { deck_.freeMask, uint32_t(deck_.remaining) };
+            TrialDeck deck = { freeMask_, remaining_ };
             int status = DealOpenSlots(rng, deck);
             for (int d = 0; d < laterDraws_ && status == kTripleDrawOk; ++d)
                 status = PlayLaterDraw(rng, deck, d);
@@ -207,7 +209,8 @@ namespace {
             return EvaluateDeuceToSevenMasks(masks);
         }
 
-        Deck deck_;
+        uint64_t freeMask_; // the Deck after the typed and dead cards were claimed
+        uint32_t remaining_;
         int handCount_ = 0;
         int laterDraws_ = 0;
         int openCount_ = 0;
