@@ -238,8 +238,9 @@ namespace {
             SelectThreeStraights(table, c.limits[0], c.limits[1], c.limits[2]);
             const ComboEntry& e = EntryOf(table, c.rankA, kDiamonds, c.rankB, kHearts);
             EXPECT_EQ(e.selected, c.category >= 0 ? 1 : 0) << c.door << " " << c.rankA << c.rankB;
-            if (c.category >= 0)
+            if (c.category >= 0) {
                 EXPECT_EQ(table.categoryCounts[c.category], uint32_t(SelectedCount(table)));
+            }
         }
     }
 
