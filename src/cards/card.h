@@ -26,9 +26,15 @@ constexpr const char* kForumSuitCodes[kSuitCount] = { ":club:", ":diamond:", ":h
 struct Card {
     uint8_t rank;
     uint8_t suit;
-    uint8_t dealt; // 1 while out of the Deck (claimed or dealt)
+    // 1 while out of the Deck (claimed or dealt). A bool rather than a character type: a
+    // store to a character may alias anything, so the compiler would have to reload the
+    // Deck's mask and the generator's state after every deal.
+    bool dealt;
     char shortText[kShortTextSize];
     char forumText[kForumTextSize];
+    // 1 << (suit * 16 + rank): the card's bit in a hand's four suit masks packed 16 bits
+    // apart, so that an evaluator gathers a hand with one OR per card.
+    uint64_t packedBit;
 };
 
 // The 52 cards of one engine run. `freeMask` mirrors the dealt flags (bit i set while
@@ -108,14 +114,17 @@ inline int SelectBitPortable(uint64_t mask, int r)
     return base + std::countr_zero(mask);
 }
 
-inline int SelectBit(uint64_t mask, int r)
+// The r-th (from 0) set bit of mask, as a one-bit mask; mask holds more than r set bits.
+inline uint64_t SelectBitMask(uint64_t mask, int r)
 {
 #if defined(__BMI2__)
-    return int(_tzcnt_u64(_pdep_u64(uint64_t(1) << r, mask)));
+    return _pdep_u64(uint64_t(1) << r, mask);
 #else
-    return SelectBitPortable(mask, r);
+    return uint64_t(1) << SelectBitPortable(mask, r);
 #endif
 }
+
+inline int SelectBit(uint64_t mask, int r) { return std::countr_zero(SelectBitMask(mask, r)); }
 
 // Deals one random free card: r = rng.Next() mod remaining, the r-th free card in index
 // order. Consumes exactly one random value; null (and no value consumed) when the Deck is
@@ -126,11 +135,13 @@ inline Card* DealCard(Deck& deck, Rng& rng)
         return nullptr;
     assert(deck.remaining <= kDeckSize && std::popcount(deck.freeMask) == deck.remaining);
     const uint32_t r = ModDeckCount(uint32_t(rng.Next()), uint32_t(deck.remaining));
-    const int index = SelectBit(deck.freeMask, int(r));
-    Card* card = &deck.cards[index];
-    card->dealt = 1;
-    deck.freeMask &= ~(uint64_t(1) << index);
+    // The mask is updated from the selected bit itself, which keeps the dependency from one
+    // deal to the next short.
+    const uint64_t bit = SelectBitMask(deck.freeMask, int(r));
+    deck.freeMask &= ~bit;
     --deck.remaining;
+    Card* card = &deck.cards[std::countr_zero(bit)];
+    card->dealt = true;
     return card;
 }
 
@@ -139,8 +150,8 @@ inline Card* DealCard(Deck& deck, Rng& rng)
 inline void ReturnCard(Deck& deck, Card* card)
 {
     assert(card != nullptr && card >= deck.cards && card < deck.cards + kDeckSize);
-    deck.remaining += card->dealt;
-    card->dealt = 0;
+    deck.remaining += card->dealt ? 1 : 0;
+    card->dealt = false;
     deck.freeMask |= uint64_t(1) << CardIndex(deck, card);
 }
 

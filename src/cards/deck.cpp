@@ -20,7 +20,8 @@ void BuildDeck(Deck& deck)
             Card& card = deck.cards[CardIndex(rank, suit)];
             card.rank = uint8_t(rank);
             card.suit = uint8_t(suit);
-            card.dealt = 0;
+            card.dealt = false;
+            card.packedBit = uint64_t(1) << (suit * 16 + rank);
             CardShortText(rank, suit, card.shortText);
             std::snprintf(
                 card.forumText, kForumTextSize, "%c%s", kRankChars[rank], kForumSuitCodes[suit]);
@@ -36,9 +37,9 @@ Card* ClaimCard(Deck& deck, int rank, int suit)
         return nullptr;
     const int index = CardIndex(rank, suit);
     Card& card = deck.cards[index];
-    if (card.dealt != 0)
+    if (card.dealt)
         return nullptr;
-    card.dealt = 1;
+    card.dealt = true;
     deck.freeMask &= ~(uint64_t(1) << index);
     --deck.remaining;
     return &card;

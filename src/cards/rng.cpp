@@ -41,14 +41,6 @@ void Rng::Script(const int* values, size_t count)
     scriptedUsed_ = 0;
 }
 
-int Rng::NextScripted()
-{
-    if (scriptedUsed_ < scriptedCount_)
-        return scripted_[scriptedUsed_++] & kMax;
-    scripted_ = nullptr;
-    return int(NextRaw() >> 49);
-}
-
 uint64_t Rng::DrawRunKey()
 {
     uint64_t key = 0;

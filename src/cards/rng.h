@@ -21,8 +21,13 @@ public:
     // Next value in 0..32767.
     int Next()
     {
-        if (scripted_ != nullptr) [[unlikely]]
-            return NextScripted();
+        // The scripted path stays inline: a call here would make every caller keep the
+        // generator's state in memory.
+        if (scripted_ != nullptr) [[unlikely]] {
+            if (scriptedUsed_ < scriptedCount_)
+                return scripted_[scriptedUsed_++] & kMax;
+            scripted_ = nullptr;
+        }
         return int(NextRaw() >> 49);
     }
 
@@ -50,7 +55,6 @@ private:
     }
     static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
     void Seed(uint64_t seed);
-    int NextScripted();
 
     uint64_t s_[4];
     const int* scripted_ = nullptr;
@@ -58,4 +62,4 @@ private:
     size_t scriptedUsed_ = 0;
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

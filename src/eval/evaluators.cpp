@@ -1,74 +1,37 @@
-// The high-hand and deuce-to-seven evaluators: four suit masks, a dozen bit operations and
-// a few RankTables lookups per hand, no loops over ranks.
+// The ladders of the high-hand and deuce-to-seven evaluators: the categories tested one
+// after another from the top, each only once the higher ones are excluded. The inline fast
+// paths of evaluators.h send here the hands that hold a flush, a straight, trips or quads.
 #include "eval/evaluators.h"
 
 namespace oddsmill {
 
 namespace {
 
-    constexpr uint8_t kNoRank = 255;
-    constexpr uint8_t kWheelTop = 3;
-
-    // The rank multiplicities of a hand, from its suit masks.
-    struct Multiplicity {
-        uint32_t all;
-        uint32_t quads;
-        uint32_t pairs;
-        uint32_t singles;
-        uint32_t trips;
-    };
-
-    inline Multiplicity CountRanks(uint32_t s0, uint32_t s1, uint32_t s2, uint32_t s3)
-    {
-        Multiplicity m;
-        m.all = s0 | s1 | s2 | s3;
-        m.quads = s0 & s1 & s2 & s3;
-        const uint32_t odd = s0 ^ s1 ^ s2 ^ s3;
-        m.pairs = m.all & ~(m.quads | odd);
-        // Three of a rank always includes both suits 0 and 1 or both suits 2 and 3.
-        m.singles = odd & ~((s0 & s1) | (s2 & s3));
-        m.trips = odd & ~m.singles;
-        return m;
-    }
-
-    // Packs one card into a word holding the four suit masks 16 bits apart.
-    inline uint64_t SuitBit(const Card* card)
-    {
-        return uint64_t(1) << (card->suit * 16 + card->rank);
-    }
-
-    inline SuitMasks Unpack(uint64_t packed)
-    {
-        return SuitMasks { { uint16_t(packed), uint16_t(packed >> 16), uint16_t(packed >> 32),
-            uint16_t(packed >> 48) } };
-    }
+    constexpr uint32_t kNoRank = 255;
+    constexpr uint32_t kWheelTop = 3;
 
 } // namespace
 
-HandValue EvaluateHighMasks(const SuitMasks& masks)
+HandValue EvaluateHighLadder(const SuitMasks& masks)
 {
     const RankTables& t = Tables();
-    const uint32_t s[kSuitCount]
-        = { masks.suits[0], masks.suits[1], masks.suits[2], masks.suits[3] };
-    const Multiplicity m = CountRanks(s[0], s[1], s[2], s[3]);
+    const RankMultiplicity m = CountRanks(masks);
     const uint32_t straight = t.straightTop[m.all];
 
     // Seven cards hold at most one suit of five or more.
     uint32_t flush = 0;
-    for (int suit = 0; suit < kSuitCount; ++suit) {
-        const uint32_t top5 = t.flushTop5[s[suit]];
+    for (uint32_t suitMask : masks.suits) {
+        const uint32_t top5 = t.flushTop5[suitMask];
         if (top5 != 0) {
-            const uint32_t suitedTop = t.straightTop[s[suit]];
+            const uint32_t suitedTop = t.straightTop[suitMask];
             if (suitedTop != 0)
                 return MakeHandValue(kStraightFlush, suitedTop, 0, 0);
             flush = top5;
             break;
         }
     }
-
     if (m.quads != 0)
         return MakeHandValue(kFourOfAKind, t.topRank[m.quads], 0, t.top1[m.all & ~m.quads]);
-
     const uint32_t tripRank = t.topRank[m.trips];
     if (m.trips != 0) {
         // With two sets of trips the lower one plays as the pair.
@@ -96,36 +59,27 @@ HandValue EvaluateHighMasks(const SuitMasks& masks)
     return MakeHandValue(kHighCard, 0, 0, t.top5[m.singles]);
 }
 
-HandValue EvaluateHigh(const Card* const cards[7])
-{
-    const uint64_t packed = SuitBit(cards[0]) | SuitBit(cards[1]) | SuitBit(cards[2])
-        | SuitBit(cards[3]) | SuitBit(cards[4]) | SuitBit(cards[5]) | SuitBit(cards[6]);
-    return EvaluateHighMasks(Unpack(packed));
-}
-
-HandValue EvaluateDeuceToSevenMasks(const SuitMasks& masks)
+HandValue EvaluateDeuceToSevenLadder(const SuitMasks& masks)
 {
     const RankTables& t = Tables();
-    const uint32_t s[kSuitCount]
-        = { masks.suits[0], masks.suits[1], masks.suits[2], masks.suits[3] };
-    const Multiplicity m = CountRanks(s[0], s[1], s[2], s[3]);
+    const RankMultiplicity m = CountRanks(masks);
     // The ace only plays high: A-2-3-4-5 is no straight.
     uint32_t straight = t.straightTop[m.all];
     if (straight == kWheelTop)
         straight = 0;
 
     uint32_t flush = 0;
-    for (int suit = 0; suit < kSuitCount; ++suit) {
-        const uint32_t top5 = t.flushTop5[s[suit]];
+    for (uint32_t suitMask : masks.suits) {
+        const uint32_t top5 = t.flushTop5[suitMask];
         if (top5 != 0) {
-            const uint32_t suitedTop = t.straightTop[s[suit]];
+            // A suited A-2-3-4-5 is a flush, not a straight flush.
+            const uint32_t suitedTop = t.straightTop[suitMask];
             if (suitedTop != 0 && suitedTop != kWheelTop)
                 return MakeHandValue(kStraightFlush, suitedTop, 0, 0);
             flush = top5;
             break;
         }
     }
-
     // With exactly five cards the singles are exactly the kickers.
     if (m.quads != 0)
         return MakeHandValue(kFourOfAKind, t.topRank[m.quads], 0, m.singles);
@@ -145,13 +99,6 @@ HandValue EvaluateDeuceToSevenMasks(const SuitMasks& masks)
         return MakeHandValue(kOnePair, high, 0, m.singles);
     }
     return MakeHandValue(kHighCard, 0, 0, m.singles);
-}
-
-HandValue EvaluateDeuceToSeven(const Card* const cards[5])
-{
-    const uint64_t packed = SuitBit(cards[0]) | SuitBit(cards[1]) | SuitBit(cards[2])
-        | SuitBit(cards[3]) | SuitBit(cards[4]);
-    return EvaluateDeuceToSevenMasks(Unpack(packed));
 }
 
 } // namespace oddsmill

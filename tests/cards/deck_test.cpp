@@ -61,7 +61,7 @@ namespace {
             const Card& card = deck.cards[c.index];
             EXPECT_EQ(card.rank, c.rank) << c.shortText;
             EXPECT_EQ(card.suit, c.suit) << c.shortText;
-            EXPECT_EQ(card.dealt, 0) << c.shortText;
+            EXPECT_FALSE(card.dealt) << c.shortText;
             EXPECT_STREQ(card.shortText, c.shortText);
             EXPECT_STREQ(card.forumText, c.forumText);
             EXPECT_EQ(CardIndex(c.rank, c.suit), c.index);
@@ -80,7 +80,7 @@ namespace {
         Card* first = ClaimCard(deck, 12, 2);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first, &deck.cards[38]);
-        EXPECT_EQ(first->dealt, 1);
+        EXPECT_TRUE(first->dealt);
         EXPECT_EQ(deck.remaining, 51);
         EXPECT_EQ(ClaimCard(deck, 12, 2), nullptr);
         EXPECT_EQ(deck.remaining, 51);
@@ -211,7 +211,7 @@ namespace {
             Deck deck;
             BuildDeck(deck);
             for (int b = 0; b < kDeckSize; ++b)
-                deck.cards[b].dealt = ((mask >> b) & 1) ? 0 : 1;
+                deck.cards[b].dealt = ((mask >> b) & 1) == 0;
             for (int r = 0; r < std::popcount(mask); ++r) {
                 const int expected = WalkFreeCards(deck, r);
                 ASSERT_EQ(SelectBitPortable(mask, r), expected) << std::hex << mask << " r " << r;

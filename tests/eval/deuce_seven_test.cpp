@@ -83,6 +83,10 @@ namespace {
                                 ref[i] = { cards[i]->rank, cards[i]->suit };
                             }
                             const HandValue v = EvaluateDeuceToSeven(cards);
+                            SuitMasks masks = {};
+                            for (const Card* card : cards)
+                                masks.suits[card->suit] |= uint16_t(1u << card->rank);
+                            ASSERT_EQ(EvaluateDeuceToSevenLadder(masks), v);
                             ASSERT_EQ(v, testing::ReferenceFiveCardValue(ref, false))
                                 << cards[0]->shortText << cards[1]->shortText << cards[2]->shortText
                                 << cards[3]->shortText << cards[4]->shortText;

@@ -100,6 +100,7 @@ namespace {
             const HandValue expected = testing::ReferenceSevenCardValue(ref);
             ASSERT_EQ(EvaluateHigh(cards), expected) << hand;
             ASSERT_EQ(EvaluateHighMasks(masks), expected) << hand;
+            ASSERT_EQ(EvaluateHighLadder(masks), expected) << hand;
             for (const Card* card : cards)
                 ReturnCard(deck, const_cast<Card*>(card));
         }
