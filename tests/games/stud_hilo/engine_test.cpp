@@ -218,6 +218,34 @@ namespace {
         EXPECT_NE(trace.find("----------\nResults:\nHand 0: EV "), std::string::npos);
     }
 
+    TEST(SimulateStudHiLo, EveryCombinationBehindALoneDoorGetsThreeTrials)
+    {
+        Shell shell;
+        std::FILE* traceFile = std::tmpfile();
+        ASSERT_NE(traceFile, nullptr);
+        shell.trace.SetOutput(traceFile);
+        auto sim = NewSim(5000);
+        AddRangeHand(*sim, "7c", "");
+        AddHand(*sim, ""); // every position dealt
+        ComboTable table;
+        BuildComboTable(5, 0, table);
+        for (ComboEntry& e : table.entries)
+            e.selected = e.available;
+        CollectRangeCombos(table, sim->range);
+        ASSERT_EQ(sim->range.comboCount, 1275);
+        SimulateStudHiLo(*sim, shell);
+        ExpectConsistent(*sim);
+        EXPECT_EQ(sim->perCombo, 3u);
+        EXPECT_EQ(sim->trialsRun, 3825u);
+        std::rewind(traceFile);
+        char buffer[4096] = {};
+        const size_t n = std::fread(buffer, 1, sizeof buffer - 1, traceFile);
+        std::fclose(traceFile);
+        EXPECT_NE(std::string(buffer, n).find("Hand 0: xx xx 7c -- -- -- --\nHand 1: -- -- -- -- "
+                                              "-- -- --\n"),
+            std::string::npos);
+    }
+
     TEST(SimulateStudHiLo, ResultDoesNotDependOnTheThreadCount)
     {
         HiLoCounters counts[2][2];

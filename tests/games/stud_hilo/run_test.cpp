@@ -111,6 +111,26 @@ namespace {
         }
     }
 
+    TEST(StudHiLoForm, ExampleLeavesTheExclusionAndTheOutputAlone)
+    {
+        Form form;
+        form.Set(kExclude, "A");
+        form.Set(kOutput, "old");
+        form.dialog.SetChecked(stud_ids::kHiCards, true);
+        form.dialog.SetChecked(kTwoLowAce, true);
+        form.Press(kExample);
+        EXPECT_EQ(form.Text(kExclude), "A");
+        EXPECT_EQ(form.Text(kOutput), "old");
+        EXPECT_FALSE(form.dialog.IsChecked(stud_ids::kHiCards));
+        EXPECT_FALSE(form.dialog.IsChecked(kTwoLowAce));
+        EXPECT_TRUE(form.dialog.IsChecked(kFlushLowAll));
+        EXPECT_EQ(form.Text(stud_ids::kFirstHand), "as ac 9h 3d 2h");
+        EXPECT_EQ(form.Text(stud_ids::kWiredTwoFlush), "2-8,J+");
+        EXPECT_EQ(form.Text(kLowTwoFlush), "5* 6* 7* 8x654A");
+        form.Set(stud_ids::kTrials, "5000");
+        EXPECT_NE(form.Start().find("Exclude card ranks: A\n\n"), std::string::npos);
+    }
+
     TEST(StudHiLoForm, ClearEmptiesTheInputsButKeepsTrialsAndTheLastReport)
     {
         Form form;
