@@ -210,6 +210,7 @@ namespace {
     // the engine's counters exactly (order of random numbers, choices before replacements).
     std::vector<uint32_t> ReplayWins(const TripleDrawSim& input, Rng launch)
     {
+        BuildRankTables();
         const uint64_t key = launch.DrawRunKey();
         Deck deck;
         BuildDeck(deck);
@@ -327,6 +328,7 @@ namespace {
 
     Exact Enumerate(const TripleDrawSim& sim)
     {
+        BuildRankTables();
         Deck deck;
         BuildDeck(deck);
         std::vector<const Card*> hands[kTripleDrawMaxHands];
