@@ -220,6 +220,22 @@ namespace {
             "WIN/LOSE/TIE %: 0.0/100.0/0.0\n");
     }
 
+    TEST(TripleDrawRun, OneDrawReadsNoStandards)
+    {
+        OpenForm form;
+        form.Set(kTrials, "5000");
+        form.Set(kDraws, "1");
+        form.Set(kHand[0], "7c 5d"); // drawing hands with every box empty
+        form.Set(kHand[1], "0");
+        form.Set(StandardBox(1, 0, 2), "2-7"); // would be refused with two or three draws
+        form.Press(kStart);
+        const std::vector<std::string> plain = Lines(form.Plain());
+        ASSERT_EQ(plain.size(), 5u) << form.Plain();
+        EXPECT_EQ(plain[0], "2-7 triple draw sim, 5000 trials, 1 draw:");
+        EXPECT_EQ(plain[3].rfind("Hand 0: 7c 5d -- -- --: EV ", 0), 0u);
+        EXPECT_EQ(plain[4].rfind("Hand 1: -- -- -- -- --: EV ", 0), 0u);
+    }
+
     TEST(TripleDrawRun, CancelShowsItsMessageOnly)
     {
         OpenForm form;
