@@ -33,6 +33,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 
 #include "cards/card.h"
 #include "cards/rng.h"
@@ -103,8 +104,15 @@ void TraceActualSims(Trace& trace, uint64_t runTrials, uint64_t perCombo, int co
 inline SuitMasks SuitMasksOf(uint64_t cards)
 {
     SuitMasks masks;
+#if defined(__BMI2__)
+    // One deposit spreads the four 13-bit suits to 16 bits apart: the layout of SuitMasks.
+    static_assert(sizeof(SuitMasks) == sizeof(uint64_t));
+    const uint64_t spread = _pdep_u64(cards, 0x1FFF1FFF1FFF1FFFull);
+    std::memcpy(&masks, &spread, sizeof masks);
+#else
     for (int s = 0; s < kSuitCount; ++s)
         masks.suits[s] = uint16_t((cards >> (s * kRankCount)) & kAllRanks);
+#endif
     return masks;
 }
 
@@ -146,7 +154,8 @@ public:
     {
         if (range_ != nullptr && trial >= nextSwitch_)
             HoldCombo(held_ + 1);
-        for (int h = 0; h < handCount_; ++h)
+        // All eight, whatever the hand count: a fixed-size copy compiles to a few moves.
+        for (int h = 0; h < kStudMaxHands; ++h)
             cards[h] = knownCards_[h];
         cards[0] |= hole_;
         uint64_t freeMask = deck_.freeMask;
