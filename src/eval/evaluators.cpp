@@ -12,10 +12,10 @@ namespace {
 
 } // namespace
 
-HandValue EvaluateHighLadder(const SuitMasks& masks)
+HandValue EvaluateHighLadder(SuitMasks masks)
 {
     const RankTables& t = Tables();
-    const RankMultiplicity m = CountRanks(masks);
+    const RankMultiplicity m = CountRanks(PackSuitMasks(masks));
     const uint32_t straight = t.straightTop[m.all];
 
     // Seven cards hold at most one suit of five or more.
@@ -59,10 +59,10 @@ HandValue EvaluateHighLadder(const SuitMasks& masks)
     return MakeHandValue(kHighCard, 0, 0, t.top5[m.singles]);
 }
 
-HandValue EvaluateDeuceToSevenLadder(const SuitMasks& masks)
+HandValue EvaluateDeuceToSevenLadder(SuitMasks masks)
 {
     const RankTables& t = Tables();
-    const RankMultiplicity m = CountRanks(masks);
+    const RankMultiplicity m = CountRanks(PackSuitMasks(masks));
     // The ace only plays high: A-2-3-4-5 is no straight.
     uint32_t straight = t.straightTop[m.all];
     if (straight == kWheelTop)
