@@ -35,8 +35,12 @@ namespace {
                     lows[h] = EvaluateLowEight(RankMask(
                         masks.suits[0] | masks.suits[1] | masks.suits[2] | masks.suits[3]));
                 }
-                // Step 3. Share the two half pots.
-                ScoreHiLoTrial(highs, lows, handCount_, counts_);
+                // Step 3. Share the two half pots: tallied by outcome when the hands are few,
+                // which keeps the loop free of branches on who won.
+                if (handCount_ <= kHiLoTallyMaxHands)
+                    ++tally_.trials[HiLoOutcome(highs, lows, handCount_)];
+                else
+                    ScoreHiLoTrial(highs, lows, handCount_, counts_);
                 // Step 4. Return the dealt cards; the hole cards stay with their combination.
                 dealer_.ReturnDealt();
             }
@@ -47,14 +51,23 @@ namespace {
         {
             for (int h = 0; h < handCount_; ++h)
                 counts_[h].Add(other.counts_[h]);
+            if (handCount_ <= kHiLoTallyMaxHands)
+                tally_.Add(other.tally_);
         }
 
-        const HiLoCounters& Counts(int hand) const { return counts_[hand]; }
+        // The hands' counts, once the workers are merged.
+        const HiLoCounters& Counts(int hand)
+        {
+            if (handCount_ <= kHiLoTallyMaxHands)
+                tally_.Drain(handCount_, counts_);
+            return counts_[hand];
+        }
 
     private:
         StudDealer dealer_;
         int handCount_;
         HiLoCounters counts_[kStudMaxHands];
+        HiLoTally tally_;
     };
 
     void TraceRangeBreakdown(Trace& trace, const RangeBlock& range)

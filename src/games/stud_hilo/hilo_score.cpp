@@ -1,5 +1,7 @@
 #include "games/stud_hilo/hilo_score.h"
 
+#include <bit>
+
 namespace oddsmill {
 
 namespace {
@@ -23,6 +25,59 @@ void HiLoCounters::Add(const HiLoCounters& other)
     for (int k = 0; k < kHiLoShareSizes; ++k) {
         hiTieHalves[k] += other.hiTieHalves[k];
         loTiesBySize[k] += other.loTiesBySize[k];
+    }
+}
+
+void AddHiLoOutcome(uint32_t outcome, int handCount, uint64_t times, HiLoCounters* counters)
+{
+    const uint32_t hands = (1u << handCount) - 1;
+    const uint32_t highMask = outcome & hands;
+    const uint32_t lowMask = (outcome >> handCount) & hands;
+    const uint32_t hasLowMask = (outcome >> (2 * handCount)) & hands;
+    const int hiShared = std::popcount(highMask) - 1;
+    const int loShared = std::popcount(lowMask) - 1;
+    // With no low anywhere the high takes both halves.
+    const uint64_t halves = lowMask != 0 ? 1 : 2;
+    for (int h = 0; h < handCount; ++h) {
+        HiLoCounters& c = counters[h];
+        const uint32_t bit = 1u << h;
+        if ((highMask & bit) == 0) {
+            c.hiLosses += times;
+        } else if (hiShared == 0) {
+            c.hiHalves += halves * times;
+            c.hiWins += times;
+            if (lowMask == 0 || lowMask == bit)
+                c.scoops += times;
+        } else {
+            c.hiTies += times;
+            c.hiTieHalves[hiShared] += halves * times;
+        }
+        if ((hasLowMask & bit) == 0)
+            continue;
+        if ((lowMask & bit) == 0) {
+            c.loLosses += times;
+        } else if (loShared == 0) {
+            c.loWins += times;
+        } else {
+            c.loTies += times;
+            c.loTiesBySize[loShared] += times;
+        }
+    }
+}
+
+void HiLoTally::Add(const HiLoTally& other)
+{
+    for (int i = 0; i < kHiLoTallySize; ++i)
+        trials[i] += other.trials[i];
+}
+
+void HiLoTally::Drain(int handCount, HiLoCounters* counters)
+{
+    const int outcomes = 1 << (3 * handCount);
+    for (int i = 0; i < outcomes; ++i) {
+        if (trials[i] != 0)
+            AddHiLoOutcome(uint32_t(i), handCount, trials[i], counters);
+        trials[i] = 0;
     }
 }
 

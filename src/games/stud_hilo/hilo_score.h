@@ -31,59 +31,54 @@ struct HiLoCounters {
     void Add(const HiLoCounters& other);
 };
 
-// One trial's values: per hand its high value and its eight-or-better low (0 for none;
-// otherwise lower is better).
+// The outcome of one trial as three hand masks (bit h for hand h): the hands sharing the
+// best high value, the hands sharing the best low (none when no hand has a low), and the
+// hands that have a low at all. Packed as best high | best low << n | has low << 2n, where n
+// is the number of hands, so that a trial can be tallied by one counter per outcome.
+inline uint32_t HiLoOutcome(const HandValue* highs, const uint16_t* lows, int handCount)
+{
+    // A hand without a low ranks below every low: 0 becomes the largest key.
+    auto lowKey = [](uint16_t low) { return uint32_t(low) - 1u; };
+    HandValue bestHigh = highs[0];
+    uint32_t bestLow = lowKey(lows[0]);
+    for (int h = 1; h < handCount; ++h) {
+        bestHigh = HighBeats(highs[h], bestHigh) ? highs[h] : bestHigh;
+        const uint32_t key = lowKey(lows[h]);
+        bestLow = LowBeats(key, bestLow) ? key : bestLow;
+    }
+    uint32_t highMask = 0, lowMask = 0, hasLowMask = 0;
+    for (int h = 0; h < handCount; ++h) {
+        const uint32_t hasLow = lows[h] != 0;
+        highMask |= uint32_t(highs[h] == bestHigh) << h;
+        lowMask |= (hasLow & uint32_t(lowKey(lows[h]) == bestLow)) << h;
+        hasLowMask |= hasLow << h;
+    }
+    return highMask | lowMask << handCount | hasLowMask << (2 * handCount);
+}
+
+// Counts `times` trials of one outcome into the hands' counters.
+void AddHiLoOutcome(uint32_t outcome, int handCount, uint64_t times, HiLoCounters* counters);
+
+// Scores one trial from its values: per hand its high value and its eight-or-better low (0
+// for none; otherwise lower is better).
 inline void ScoreHiLoTrial(
     const HandValue* highs, const uint16_t* lows, int handCount, HiLoCounters* counters)
 {
-    HandValue bestHigh = highs[0];
-    int hiShared = 0;
-    uint16_t bestLow = lows[0];
-    int loShared = 0;
-    for (int h = 1; h < handCount; ++h) {
-        if (HighBeats(highs[h], bestHigh)) {
-            bestHigh = highs[h];
-            hiShared = 0;
-        } else if (highs[h] == bestHigh) {
-            ++hiShared;
-        }
-        const uint16_t low = lows[h];
-        if (low == 0)
-            continue;
-        if (bestLow == 0 || LowBeats(low, bestLow)) {
-            bestLow = low;
-            loShared = 0;
-        } else if (low == bestLow) {
-            ++loShared;
-        }
-    }
-    const uint64_t halves = bestLow != 0 ? 1 : 2;
-    for (int h = 0; h < handCount; ++h) {
-        HiLoCounters& c = counters[h];
-        if (highs[h] != bestHigh) {
-            ++c.hiLosses;
-        } else if (hiShared == 0) {
-            c.hiHalves += halves;
-            ++c.hiWins;
-            if (bestLow == 0 || (lows[h] == bestLow && loShared == 0))
-                ++c.scoops;
-        } else {
-            ++c.hiTies;
-            c.hiTieHalves[hiShared] += halves;
-        }
-        const uint16_t low = lows[h];
-        if (low == 0)
-            continue;
-        if (low != bestLow)
-            ++c.loLosses;
-        else if (loShared == 0)
-            ++c.loWins;
-        else {
-            ++c.loTies;
-            ++c.loTiesBySize[loShared];
-        }
-    }
+    AddHiLoOutcome(HiLoOutcome(highs, lows, handCount), handCount, 1, counters);
 }
+
+// Trials tallied by outcome, for up to kHiLoTallyMaxHands hands: the trial loop then bumps
+// one counter and the hands' counts are worked out once at the end.
+constexpr int kHiLoTallyMaxHands = 4;
+constexpr int kHiLoTallySize = 1 << (3 * kHiLoTallyMaxHands);
+
+struct HiLoTally {
+    uint64_t trials[kHiLoTallySize] = {};
+
+    void Add(const HiLoTally& other);
+    // Adds every tallied outcome to the counters and empties the tally.
+    void Drain(int handCount, HiLoCounters* counters);
+};
 
 // A hand's figures in percent of the trials run.
 struct HiLoPercentages {

@@ -189,6 +189,28 @@ namespace {
         ExpectWithinFourStandardErrors(*sim);
     }
 
+    // Four hands fill the tally of outcomes to its widest; five are counted trial by trial.
+    TEST(SimulateStudHiLo, FourAndFiveHandsAgreeWithEnumeration)
+    {
+        {
+            auto sim = NewSim(60000);
+            AddHand(*sim, "Ac 2c 3d 4d Kh Ks 9c");
+            AddHand(*sim, "Ad 2h 3s 4c Qc Qd 9d");
+            AddHand(*sim, "5h 6h 7h 8c Jd Js Tc");
+            AddHand(*sim, "As 2d 3h 5c 6c");
+            ExpectWithinFourStandardErrors(*sim);
+        }
+        {
+            auto sim = NewSim(60000);
+            AddHand(*sim, "Ac 2c 3d 4d Kh Ks 9c");
+            AddHand(*sim, "Ad 2h 3s 4c Qc Qd 9d");
+            AddHand(*sim, "5h 6h 7h 8c Jd Js Tc");
+            AddHand(*sim, "As 2s 3h 5c 6c Th Jc");
+            AddHand(*sim, "Ah 2d 3c 4h 7c 8d");
+            ExpectWithinFourStandardErrors(*sim);
+        }
+    }
+
     TEST(SimulateStudHiLo, RangeHandAgreesWithEnumerationOverItsCombinations)
     {
         auto sim = NewSim(120000);
