@@ -8,6 +8,7 @@
 
 #include "app/shell.h"
 #include "eval/hand_value.h"
+#include "games/badugi/evaluate_cases.h"
 
 namespace oddsmill {
 
@@ -35,6 +36,27 @@ namespace {
         }
         for (int i = 0; i < sim.deadCount; ++i)
             sim.dead[i].card = nullptr;
+    }
+
+    // A hand with no open slot: its value is fixed, and so is its KeepList when it keeps all
+    // four cards (the one case that can keep all four draws no number).
+    void KnowStartEvaluation(BadugiPlan& plan, int h)
+    {
+        plan.startValue[h] = EvaluateBadugiIndexes(plan.start[h]);
+        plan.startValueKnown[h] = true;
+        Rng unused;
+        KeepList keep = kEmptyKeepList;
+        EvaluateBadugiIndexes(plan.start[h], keep, unused);
+        if (KeepEntry(keep, kBadugiHandSize - 1) != kKeepNone) {
+            plan.startKeep[h] = keep;
+            plan.startKeepKnown[h] = true;
+            // Standing pat leaves the cards as they are, so the 3rd draw sees the same hand.
+            for (int d = 0; d < kBadugiLaterDraws; ++d) {
+                int thrown = 0;
+                PackDiscards(keep, plan.startValue[h] & 0x1FFF, plan.limits[d][h], thrown);
+                plan.startPat[d][h] = thrown == 0 && (d == 0 || plan.startPat[d - 1][h]);
+            }
+        }
     }
 
     void ClearCounters(BadugiHand& hand)
@@ -103,6 +125,19 @@ int BadugiKernel::RunTrial(Rng& rng)
     int dealtCount = 0;
     std::memcpy(current_, plan_.start, sizeof current_);
 
+    // A hand's last evaluation stays good while its cards are unchanged. Re-evaluating would
+    // draw nothing either: only a four-card KeepList can leave a hand unchanged, and that
+    // case draws no number.
+    bool keepKnown[kBadugiMaxHands];
+    bool valueKnown[kBadugiMaxHands];
+    KeepList keeps[kBadugiMaxHands];
+    for (int h = 0; h < plan_.handCount; ++h) {
+        keepKnown[h] = plan_.startKeepKnown[h];
+        valueKnown[h] = plan_.startValueKnown[h];
+        keeps[h] = plan_.startKeep[h];
+        values_[h] = plan_.startValue[h];
+    }
+
     // Step 1. Deal the open slots in list order: the first draw.
     for (int i = 0; i < plan_.openCount; ++i) {
         const uint8_t card = DealIndex(deck_, rng);
@@ -115,18 +150,24 @@ int BadugiKernel::RunTrial(Rng& rng)
     // Step 2. The later draws. Every hand chooses before any replacement is dealt, so the
     // evaluator's numbers of all hands come before the draw's deals.
     for (int d = 0; d < plan_.laterDraws; ++d) {
+        // Every hand writes four entries and moves on by its count.
         uint8_t replaceHand[kBadugiMaxOpen];
         uint8_t replaceSlot[kBadugiMaxOpen];
         int replaceCount = 0;
         for (int h = 0; h < plan_.handCount; ++h) {
-            KeepList keep;
-            EvaluateBadugiIndexes(current_[h], keep, rng);
-            uint8_t positions[kBadugiHandSize];
-            const int n = ChooseDiscards(current_[h], keep, plan_.limits[d][h], positions);
-            for (int k = 0; k < n; ++k) {
-                replaceHand[replaceCount] = uint8_t(h);
-                replaceSlot[replaceCount++] = positions[k];
+            if (plan_.startPat[d][h])
+                continue;
+            if (!keepKnown[h]) {
+                values_[h] = badugi_cases::Evaluate<true>(current_[h], &keeps[h], &rng);
+                valueKnown[h] = true;
             }
+            int n;
+            const uint32_t list
+                = PackDiscards(keeps[h], values_[h] & 0x1FFF, plan_.limits[d][h], n);
+            std::memcpy(&replaceSlot[replaceCount], &list, sizeof list);
+            std::memset(&replaceHand[replaceCount], h, kBadugiHandSize);
+            replaceCount += n;
+            keepKnown[h] = valueKnown[h] = n == 0;
         }
         for (int r = 0; r < replaceCount; ++r) {
             const uint8_t card = DealIndex(deck_, rng);
@@ -141,8 +182,9 @@ int BadugiKernel::RunTrial(Rng& rng)
     BadugiValue best = kBadugiWorst;
     int sharers = 0;
     for (int h = 0; h < plan_.handCount; ++h) {
-        const BadugiValue value = EvaluateBadugiIndexes(current_[h]);
-        values_[h] = value;
+        if (!valueKnown[h])
+            values_[h] = badugi_cases::Evaluate<false>(current_[h], nullptr, nullptr);
+        const BadugiValue value = values_[h];
         if (LowBeats(value, best)) {
             best = value;
             sharers = 0;
@@ -155,15 +197,11 @@ int BadugiKernel::RunTrial(Rng& rng)
     for (int h = 0; h < plan_.handCount; ++h) {
         const BadugiValue value = values_[h];
         BadugiCounters& c = counters_[h];
-        const int size = SizeClassOf(value);
-        if (LowBeats(best, value)) {
-            ++c.byOutcome[kOutcomeLose][size];
-        } else if (sharers == 0) {
-            ++c.byOutcome[kOutcomeWin][size];
-        } else {
-            ++c.byOutcome[kOutcomeTie][size];
-            ++c.tiesBySize[sharers];
-        }
+        const bool lost = LowBeats(best, value);
+        const bool tied = !lost && sharers != 0;
+        const int outcome = lost ? kOutcomeLose : tied ? kOutcomeTie : kOutcomeWin;
+        ++c.byOutcome[outcome][SizeClassOf(value)];
+        c.tiesBySize[tied ? sharers : 0] += tied;
     }
 
     // Step 5. Give back every card dealt in this trial.
@@ -206,6 +244,7 @@ int SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace)
 
     for (int h = 0; h < sim.handCount; ++h) {
         BadugiHand& hand = sim.hands[h];
+        const int openBefore = plan.openCount;
         for (int p = 0; p < kBadugiHandSize; ++p) {
             CardSlot& slot = hand.slots[p];
             if (!PrepareSlot(deck, slot)) {
@@ -225,6 +264,8 @@ int SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace)
             hand.slots[2].shortText, hand.slots[3].shortText);
         plan.limits[0][h] = LimitsOf(hand.standard2);
         plan.limits[1][h] = LimitsOf(hand.standard3);
+        if (plan.openCount == openBefore)
+            KnowStartEvaluation(plan, h);
     }
 
     for (int i = 0; i < sim.deadCount; ++i) {

@@ -65,6 +65,14 @@ struct BadugiPlan {
     uint8_t openHand[kBadugiMaxOpen] = {}; // the slots to deal, hand order then slot order
     uint8_t openSlot[kBadugiMaxOpen] = {};
     KeepLimits limits[kBadugiLaterDraws][kBadugiMaxHands] = {};
+    // A hand typed with all four cards starts every trial with the same cards: its value,
+    // and its KeepList when choosing it draws no number, are worked out once.
+    bool startValueKnown[kBadugiMaxHands] = {};
+    bool startKeepKnown[kBadugiMaxHands] = {};
+    BadugiValue startValue[kBadugiMaxHands] = {};
+    KeepList startKeep[kBadugiMaxHands] = {};
+    // Such a hand that keeps its four cards under the draw's standard: it stands pat.
+    bool startPat[kBadugiLaterDraws][kBadugiMaxHands] = {};
 };
 
 // Outcome classes of the tally, and the final-size classes.

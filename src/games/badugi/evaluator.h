@@ -28,6 +28,25 @@ constexpr BadugiValue kBadugiWorst = 0x50000; // the start of the search for the
 // Ace-low value of a rank index: ace 0, deuce 1, ..., king 12.
 constexpr int AceLow(int rank) { return rank == kRankCount - 1 ? 0 : rank + 1; }
 
+// Ace-low value and suit of every card index, for the trial loops.
+struct BadugiCardCodes {
+    uint8_t aceLow[kDeckSize];
+    uint8_t suit[kDeckSize];
+    uint64_t lane[kDeckSize]; // the ace-low rank bit in the 16-bit lane of the suit
+};
+
+constexpr BadugiCardCodes MakeBadugiCardCodes()
+{
+    BadugiCardCodes codes {};
+    for (int index = 0; index < kDeckSize; ++index) {
+        codes.aceLow[index] = uint8_t(AceLow(index % kRankCount));
+        codes.suit[index] = uint8_t(index / kRankCount);
+        codes.lane[index] = uint64_t(1) << (codes.aceLow[index] + 16 * codes.suit[index]);
+    }
+    return codes;
+}
+inline constexpr BadugiCardCodes kBadugiCardCodes = MakeBadugiCardCodes();
+
 // Size of the best sub-hand behind a value (1..4).
 constexpr int BadugiSize(BadugiValue value) { return 5 - int((value >> 16) & 0x7); }
 

@@ -2,7 +2,11 @@
 // draw, typed as a few ranks ("Q8", "KJ", "K").
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#if defined(__BMI2__)
+#include <immintrin.h>
+#endif
 
 #include "games/badugi/evaluator.h"
 
@@ -40,40 +44,107 @@ constexpr bool StandardCountFits(int rankCount, int typedCards)
 // Shows the help message as an error (no forum text).
 void ShowDrawStandardHelp(Shell& shell);
 
-// A standard as the trial loop reads it: limit[j] is the highest ace-low value the card in
-// KeepList entry j may have and still be kept.
+// A standard as the trial loop reads it: allowed[j] holds the ace-low rank bits the card in
+// KeepList entry j may have and still be kept (every bit up to its standard entry's rank).
 struct KeepLimits {
-    uint8_t limit[kBadugiHandSize];
+    uint16_t allowed[kBadugiHandSize];
 };
 
 constexpr KeepLimits LimitsOf(const DrawStandard& standard)
 {
     KeepLimits limits {};
-    for (int j = 0; j < kBadugiHandSize; ++j)
-        limits.limit[j] = uint8_t(AceLow(standard.ranks[kBadugiHandSize - 1 - j]));
+    for (int j = 0; j < kBadugiHandSize; ++j) {
+        const int limit = AceLow(standard.ranks[kBadugiHandSize - 1 - j]);
+        limits.allowed[j] = uint16_t((2u << limit) - 1);
+    }
     return limits;
 }
 
-// The positions a hand throws before a later draw, in the order they are replaced: first
-// the kept cards that fail their limit, from KeepList entry 3 down to 0, then every position
-// the KeepList does not name, in increasing order. Returns their number (0: stand pat).
+namespace badugi_discards {
+    // For each set of positions a KeepList names: the other positions, lowest first, one
+    // per byte.
+    constexpr uint32_t UnnamedList(uint32_t named)
+    {
+        uint32_t list = 0;
+        int count = 0;
+        for (int p = 0; p < kBadugiHandSize; ++p) {
+            if (((named >> p) & 1u) == 0)
+                list |= uint32_t(p) << (8 * count++);
+        }
+        return list;
+    }
+    struct UnnamedTable {
+        uint32_t list[16];
+    };
+    constexpr UnnamedTable MakeUnnamedTable()
+    {
+        UnnamedTable table {};
+        for (uint32_t named = 0; named < 16; ++named)
+            table.list[named] = UnnamedList(named);
+        return table;
+    }
+    inline constexpr UnnamedTable kUnnamed = MakeUnnamedTable();
+
+    // The bytes of `bytes` whose bit is set in `select` (bit k for byte k), packed low first.
+    inline uint32_t PackBytes(uint32_t bytes, uint32_t select)
+    {
+#if defined(__BMI2__)
+        return uint32_t(_pext_u32(bytes, _pdep_u32(select, 0x01010101u) * 0xFFu));
+#else
+        uint32_t packed = 0;
+        int count = 0;
+        for (int k = 0; k < kBadugiHandSize; ++k) {
+            if ((select >> k) & 1u)
+                packed |= ((bytes >> (8 * k)) & 0xFFu) << (8 * count++);
+        }
+        return packed;
+#endif
+    }
+} // namespace badugi_discards
+
+// The positions a hand throws before a later draw, in the order they are replaced, one per
+// byte from the lowest: first the kept cards that fail their limit, from KeepList entry 3
+// down to 0, then every position the KeepList does not name, in increasing order. `ranks`
+// are the rank bits of the kept cards (those of the value); `count` receives the number of
+// positions (0: stand pat). No branches: the trial loop calls it for every hand and draw.
+inline uint32_t PackDiscards(KeepList keep, uint32_t ranks, const KeepLimits& limits, int& count)
+{
+    // Entry j holds the j-th lowest kept rank, which fails when fewer than j + 1 kept ranks
+    // are allowed by its limit.
+    const int size = std::popcount(ranks);
+    uint32_t failedFromTop = 0; // bit k: entry 3 - k fails
+    for (int j = 0; j < kBadugiHandSize; ++j) {
+        const uint32_t fails
+            = uint32_t(j < size) & uint32_t(std::popcount(ranks & limits.allowed[j]) <= j);
+        failedFromTop |= fails << (kBadugiHandSize - 1 - j);
+    }
+    // An entry past the size holds 255, whose bit 7 falls outside the four positions.
+    uint32_t named = 0;
+    for (int j = 0; j < kBadugiHandSize; ++j)
+        named |= 1u << (KeepEntry(keep, j) & 7);
+    named &= 0xF;
+    const uint32_t thrownKept = badugi_discards::PackBytes(__builtin_bswap32(keep), failedFromTop);
+    const int failed = std::popcount(failedFromTop);
+    const uint64_t list
+        = uint64_t(thrownKept) | uint64_t(badugi_discards::kUnnamed.list[named]) << (8 * failed);
+    count = failed + kBadugiHandSize - std::popcount(named);
+    return uint32_t(list);
+}
+
+// The same as a list of positions, from the hand's cards and KeepList; returns the count.
 inline int ChooseDiscards(const uint8_t cards[kBadugiHandSize], KeepList keep,
     const KeepLimits& limits, uint8_t positions[kBadugiHandSize])
 {
-    int count = 0;
-    uint32_t named = 0;
-    for (int j = kBadugiHandSize - 1; j >= 0; --j) {
+    uint32_t ranks = 0;
+    for (int j = 0; j < kBadugiHandSize; ++j) {
         const uint8_t position = KeepEntry(keep, j);
-        if (position == kKeepNone)
-            continue;
-        named |= 1u << position;
-        if (AceLow(cards[position] % kRankCount) > limits.limit[j])
-            positions[count++] = position;
+        if (position != kKeepNone)
+            ranks |= 1u << kBadugiCardCodes.aceLow[cards[position]];
     }
-    for (int p = 0; p < kBadugiHandSize; ++p) {
-        if (((named >> p) & 1u) == 0)
-            positions[count++] = uint8_t(p);
-    }
+    int count = 0;
+    const uint32_t list = PackDiscards(keep, ranks, limits, count);
+    for (int k = 0; k < kBadugiHandSize; ++k)
+        positions[k] = uint8_t(list >> (8 * k));
     return count;
 }
 
