@@ -126,7 +126,6 @@ public:
         : deck_(deal.deck)
         , range_(deal.rangeHand ? range : nullptr)
         , perCombo_(perCombo)
-        , handCount_(deal.handCount)
         , dealCount_(deal.dealCount)
     {
         for (int h = 0; h < kStudMaxHands; ++h)
@@ -202,7 +201,6 @@ private:
     Deck deck_; // the typed cards and the held combination are out; nothing else
     const RangeBlock* range_;
     uint64_t perCombo_;
-    int handCount_;
     int dealCount_;
     uint64_t knownCards_[kStudMaxHands];
     uint8_t dealHand_[kStudMaxDeals];

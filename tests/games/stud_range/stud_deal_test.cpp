@@ -12,217 +12,235 @@
 namespace oddsmill {
 namespace {
 
-constexpr int kSeven = 5, kTen = 8, kJack = 9, kAce = 12, kFour = 2, kNine = 7, kTrey = 1;
-constexpr int kClubs = 0, kDiamonds = 1, kHearts = 2, kSpades = 3;
+    constexpr int kSeven = 5, kTen = 8, kJack = 9, kAce = 12, kFour = 2, kNine = 7, kTrey = 1;
+    constexpr int kClubs = 0, kDiamonds = 1, kHearts = 2, kSpades = 3;
 
-struct Hand {
-    CardSlot slots[kStudHandSlots] = {};
-};
-struct Record {
-    Hand hands[kStudMaxHands];
-    CardSlot dead[kStudMaxDead] = {};
-    int handCount = 0;
-    int deadCount = 0;
-    uint8_t rangeHand = 0;
-};
+    struct Hand {
+        CardSlot slots[kStudHandSlots] = {};
+    };
+    struct Record {
+        Hand hands[kStudMaxHands];
+        CardSlot dead[kStudMaxDead] = {};
+        int handCount = 0;
+        int deadCount = 0;
+        uint8_t rangeHand = 0;
+    };
 
-void SetKnown(CardSlot& slot, int rank, int suit)
-{
-    slot = CardSlot {};
-    slot.rank = uint8_t(rank);
-    slot.suit = uint8_t(suit);
-    slot.known = 1;
-}
-
-// The Example: range hand door 7c board 7s Tc; Js Jc 9h 3d 3h; dead As 4c.
-Record ExampleRecord()
-{
-    Record r;
-    r.handCount = 2;
-    r.rangeHand = 1;
-    SetKnown(r.hands[0].slots[2], kSeven, kClubs);
-    SetKnown(r.hands[0].slots[3], kSeven, kSpades);
-    SetKnown(r.hands[0].slots[4], kTen, kClubs);
-    SetKnown(r.hands[1].slots[0], kJack, kSpades);
-    SetKnown(r.hands[1].slots[1], kJack, kClubs);
-    SetKnown(r.hands[1].slots[2], kNine, kHearts);
-    SetKnown(r.hands[1].slots[3], kTrey, kDiamonds);
-    SetKnown(r.hands[1].slots[4], kTrey, kHearts);
-    r.deadCount = 2;
-    SetKnown(r.dead[0], kAce, kSpades);
-    SetKnown(r.dead[1], kFour, kClubs);
-    return r;
-}
-
-std::string TraceOf(const Record& record, StudDeal& deal, int* status)
-{
-    Record copy = record;
-    std::FILE* file = std::tmpfile();
-    Trace trace(file);
-    uint8_t dupRank = 0, dupSuit = 0;
-    *status = SetupStudDeal(ViewStudSlots(copy), deal, trace, dupRank, dupSuit);
-    std::rewind(file);
-    std::string text;
-    for (int c; (c = std::fgetc(file)) != EOF;)
-        text.push_back(char(c));
-    std::fclose(file);
-    return text;
-}
-
-TEST(SetupStudDeal, ClaimsTypedCardsAndListsTheOpenPositions)
-{
-    Record record = ExampleRecord();
-    StudDeal deal;
-    Trace trace;
-    uint8_t dupRank = 0, dupSuit = 0;
-    ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
-    EXPECT_STREQ(record.hands[0].slots[0].shortText, "xx");
-    EXPECT_STREQ(record.hands[0].slots[1].forumText, "xx-");
-    EXPECT_EQ(record.hands[0].slots[0].card, nullptr);
-    EXPECT_STREQ(record.hands[0].slots[4].forumText, "T:club:");
-    EXPECT_STREQ(record.hands[0].slots[6].shortText, "--");
-    EXPECT_STREQ(record.hands[1].slots[5].forumText, "--");
-    EXPECT_STREQ(record.dead[1].shortText, "4c");
-    // Hand 0's slots 5 and 6, then hand 1's slots 5 and 6; never the hole cards.
-    ASSERT_EQ(deal.dealCount, 4);
-    EXPECT_EQ(deal.dealHand[0], 0);
-    EXPECT_EQ(deal.dealHand[1], 0);
-    EXPECT_EQ(deal.dealHand[2], 1);
-    EXPECT_EQ(deal.dealHand[3], 1);
-    EXPECT_EQ(deal.knownCards[0],
-              CardBit(kSeven, kClubs) | CardBit(kSeven, kSpades) | CardBit(kTen, kClubs));
-    EXPECT_EQ(std::popcount(deal.knownCards[1]), 5);
-    EXPECT_EQ(deal.deck.remaining, 52 - 10);
-    EXPECT_EQ(deal.deck.cards[CardIndex(kFour, kClubs)].dealt, 1);
-
-    int status = 0;
-    EXPECT_EQ(TraceOf(ExampleRecord(), deal, &status),
-              "Hand 0: xx xx 7c 7s Tc -- --\nHand 1: Js Jc 9h 3d 3h -- --\n\nDead cards: As 4c \n");
-    Record plain;
-    plain.handCount = 2;
-    SetKnown(plain.hands[0].slots[0], kAce, kHearts);
-    EXPECT_EQ(TraceOf(plain, deal, &status),
-              "Hand 0: Ah -- -- -- -- -- --\nHand 1: -- -- -- -- -- -- --\n\nDead cards: none\n");
-    EXPECT_EQ(deal.dealCount, 13);  // without a range hand the first two slots are dealt too
-}
-
-TEST(SetupStudDeal, ADuplicateStopsAtTheLaterCopy)
-{
-    Record record = ExampleRecord();
-    SetKnown(record.dead[1], kNine, kHearts);  // already in hand 1
-    StudDeal deal;
-    int status = 0;
-    const std::string trace = TraceOf(record, deal, &status);
-    EXPECT_EQ(status, kStudDuplicate);
-    EXPECT_EQ(trace, "Hand 0: xx xx 7c 7s Tc -- --\nHand 1: Js Jc 9h 3d 3h -- --\n");
-
-    Record inHands = ExampleRecord();
-    SetKnown(inHands.hands[1].slots[5], kTen, kClubs);  // hand 0's board card again
-    Trace none;
-    uint8_t dupRank = 0, dupSuit = 0;
-    EXPECT_EQ(SetupStudDeal(ViewStudSlots(inHands), deal, none, dupRank, dupSuit), kStudDuplicate);
-    EXPECT_EQ(dupRank, kTen);
-    EXPECT_EQ(dupSuit, kClubs);
-}
-
-TEST(StudDealer, DrawsEveryCardAsDealCardDoes)
-{
-    Record record;
-    record.handCount = 3;
-    SetKnown(record.hands[0].slots[0], kAce, kHearts);
-    SetKnown(record.hands[2].slots[3], kSeven, kDiamonds);
-    SetKnown(record.dead[0], kFour, kClubs);
-    record.deadCount = 1;
-    StudDeal deal;
-    Trace trace;
-    uint8_t dupRank = 0, dupSuit = 0;
-    ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
-    StudDealer dealer(deal, nullptr, 0);
-    Rng rng(12345, 6), reference(12345, 6);
-    Deck deck = deal.deck;
-    dealer.BeginBlock(0);
-    for (uint64_t trial = 0; trial < 2000; ++trial) {
-        uint64_t cards[kStudMaxHands];
-        ASSERT_TRUE(dealer.DealTrial(rng, trial, cards));
-        uint64_t expected[3] = { deal.knownCards[0], deal.knownCards[1], deal.knownCards[2] };
-        Card* dealt[kStudMaxDeals];
-        for (int i = 0; i < deal.dealCount; ++i) {
-            dealt[i] = DealCard(deck, reference);
-            expected[deal.dealHand[i]] |= uint64_t(1) << CardIndex(deck, dealt[i]);
-        }
-        for (int h = 0; h < 3; ++h)
-            ASSERT_EQ(cards[h], expected[h]) << trial;
-        for (int i = 0; i < deal.dealCount; ++i)
-            ReturnCard(deck, dealt[i]);
-        dealer.ReturnDealt();
+    void SetKnown(CardSlot& slot, int rank, int suit)
+    {
+        slot = CardSlot {};
+        slot.rank = uint8_t(rank);
+        slot.suit = uint8_t(suit);
+        slot.known = 1;
     }
-}
 
-TEST(StudDealer, WalksTheCombinationsAcrossBlocksInAnyOrder)
-{
-    Record record = ExampleRecord();
-    StudDeal deal;
-    Trace trace;
-    uint8_t dupRank = 0, dupSuit = 0;
-    ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
-    RangeBlock range;
-    const HolePair pairs[] = { { 5, 5, 1, 2 }, { 6, 7, 0, 0 }, { 11, 12, 1, 1 }, { 0, 3, 2, 3 },
-                               { 10, 10, 0, 3 } };
-    for (const HolePair& p : pairs)
-        range.combos[range.comboCount++] = p;
-    constexpr uint64_t kPerCombo = 3;
-    StudDealer dealer(deal, &range, kPerCombo);
-    Rng rng(99, 0);
-    // Blocks as a worker may meet them: later ones first, then back to the start.
-    const uint64_t blockStarts[] = { 7, 13, 0, 4 };
-    for (uint64_t first : blockStarts) {
-        dealer.BeginBlock(first);
-        for (uint64_t trial = first; trial < first + 4 && trial < 15; ++trial) {
+    // The Example: range hand door 7c board 7s Tc; Js Jc 9h 3d 3h; dead As 4c.
+    Record ExampleRecord()
+    {
+        Record r;
+        r.handCount = 2;
+        r.rangeHand = 1;
+        SetKnown(r.hands[0].slots[2], kSeven, kClubs);
+        SetKnown(r.hands[0].slots[3], kSeven, kSpades);
+        SetKnown(r.hands[0].slots[4], kTen, kClubs);
+        SetKnown(r.hands[1].slots[0], kJack, kSpades);
+        SetKnown(r.hands[1].slots[1], kJack, kClubs);
+        SetKnown(r.hands[1].slots[2], kNine, kHearts);
+        SetKnown(r.hands[1].slots[3], kTrey, kDiamonds);
+        SetKnown(r.hands[1].slots[4], kTrey, kHearts);
+        r.deadCount = 2;
+        SetKnown(r.dead[0], kAce, kSpades);
+        SetKnown(r.dead[1], kFour, kClubs);
+        return r;
+    }
+
+    std::string TraceOf(const Record& record, StudDeal& deal, int* status)
+    {
+        Record copy = record;
+        std::FILE* file = std::tmpfile();
+        Trace trace(file);
+        uint8_t dupRank = 0, dupSuit = 0;
+        *status = SetupStudDeal(ViewStudSlots(copy), deal, trace, dupRank, dupSuit);
+        std::rewind(file);
+        std::string text;
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            text.push_back(char(c));
+        std::fclose(file);
+        return text;
+    }
+
+    TEST(SetupStudDeal, ClaimsTypedCardsAndListsTheOpenPositions)
+    {
+        Record record = ExampleRecord();
+        StudDeal deal;
+        Trace trace;
+        uint8_t dupRank = 0, dupSuit = 0;
+        ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
+        EXPECT_STREQ(record.hands[0].slots[0].shortText, "xx");
+        EXPECT_STREQ(record.hands[0].slots[1].forumText, "xx-");
+        EXPECT_EQ(record.hands[0].slots[0].card, nullptr);
+        EXPECT_STREQ(record.hands[0].slots[4].forumText, "T:club:");
+        EXPECT_STREQ(record.hands[0].slots[6].shortText, "--");
+        EXPECT_STREQ(record.hands[1].slots[5].forumText, "--");
+        EXPECT_STREQ(record.dead[1].shortText, "4c");
+        // Hand 0's slots 5 and 6, then hand 1's slots 5 and 6; never the hole cards.
+        ASSERT_EQ(deal.dealCount, 4);
+        EXPECT_EQ(deal.dealHand[0], 0);
+        EXPECT_EQ(deal.dealHand[1], 0);
+        EXPECT_EQ(deal.dealHand[2], 1);
+        EXPECT_EQ(deal.dealHand[3], 1);
+        EXPECT_EQ(deal.knownCards[0],
+            CardBit(kSeven, kClubs) | CardBit(kSeven, kSpades) | CardBit(kTen, kClubs));
+        EXPECT_EQ(std::popcount(deal.knownCards[1]), 5);
+        EXPECT_EQ(deal.deck.remaining, 52 - 10);
+        EXPECT_EQ(deal.deck.cards[CardIndex(kFour, kClubs)].dealt, 1);
+
+        int status = 0;
+        EXPECT_EQ(TraceOf(ExampleRecord(), deal, &status),
+            "Hand 0: xx xx 7c 7s Tc -- --\nHand 1: Js Jc 9h 3d 3h -- --\n\nDead cards: As 4c \n");
+        Record plain;
+        plain.handCount = 2;
+        SetKnown(plain.hands[0].slots[0], kAce, kHearts);
+        EXPECT_EQ(TraceOf(plain, deal, &status),
+            "Hand 0: Ah -- -- -- -- -- --\nHand 1: -- -- -- -- -- -- --\n\nDead cards: none\n");
+        EXPECT_EQ(deal.dealCount, 13); // without a range hand the first two slots are dealt too
+    }
+
+    TEST(SetupStudDeal, ADuplicateStopsAtTheLaterCopy)
+    {
+        Record record = ExampleRecord();
+        SetKnown(record.dead[1], kNine, kHearts); // already in hand 1
+        StudDeal deal;
+        int status = 0;
+        const std::string trace = TraceOf(record, deal, &status);
+        EXPECT_EQ(status, kStudDuplicate);
+        EXPECT_EQ(trace, "Hand 0: xx xx 7c 7s Tc -- --\nHand 1: Js Jc 9h 3d 3h -- --\n");
+
+        Record inHands = ExampleRecord();
+        SetKnown(inHands.hands[1].slots[5], kTen, kClubs); // hand 0's board card again
+        Trace none;
+        uint8_t dupRank = 0, dupSuit = 0;
+        EXPECT_EQ(
+            SetupStudDeal(ViewStudSlots(inHands), deal, none, dupRank, dupSuit), kStudDuplicate);
+        EXPECT_EQ(dupRank, kTen);
+        EXPECT_EQ(dupSuit, kClubs);
+    }
+
+    TEST(StudDealer, DrawsEveryCardAsDealCardDoes)
+    {
+        Record record;
+        record.handCount = 3;
+        SetKnown(record.hands[0].slots[0], kAce, kHearts);
+        SetKnown(record.hands[2].slots[3], kSeven, kDiamonds);
+        SetKnown(record.dead[0], kFour, kClubs);
+        record.deadCount = 1;
+        StudDeal deal;
+        Trace trace;
+        uint8_t dupRank = 0, dupSuit = 0;
+        ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
+        StudDealer dealer(deal, nullptr, 0);
+        Rng rng(12345, 6), reference(12345, 6);
+        Deck deck = deal.deck;
+        dealer.BeginBlock(0);
+        for (uint64_t trial = 0; trial < 2000; ++trial) {
             uint64_t cards[kStudMaxHands];
             ASSERT_TRUE(dealer.DealTrial(rng, trial, cards));
-            const HolePair& p = pairs[trial / kPerCombo];
-            EXPECT_EQ(dealer.HeldCombo(), int(trial / kPerCombo)) << trial;
-            const uint64_t hole = CardBit(p.rank1, p.suit1) | CardBit(p.rank2, p.suit2);
-            EXPECT_EQ(cards[0] & hole, hole) << trial;
-            EXPECT_EQ(std::popcount(cards[0]), kStudHandSlots);
-            EXPECT_EQ(std::popcount(cards[1]), kStudHandSlots);
-            EXPECT_EQ(cards[0] & cards[1], 0u);
-            // No dealt card is a hole card, a typed card or a dead card.
-            const uint64_t dealt = (cards[0] & ~deal.knownCards[0] & ~hole)
-                | (cards[1] & ~deal.knownCards[1]);
-            EXPECT_EQ(std::popcount(dealt), 4);
-            EXPECT_EQ(dealt & (CardBit(kAce, kSpades) | CardBit(kFour, kClubs)), 0u);
+            uint64_t expected[3] = { deal.knownCards[0], deal.knownCards[1], deal.knownCards[2] };
+            Card* dealt[kStudMaxDeals];
+            for (int i = 0; i < deal.dealCount; ++i) {
+                dealt[i] = DealCard(deck, reference);
+                expected[deal.dealHand[i]] |= uint64_t(1) << CardIndex(deck, dealt[i]);
+            }
+            for (int h = 0; h < 3; ++h)
+                ASSERT_EQ(cards[h], expected[h]) << trial;
+            for (int i = 0; i < deal.dealCount; ++i)
+                ReturnCard(deck, dealt[i]);
             dealer.ReturnDealt();
         }
     }
-}
 
-TEST(StudDealer, RunsOutWhenTheTrialNeedsMoreCardsThanTheDeckHolds)
-{
-    Record record;
-    record.handCount = 8;
-    StudDeal deal;
-    Trace trace;
-    uint8_t dupRank = 0, dupSuit = 0;
-    ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
-    StudDealer dealer(deal, nullptr, 0);
-    Rng rng(1, 0);
-    dealer.BeginBlock(0);
-    uint64_t cards[kStudMaxHands];
-    EXPECT_FALSE(dealer.DealTrial(rng, 0, cards));
-}
+    TEST(StudDealer, WalksTheCombinationsAcrossBlocksInAnyOrder)
+    {
+        Record record = ExampleRecord();
+        StudDeal deal;
+        Trace trace;
+        uint8_t dupRank = 0, dupSuit = 0;
+        ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
+        RangeBlock range;
+        const HolePair pairs[] = { { 5, 5, 1, 2 }, { 6, 7, 0, 0 }, { 11, 12, 1, 1 }, { 0, 3, 2, 3 },
+            { 10, 10, 0, 3 } };
+        for (const HolePair& p : pairs)
+            range.combos[range.comboCount++] = p;
+        constexpr uint64_t kPerCombo = 3;
+        StudDealer dealer(deal, &range, kPerCombo);
+        Rng rng(99, 0);
+        // Blocks as a worker may meet them: later ones first, then back to the start.
+        const uint64_t blockStarts[] = { 7, 13, 0, 4 };
+        for (uint64_t first : blockStarts) {
+            dealer.BeginBlock(first);
+            for (uint64_t trial = first; trial < first + 4 && trial < 15; ++trial) {
+                uint64_t cards[kStudMaxHands];
+                ASSERT_TRUE(dealer.DealTrial(rng, trial, cards));
+                const HolePair& p = pairs[trial / kPerCombo];
+                EXPECT_EQ(dealer.HeldCombo(), int(trial / kPerCombo)) << trial;
+                const uint64_t hole = CardBit(p.rank1, p.suit1) | CardBit(p.rank2, p.suit2);
+                EXPECT_EQ(cards[0] & hole, hole) << trial;
+                EXPECT_EQ(std::popcount(cards[0]), kStudHandSlots);
+                EXPECT_EQ(std::popcount(cards[1]), kStudHandSlots);
+                EXPECT_EQ(cards[0] & cards[1], 0u);
+                // No dealt card is a hole card, a typed card or a dead card.
+                const uint64_t dealt
+                    = (cards[0] & ~deal.knownCards[0] & ~hole) | (cards[1] & ~deal.knownCards[1]);
+                EXPECT_EQ(std::popcount(dealt), 4);
+                EXPECT_EQ(dealt & (CardBit(kAce, kSpades) | CardBit(kFour, kClubs)), 0u);
+                dealer.ReturnDealt();
+            }
+        }
+    }
 
-TEST(StudTrialsToRun, GivesEveryCombinationTheSameTrials)
-{
-    uint64_t perCombo = 7;
-    EXPECT_EQ(StudTrialsToRun(false, 100000, 0, &perCombo), 100000u);
-    EXPECT_EQ(perCombo, 0u);
-    EXPECT_EQ(StudTrialsToRun(true, 100000, 300, &perCombo), 99900u);
-    EXPECT_EQ(perCombo, 333u);
-    EXPECT_EQ(StudTrialsToRun(true, 5000, 1275, &perCombo), 3825u);
-    EXPECT_EQ(perCombo, 3u);
-    EXPECT_EQ(StudTrialsToRun(true, 2000000000, 1326, &perCombo), 1508295 * 1326u);
-}
+    TEST(StudDealer, RunsOutWhenTheTrialNeedsMoreCardsThanTheDeckHolds)
+    {
+        Record record;
+        record.handCount = 8;
+        StudDeal deal;
+        Trace trace;
+        uint8_t dupRank = 0, dupSuit = 0;
+        ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
+        StudDealer dealer(deal, nullptr, 0);
+        Rng rng(1, 0);
+        dealer.BeginBlock(0);
+        uint64_t cards[kStudMaxHands];
+        EXPECT_FALSE(dealer.DealTrial(rng, 0, cards));
+    }
 
-}  // namespace
-}  // namespace oddsmill
+    TEST(SuitMasksOf, SplitsCardIndexBitsBySuit)
+    {
+        Rng rng(7, 7);
+        for (int i = 0; i < 1000; ++i) {
+            uint64_t cards = 0;
+            for (int c = 0; c < 7; ++c)
+                cards |= uint64_t(1) << (rng.Next() % kDeckSize);
+            const SuitMasks masks = SuitMasksOf(cards);
+            for (int suit = 0; suit < kSuitCount; ++suit)
+                for (int rank = 0; rank < kRankCount; ++rank)
+                    ASSERT_EQ((masks.suits[suit] >> rank) & 1,
+                        (cards & CardBit(rank, suit)) != 0 ? 1 : 0);
+            for (int suit = 0; suit < kSuitCount; ++suit)
+                ASSERT_EQ(masks.suits[suit] & ~kAllRanks, 0);
+        }
+    }
+
+    TEST(StudTrialsToRun, GivesEveryCombinationTheSameTrials)
+    {
+        uint64_t perCombo = 7;
+        EXPECT_EQ(StudTrialsToRun(false, 100000, 0, &perCombo), 100000u);
+        EXPECT_EQ(perCombo, 0u);
+        EXPECT_EQ(StudTrialsToRun(true, 100000, 300, &perCombo), 99900u);
+        EXPECT_EQ(perCombo, 333u);
+        EXPECT_EQ(StudTrialsToRun(true, 5000, 1275, &perCombo), 3825u);
+        EXPECT_EQ(perCombo, 3u);
+        EXPECT_EQ(StudTrialsToRun(true, 2000000000, 1326, &perCombo), 1508295 * 1326u);
+    }
+
+} // namespace
+} // namespace oddsmill
