@@ -147,6 +147,49 @@ namespace {
             << form.Plain();
     }
 
+    TEST(StudHiForm, RangeEditsAreReadAsTheLineDescribesThem)
+    {
+        struct Case {
+            std::vector<std::pair<int, const char*>> fields;
+            int box;
+            const char* line; // the range line
+        };
+        using namespace stud_ids;
+        const Case cases[] = {
+            { { { kStraightLowest0, "q" }, { kStraightLowest1, "9" }, { kStraightLowest2, "x" } },
+                kThreeStraights,
+                "Hand 0 range: 3 straight ranks, 0 gap: Q+, 1 gap: 9+, 2 gap: none | " },
+            { { { kStraightLowest0, " *" }, { kStraightLowest1, "*" } }, kThreeStraights,
+                "Hand 0 range: 3 straight ranks, 0 gap: none, 1 gap: 2+, 2 gap: none | " },
+            { { { kHiLowest1, "Q" }, { kHiLowest2, "K" } }, kHiCards,
+                "Hand 0 range: Hi cards: Q+K+" },
+            { { { kHiLowest1, "a" } }, kHiCards, "Hand 0 range: Hi cards: none" },
+            { { { kFlushLowest, "t" } }, kThreeFlushes, "Hand 0 range: 3 flush ranks: T+ | " },
+            { {}, kSplitPairs, "Hand 0 range: split 77, kickers: offsuit none, 2-flush none | " },
+            { { { kWiredOffsuit, "7" }, { kWiredTwoFlush, "zz" } }, kWiredPairs,
+                "Hand 0 range: wired pairs, offsuit: , 2-flush: none" },
+        };
+        for (const Case& c : cases) {
+            Form form;
+            form.Set(kDoor, "7c");
+            form.Set(kFirstHand, "as ks");
+            for (const auto& [id, text] : c.fields)
+                form.Set(id, text);
+            form.dialog.SetChecked(c.box, true);
+            form.dialog.SetChecked(kRolledUp, true); // so that the range is never empty
+            form.Press(stud_hi_ids::kStart);
+            const std::vector<std::string> lines = Lines(form.Plain());
+            ASSERT_GT(lines.size(), 4u) << form.Plain();
+            const std::string expected = std::string(c.line);
+            // Rolled up comes first in the line.
+            std::string line = lines[3];
+            const std::string rolled = "rolled | ";
+            ASSERT_NE(line.find(rolled), std::string::npos) << line;
+            line.erase(line.find(rolled), rolled.size());
+            EXPECT_EQ(line, expected) << form.Plain();
+        }
+    }
+
     struct FailureCase {
         const char* name;
         std::vector<std::pair<int, const char*>> fields;
