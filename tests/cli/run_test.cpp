@@ -265,15 +265,17 @@ namespace {
 
     TEST(RunCommand, InterruptCancelsTheRun)
     {
-        REQUIRE_GAME("stud-hi");
-        // Interrupt once the bar shows that the run has begun (trials counted against a total).
-        const ProcessResult result
-            = RunOddsmill({ "run", "stud-hi", "--example", "--set", "trials=2000000000",
-                              "--progress", "--threads", "2" },
-                [](const std::string& err) { return err.find(" / ") != std::string::npos; });
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_TRUE(result.err.ends_with("Error: run cancelled\n")) << result.err;
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            // Interrupt once the bar shows the run under way (trials counted against a total).
+            const ProcessResult result
+                = RunOddsmill({ "run", game, "--example", "--set", "trials=2000000000",
+                                  "--progress", "--threads", "2" },
+                    [](const std::string& err) { return err.find(" / ") != std::string::npos; });
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_TRUE(result.err.ends_with("Error: run cancelled\n")) << result.err;
+        }
     }
 
 } // namespace
