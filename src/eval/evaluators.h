@@ -81,21 +81,27 @@ HandValue EvaluateDeuceToSevenLadder(SuitMasks masks);
 inline HandValue EvaluateHighPacked(uint64_t packed)
 {
     const RankTables& t = Tables();
-    const RankMultiplicity m = CountRanks(packed);
-    if ((m.trips | m.quads | t.straightTop[m.all]) != 0 || HasFlush(t, packed)) [[unlikely]]
+    const uint32_t all = FoldOr(packed);
+    const uint32_t odd = FoldXor(packed); // ranks held once or three times
+    const uint32_t even = all ^ odd; // ranks held twice or four times
+    // The seven cards number |odd| + 2 |even| plus two more for every rank held three or
+    // four times, so the count tells trips and quads apart without computing them.
+    const bool tripsOrQuads = std::popcount(odd) + 2 * std::popcount(even) != 7;
+    if (tripsOrQuads || t.straightTop[all] != 0 || HasFlush(t, packed)) [[unlikely]]
         return EvaluateHighLadder(UnpackSuitMasks(packed));
 
-    // Chosen with masks and indexes rather than conditions, which the compiler would turn
-    // into branches. `shape` is 0 high card, 1 one pair, 2 two pair. The kicker source
-    // holds a third pair's rank only with three pairs.
-    const uint32_t lowerPairs = m.pairs ^ t.top1[m.pairs];
-    const uint32_t hasPair = uint32_t(m.pairs != 0);
+    // Only pairs (`even`) and singles (`odd`) are left. The value is chosen with masks and
+    // indexes rather than conditions, which the compiler would turn into branches. `shape`
+    // is 0 high card, 1 one pair, 2 two pair. The kicker source holds a third pair's rank
+    // only with three pairs.
+    const uint32_t lowerPairs = even ^ t.top1[even];
+    const uint32_t hasPair = uint32_t(even != 0);
     const uint32_t hasTwo = uint32_t(lowerPairs != 0);
     const uint32_t shape = hasPair + hasTwo;
     static constexpr uint16_t(RankTables::*kKickers[3])[kRankMaskCount]
         = { &RankTables::top5, &RankTables::top3, &RankTables::top1 };
-    const uint32_t kickers = (t.*kKickers[shape])[(lowerPairs ^ t.top1[lowerPairs]) | m.singles];
-    return MakeHandValue(kHighCard + shape, t.topRank[m.pairs] & (0u - hasPair),
+    const uint32_t kickers = (t.*kKickers[shape])[(lowerPairs ^ t.top1[lowerPairs]) | odd];
+    return MakeHandValue(kHighCard + shape, t.topRank[even] & (0u - hasPair),
         t.topRank[lowerPairs] & (0u - hasTwo), kickers);
 }
 
