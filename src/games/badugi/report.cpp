@@ -1,0 +1,160 @@
+// Composing the Badugi report. The part from the end of the dead-card line through the
+// standards description is the same in both versions: it is written into the plain text
+// and then copied over to the forum text from a mark.
+#include "games/badugi/report.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/report.h"
+#include "app/shell.h"
+
+namespace oddsmill {
+
+namespace {
+
+    struct ReportTexts {
+        char plain[kReportCapacity];
+        char forum[kReportCapacity];
+    };
+
+    void AppendStandard(char* plain, const DrawStandard& standard, int typedCards)
+    {
+        char line[kLineCapacity];
+        for (int k = 0; k <= kBadugiHandSize - 1 - typedCards; ++k) {
+            const char rank = kRankChars[standard.ranks[k]];
+            if (k == 0)
+                FormatText(line, sizeof line, "keep %c badugi", rank);
+            else
+                FormatText(line, sizeof line, ", %d card %c", kBadugiHandSize - k, rank);
+            AppendText(plain, kReportCapacity, line);
+        }
+    }
+
+    void AppendStandards(char* plain, const BadugiSim& sim, const BadugiReportInput& input)
+    {
+        char line[kLineCapacity];
+        for (int j = 0; j < sim.handCount; ++j) {
+            const BadugiHand& hand = sim.hands[j];
+            FormatText(line, sizeof line, "Hand %d: %s %s %s %s: ", j, hand.slots[0].shortText,
+                hand.slots[1].shortText, hand.slots[2].shortText, hand.slots[3].shortText);
+            AppendText(plain, kReportCapacity, line);
+            if (input.typedCards[j] == kBadugiHandSize) {
+                AppendText(plain, kReportCapacity, "standing pat\n");
+                continue;
+            }
+            AppendText(plain, kReportCapacity, "2nd draw: ");
+            AppendStandard(plain, hand.standard2, input.typedCards[j]);
+            if (sim.draws == 3) {
+                AppendText(plain, kReportCapacity, ".  3rd draw: ");
+                AppendStandard(plain, hand.standard3, input.typedCards[j]);
+            }
+            AppendText(plain, kReportCapacity, "\n");
+        }
+        AppendText(plain, kReportCapacity, "\n");
+    }
+
+    // The EV figure stands between [b] and [/b] in the forum version only.
+    void AppendResultLine(char* text, const BadugiHand& hand, int j, bool forum)
+    {
+        auto card
+            = [&](int k) { return forum ? hand.slots[k].forumText : hand.slots[k].shortText; };
+        char line[kLineCapacity];
+        FormatText(
+            line, sizeof line, "Hand %d: %s %s %s %s : EV ", j, card(0), card(1), card(2), card(3));
+        AppendText(text, kReportCapacity, line);
+        FormatText(line, sizeof line, forum ? "[b]%.1f%%[/b]" : "%.1f%%", hand.ev);
+        AppendText(text, kReportCapacity, line);
+        FormatText(line, sizeof line,
+            " - WIN/LOSE/TIE %%: total %.1f/%.1f/%.1f - badugi %.1f/%.1f/%.1f - 3 cards "
+            "%.1f/%.1f/%.1f - 2 or 1 card %.1f/%.1f/%.1f\n",
+            hand.winPct, hand.losePct, hand.tiePct, hand.badugiWinPct, hand.badugiLosePct,
+            hand.badugiTiePct, hand.threeWinPct, hand.threeLosePct, hand.threeTiePct,
+            hand.shortWinPct, hand.shortLosePct, hand.shortTiePct);
+        AppendText(text, kReportCapacity, line);
+    }
+
+    void FillFigures(RunFigures& figures, const BadugiSim& sim)
+    {
+        figures = RunFigures {};
+        figures.valid = true;
+        figures.game = "badugi";
+        figures.trials = uint64_t(uint32_t(sim.trials));
+        figures.trialsRun = figures.trials;
+        for (int j = 0; j < sim.handCount; ++j) {
+            const BadugiHand& hand = sim.hands[j];
+            HandFigures h;
+            h.index = j;
+            for (int k = 0; k < kBadugiHandSize; ++k) {
+                if (k > 0)
+                    h.cards += ' ';
+                h.cards += hand.slots[k].shortText;
+            }
+            h.ev = hand.ev;
+            h.win = hand.winPct;
+            h.lose = hand.losePct;
+            h.tie = hand.tiePct;
+            h.extra = {
+                { "badugi_win", hand.badugiWinPct },
+                { "badugi_lose", hand.badugiLosePct },
+                { "badugi_tie", hand.badugiTiePct },
+                { "three_win", hand.threeWinPct },
+                { "three_lose", hand.threeLosePct },
+                { "three_tie", hand.threeTiePct },
+                { "short_win", hand.shortWinPct },
+                { "short_lose", hand.shortLosePct },
+                { "short_tie", hand.shortTiePct },
+            };
+            figures.hands.push_back(std::move(h));
+        }
+    }
+
+} // namespace
+
+void ComposeBadugiReport(
+    const BadugiSim& sim, const BadugiReportInput& input, char* plain, char* forum)
+{
+    // 1. Heading and the start of the dead-card line, in both versions.
+    plain[0] = '\0';
+    AppendFormat(plain, kReportCapacity, "Badugi sim, %d trials, %d %s:\n", sim.trials, sim.draws,
+        sim.draws == 1 ? "draw" : "draws");
+    AppendText(plain, kReportCapacity, "Dead cards: ");
+    FormatText(forum, kReportCapacity, "%s", plain);
+
+    // 2, 3. The dead cards differ between the versions; what follows them does not.
+    size_t mark = std::strlen(plain);
+    if (sim.deadCount == 0) {
+        AppendText(plain, kReportCapacity, "none\n\n");
+    } else {
+        for (int i = 0; i < sim.deadCount; ++i) {
+            AppendFormat(plain, kReportCapacity, "%s ", sim.dead[i].shortText);
+            AppendFormat(forum, kReportCapacity, "%s ", sim.dead[i].forumText);
+        }
+        mark = std::strlen(plain);
+        AppendText(plain, kReportCapacity, "\n\n");
+    }
+
+    // 4. The standards, with later draws only.
+    if (sim.draws >= 2)
+        AppendStandards(plain, sim, input);
+
+    // 5. The shared passage into the forum version.
+    AppendText(forum, kReportCapacity, plain + mark);
+
+    // 6. One result line per hand in each version.
+    for (int j = 0; j < sim.handCount; ++j) {
+        AppendResultLine(plain, sim.hands[j], j, false);
+        AppendResultLine(forum, sim.hands[j], j, true);
+    }
+}
+
+void ShowBadugiReport(Shell& shell, const BadugiSim& sim, const BadugiReportInput& input)
+{
+    auto texts = std::make_unique<ReportTexts>();
+    ComposeBadugiReport(sim, input, texts->plain, texts->forum);
+    FillFigures(shell.figures, sim);
+    ShowReport(shell, texts->plain, texts->forum);
+}
+
+} // namespace oddsmill

@@ -1,0 +1,340 @@
+// The Badugi form end to end without a front end: Example, Clear, every check of START in
+// its order, the report in both versions and the run figures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/games.h"
+#include "games/badugi/badugi.h"
+#include "games/badugi/standards.h"
+#include "resources/templates.h"
+
+namespace oddsmill {
+namespace {
+
+    using namespace badugi_ids;
+
+    std::string Narrow(const char16_t* wide)
+    {
+        std::string text;
+        for (; *wide != 0; ++wide)
+            text.push_back(char(*wide));
+        return text;
+    }
+
+    // One launch with the Badugi form open.
+    struct Form {
+        Shell shell;
+        Dialog dialog { *FindTemplate(kBadugiTemplate) };
+
+        Form()
+        {
+            shell.options.threads = 2;
+            shell.currentForm = &dialog;
+            BadugiFormProc(shell, dialog, Message { MessageKind::Init, 0 });
+        }
+        bool Press(int id)
+        {
+            return BadugiFormProc(shell, dialog, Message { MessageKind::Command, id });
+        }
+        void Set(int id, const std::string& text) { dialog.SetText(id, std::string_view(text)); }
+        std::string Field(int id) const { return Narrow(dialog.Text(id).c_str()); }
+        std::string Plain() const { return Narrow(shell.reports.plainReport); }
+        std::string Forum() const { return Narrow(shell.reports.forumReport); }
+    };
+
+    std::vector<std::string> Lines(const std::string& text)
+    {
+        std::vector<std::string> lines;
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(text.substr(start, end - start));
+        lines.push_back(text.substr(start));
+        return lines;
+    }
+
+    const std::string kTrialsMessage = "Error: Number of trials must be between 5000 and 2 billion";
+    const std::string kDrawsMessage = "Error: Number of draws must be between 1 and 3";
+    const std::string kTwoHands = "Error: need to specify at least 2 hands";
+    const std::string kUnreadable = "Error: unreadable hand";
+    const std::string kFiveCards = "Error: hand containing more than 4 cards";
+    const std::string kDeckOut = "Error: deck ran out of cards, probably too many dead cards? "
+                                 "Shuffling discards is not yet supported.";
+    const std::string kHelp = kDrawStandardHelp;
+
+    struct Input {
+        int id;
+        std::string text;
+    };
+
+    struct MessageCase {
+        const char* what;
+        std::vector<Input> inputs; // applied over a form with two good hands and 1 draw
+        std::string message; // "" when the run succeeds
+    };
+
+    TEST(BadugiRun, ChecksInOrderWithTheirMessages)
+    {
+        const std::string six0 = "0";
+        const MessageCase cases[] = {
+            { "trials 4999", { { kTrials, "4999" } }, kTrialsMessage },
+            { "trials above 2 billion", { { kTrials, "2000000001" } }, kTrialsMessage },
+            { "empty trials", { { kTrials, "" } }, kTrialsMessage },
+            { "trials 0", { { kTrials, "0" } }, kTrialsMessage },
+            { "trials 5000", { { kTrials, "5000" } }, "" },
+            { "trials hide draws", { { kTrials, "x" }, { kDraws, "0" } }, kTrialsMessage },
+            { "draws 0", { { kDraws, "0" } }, kDrawsMessage },
+            { "draws 4", { { kDraws, "4" } }, kDrawsMessage },
+            { "empty draws", { { kDraws, "" } }, kDrawsMessage },
+            { "draws hide hands", { { kDraws, "9" }, { kHand[1], "" } }, kDrawsMessage },
+            { "one hand", { { kHand[1], "" } }, kTwoHands },
+            { "one hand in another row", { { kHand[0], "" }, { kHand[1], "" }, { kHand[4], "ah" } },
+                kTwoHands },
+            { "a blank box is a hand", { { kHand[1], " " } }, kUnreadable },
+            { "0 ah", { { kHand[1], "0 ah" } }, kUnreadable },
+            { "blank then 0", { { kHand[1], " 0" } }, kUnreadable },
+            { "10h", { { kHand[0], "10h" } }, kUnreadable },
+            { "five cards", { { kHand[1], "ah 2c 3d 4s 5h" } }, kFiveCards },
+            { "unreadable before five cards",
+                { { kHand[0], "xx" }, { kHand[1], "ah 2c 3d 4s 5h" } }, kUnreadable },
+            { "0 alone", { { kHand[1], "0" } }, "" },
+            // The count rule, for each way it can fail.
+            { "two cards, one rank", { { kDraws, "2" }, { kDraw2[0], "K" }, { kDraw2[1], "KK" } },
+                kHelp },
+            { "three cards, two ranks",
+                { { kDraws, "2" }, { kHand[1], "8h jc qd" }, { kDraw2[0], "Q8" },
+                    { kDraw2[1], "K8" } },
+                kHelp },
+            { "pat hand with a rank",
+                { { kDraws, "2" }, { kHand[1], "td jh qc ks" }, { kDraw2[0], "Q8" },
+                    { kDraw2[1], "K" } },
+                kHelp },
+            { "0 with three ranks",
+                { { kDraws, "2" }, { kHand[1], "0" }, { kDraw2[0], "Q8" }, { kDraw2[1], "KQJ" } },
+                kHelp },
+            { "3rd draw box with three draws",
+                { { kDraws, "3" }, { kDraw2[0], "Q8" }, { kDraw2[1], "KK" }, { kDraw3[0], "" },
+                    { kDraw3[1], "KK" } },
+                kHelp },
+            { "3rd draw box ignored with two draws",
+                { { kDraws, "2" }, { kDraw2[0], "Q8" }, { kDraw2[1], "KK" },
+                    { kDraw3[0], "anything" } },
+                "" },
+            { "boxes ignored with one draw", { { kDraw2[0], "KQJT9" }, { kDraw3[1], "x" } }, "" },
+            { "unreadable ranks are skipped",
+                { { kDraws, "2" }, { kDraw2[0], "q-x-8" }, { kDraw2[1], "k,10,k" } }, "" },
+            // The engine's failures.
+            { "duplicate in two hands", { { kHand[1], "3d ah" } }, "Error: duplicate card: Ah" },
+            { "duplicate with a dead card", { { kDead, "ks 2c" } }, "Error: duplicate card: 2c" },
+            { "dead cards are not checked", { { kDead, "ks xx 2c" } }, "" },
+            { "deck runs out",
+                { { kDraws, "3" }, { kHand[0], six0 }, { kHand[1], six0 }, { kHand[2], six0 },
+                    { kHand[3], six0 }, { kHand[4], six0 }, { kHand[5], six0 },
+                    { kDraw2[0], "2222" }, { kDraw2[1], "2222" }, { kDraw2[2], "2222" },
+                    { kDraw2[3], "2222" }, { kDraw2[4], "2222" }, { kDraw2[5], "2222" },
+                    { kDraw3[0], "2222" }, { kDraw3[1], "2222" }, { kDraw3[2], "2222" },
+                    { kDraw3[3], "2222" }, { kDraw3[4], "2222" }, { kDraw3[5], "2222" } },
+                kDeckOut },
+        };
+        for (const MessageCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            Form form;
+            form.Set(kTrials, "5000");
+            form.Set(kDraws, "1");
+            form.Set(kHand[0], "ah 2c");
+            form.Set(kHand[1], "3d 4s");
+            for (const Input& input : c.inputs)
+                form.Set(input.id, input.text);
+            const std::vector<std::string> before = { form.Field(kHand[0]), form.Field(kTrials) };
+            form.Press(kStart);
+            EXPECT_TRUE(form.dialog.IsEnabled(kStart));
+            if (c.message.empty()) {
+                EXPECT_EQ(form.Plain().rfind("Badugi sim, ", 0), 0u) << form.Plain();
+                EXPECT_TRUE(form.shell.figures.valid);
+            } else {
+                EXPECT_EQ(form.Plain(), c.message);
+                EXPECT_EQ(form.Forum(), c.message); // both copy buttons give the message
+                EXPECT_EQ(form.Field(kOutput), c.message);
+                EXPECT_FALSE(form.shell.figures.valid);
+            }
+            // Nothing of the form is changed by a run.
+            EXPECT_EQ(form.Field(kHand[0]), before[0]);
+            EXPECT_EQ(form.Field(kTrials), before[1]);
+        }
+    }
+
+    TEST(BadugiRun, TheExampleReport)
+    {
+        Form form;
+        EXPECT_EQ(form.Field(kTrials), "100000");
+        EXPECT_EQ(form.Field(kDraws), "3");
+        form.Press(kExample);
+        EXPECT_EQ(form.Field(kDead), "2s 9h th");
+        EXPECT_EQ(form.Field(kDraw2[0]), "Q8");
+        EXPECT_EQ(form.Field(kDraw3[1]), "K");
+        form.Press(kStart);
+        const std::vector<std::string> plain = Lines(form.Plain());
+        ASSERT_EQ(plain.size(), 11u) << form.Plain();
+        EXPECT_EQ(plain[0], "Badugi sim, 100000 trials, 3 draws:");
+        EXPECT_EQ(plain[1], "Dead cards: 2s 9h Th ");
+        EXPECT_EQ(plain[2], "");
+        EXPECT_EQ(plain[3],
+            "Hand 0: Ah 2c -- --: 2nd draw: keep Q badugi, 3 card 8.  "
+            "3rd draw: keep K badugi, 3 card J");
+        EXPECT_EQ(
+            plain[4], "Hand 1: 8h Jc Qd --: 2nd draw: keep K badugi.  3rd draw: keep K badugi");
+        EXPECT_EQ(plain[5], "Hand 2: Td Jh Qc Ks: standing pat");
+        EXPECT_EQ(plain[6], "");
+        for (int j = 0; j < 3; ++j)
+            EXPECT_EQ(plain[7 + j].rfind("Hand " + std::to_string(j) + ": ", 0), 0u);
+        EXPECT_EQ(plain[7].rfind("Hand 0: Ah 2c -- -- : EV ", 0), 0u);
+        EXPECT_NE(plain[7].find("% - WIN/LOSE/TIE %: total "), std::string::npos);
+        EXPECT_EQ(plain[10], "");
+
+        const std::vector<std::string> forum = Lines(form.Forum());
+        ASSERT_EQ(forum.size(), 11u);
+        EXPECT_EQ(forum[1], "Dead cards: 2:spade: 9:heart: T:heart: ");
+        for (int k = 2; k <= 6; ++k)
+            EXPECT_EQ(forum[k], plain[k]);
+        EXPECT_EQ(forum[7].rfind("Hand 0: A:heart: 2:club: -- -- : EV [b]", 0), 0u);
+        EXPECT_EQ(forum[9].rfind("Hand 2: T:diamond: J:heart: Q:club: K:spade: : EV [b]", 0), 0u);
+        EXPECT_NE(forum[7].find("%[/b] - WIN/LOSE/TIE"), std::string::npos);
+        EXPECT_EQ(form.Field(kOutput), form.Plain());
+
+        // The figures match the report and hold the game's own split.
+        const RunFigures& figures = form.shell.figures;
+        ASSERT_TRUE(figures.valid);
+        EXPECT_EQ(figures.game, "badugi");
+        EXPECT_EQ(figures.trials, 100000u);
+        EXPECT_EQ(figures.trialsRun, 100000u);
+        ASSERT_EQ(figures.hands.size(), 3u);
+        EXPECT_EQ(figures.hands[0].cards, "Ah 2c -- --");
+        EXPECT_EQ(figures.hands[2].cards, "Td Jh Qc Ks");
+        double ev = 0;
+        for (const HandFigures& hand : figures.hands) {
+            EXPECT_NEAR(hand.win + hand.lose + hand.tie, 100.0, 1e-9);
+            ev += hand.ev;
+            ASSERT_EQ(hand.extra.size(), 9u);
+            const char* names[] = { "badugi_win", "badugi_lose", "badugi_tie", "three_win",
+                "three_lose", "three_tie", "short_win", "short_lose", "short_tie" };
+            double win = 0, lose = 0, tie = 0;
+            for (int k = 0; k < 9; ++k) {
+                EXPECT_EQ(hand.extra[k].first, names[k]);
+                (k % 3 == 0 ? win : k % 3 == 1 ? lose : tie) += hand.extra[k].second;
+            }
+            EXPECT_NEAR(win, hand.win, 1e-9);
+            EXPECT_NEAR(lose, hand.lose, 1e-9);
+            EXPECT_NEAR(tie, hand.tie, 1e-9);
+        }
+        EXPECT_NEAR(ev, 100.0, 1e-9);
+        char line[64];
+        std::snprintf(line, sizeof line, "Hand 1: 8h Jc Qd -- : EV %.1f%%", figures.hands[1].ev);
+        EXPECT_EQ(plain[8].rfind(line, 0), 0u) << plain[8];
+    }
+
+    TEST(BadugiRun, RowsAndDrawsShapeTheStandardsSection)
+    {
+        Form form;
+        form.Set(kTrials, "5000");
+        form.Set(kDraws, "2");
+        form.Set(kHand[1], "ah 2c");
+        form.Set(kDraw2[1], "8q");
+        form.Set(kDraw3[1], "x");
+        form.Set(kHand[4], "0");
+        form.Set(kDraw2[4], "a23k");
+        form.Press(kStart);
+        std::vector<std::string> lines = Lines(form.Plain());
+        ASSERT_EQ(lines.size(), 9u) << form.Plain();
+        EXPECT_EQ(lines[0], "Badugi sim, 5000 trials, 2 draws:");
+        EXPECT_EQ(lines[1], "Dead cards: none");
+        EXPECT_EQ(lines[3], "Hand 0: Ah 2c -- --: 2nd draw: keep Q badugi, 3 card 8");
+        EXPECT_EQ(
+            lines[4], "Hand 1: -- -- -- --: 2nd draw: keep K badugi, 3 card 3, 2 card 2, 1 card A");
+        EXPECT_EQ(lines[5], "");
+        EXPECT_EQ(lines[6].rfind("Hand 0: Ah 2c -- -- : EV ", 0), 0u);
+        EXPECT_EQ(Lines(form.Forum())[1], "Dead cards: none");
+
+        // One draw: straight from the blank line to the results.
+        form.Set(kDraws, "1");
+        form.Press(kStart);
+        lines = Lines(form.Plain());
+        ASSERT_EQ(lines.size(), 6u) << form.Plain();
+        EXPECT_EQ(lines[0], "Badugi sim, 5000 trials, 1 draw:");
+        EXPECT_EQ(lines[2], "");
+        EXPECT_EQ(lines[3].rfind("Hand 0: Ah 2c -- -- : EV ", 0), 0u);
+        EXPECT_EQ(lines[4].rfind("Hand 1: -- -- -- -- : EV ", 0), 0u);
+    }
+
+    TEST(BadugiRun, PatHandsAreStandingPatEvenWhenTheyThrow)
+    {
+        Form form;
+        form.Set(kTrials, "5000");
+        form.Set(kDraws, "3");
+        form.Set(kHand[0], "ah ac 2d 3s");
+        form.Set(kHand[1], "kh kd");
+        form.Set(kDraw2[1], "kk");
+        form.Set(kDraw3[1], "kk");
+        form.Press(kStart);
+        const std::vector<std::string> lines = Lines(form.Plain());
+        EXPECT_EQ(lines[3], "Hand 0: Ah Ac 2d 3s: standing pat");
+        // It threw an ace before the later draws, so it finishes with four cards at times.
+        EXPECT_GT(form.shell.figures.hands[0].extra[0].second, 0.0);
+    }
+
+    TEST(BadugiForm, ClearAndCommands)
+    {
+        Form form;
+        form.Press(kExample);
+        form.Set(kTrials, "7000");
+        form.Press(kStart);
+        const std::string report = form.Plain();
+        ASSERT_EQ(report.rfind("Badugi sim, 7000 trials", 0), 0u);
+        form.Set(kDraws, "2");
+        form.Press(kClear);
+        EXPECT_EQ(form.Field(kTrials), "7000");
+        EXPECT_EQ(form.Field(kDraws), "3");
+        EXPECT_EQ(form.Field(kOutput), "");
+        for (int row = 0; row < kBadugiMaxHands; ++row) {
+            EXPECT_EQ(form.Field(kHand[row]), "");
+            EXPECT_EQ(form.Field(kDraw2[row]), "");
+            EXPECT_EQ(form.Field(kDraw3[row]), "");
+        }
+        EXPECT_EQ(form.Field(kDead), "");
+        EXPECT_EQ(form.Plain(), report); // the copy buttons still copy the last report
+        EXPECT_TRUE(form.shell.figures.valid);
+
+        // The Example leaves the output pane as it is.
+        form.Press(kStart);
+        EXPECT_EQ(form.Plain(), kTwoHands);
+        form.Press(kExample);
+        EXPECT_EQ(form.Field(kOutput), kTwoHands);
+
+        EXPECT_FALSE(form.Press(kIdOk));
+        EXPECT_FALSE(form.Press(4242));
+        EXPECT_TRUE(form.Press(kCopyPlain));
+        EXPECT_TRUE(form.Press(kCopyForum));
+        EXPECT_TRUE(form.Press(kIdCancel));
+        EXPECT_TRUE(form.dialog.Ended());
+        EXPECT_EQ(form.dialog.Result(), kIdCancel);
+    }
+
+    TEST(BadugiRun, RunsContinueTheLaunchSequence)
+    {
+        // The same form pressed twice gives two different runs of one random sequence, and a
+        // fresh launch repeats the first.
+        Form a, b;
+        for (Form* form : { &a, &b }) {
+            form->Press(kExample);
+            form->Set(kTrials, "20000");
+        }
+        a.Press(kStart);
+        const std::string first = a.Plain();
+        a.Press(kStart);
+        EXPECT_NE(a.Plain(), first);
+        b.Press(kStart);
+        EXPECT_EQ(b.Plain(), first);
+    }
+
+} // namespace
+} // namespace oddsmill
