@@ -2,8 +2,12 @@
 
 #include <httplib.h>
 #include <pthread.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <string_view>
@@ -92,6 +96,32 @@ bool ParseBody(const httplib::Request& request, httplib::Response& response,
     return true;
 }
 
+// cpp-httplib listens with a backlog of 5, too few for a burst of pages opening at once
+// (connections beyond it are dropped and retried a second later). It offers no way to set
+// it, so the listening socket on our port is found among our descriptors and listened on
+// again, which on Linux only raises the backlog.
+void WidenBacklog(int port)
+{
+    const long limit = std::min(sysconf(_SC_OPEN_MAX), 65536L);
+    for (int fd = 3; fd < limit; ++fd) {
+        int listening = 0;
+        socklen_t length = sizeof(listening);
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || !listening)
+            continue;
+        sockaddr_storage address {};
+        socklen_t addressLength = sizeof(address);
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0)
+            continue;
+        int boundPort = -1;
+        if (address.ss_family == AF_INET)
+            boundPort = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+        else if (address.ss_family == AF_INET6)
+            boundPort = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
+        if (boundPort == port)
+            ::listen(fd, SOMAXCONN);
+    }
+}
+
 }  // namespace
 
 struct WebServer::Impl {
@@ -113,6 +143,7 @@ struct WebServer::Impl {
     Api api;
     httplib::Server http;
     std::thread thread;
+    std::atomic<bool> listenEnded { false };
     int port = -1;
     bool started = false;
 };
@@ -257,7 +288,16 @@ bool WebServer::Start()
                      s.options.host.c_str(), s.options.port);
         return false;
     }
-    s.thread = std::thread([&s] { s.http.listen_after_bind(); });
+    WidenBacklog(s.port);
+    s.listenEnded.store(false);
+    s.thread = std::thread([&s] {
+        s.http.listen_after_bind();
+        s.listenEnded.store(true);
+    });
+    // cpp-httplib's stop() does nothing until its loop runs, so a Stop() right after Start()
+    // would wait forever: return only once it serves.
+    while (!s.http.is_running() && !s.listenEnded.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     s.started = true;
     return true;
 }

@@ -120,6 +120,11 @@ export const byName = (page, name) => page.locator(`#client [data-name="${name}"
 export const byId = (page, id) => page.locator(`#client [data-id="${id}"]`);
 export const outputPane = (page) => page.locator('#client .output');
 
+// Waits until the page has the server's answer to every command it sent.
+export async function settled(page) {
+  await page.waitForFunction(() => !document.body.dataset.pending);
+}
+
 export async function openGame(page, game) {
   await byName(page, game).click();
   await byName(page, 'trials').waitFor();
@@ -127,6 +132,7 @@ export async function openGame(page, game) {
 
 // Waits until START is enabled again after a run and returns the output pane's text.
 export async function waitForReport(page, timeout = 120000) {
+  await settled(page);  // START's own answer says the run is on
   await page.locator('#client [data-name="start"]:not([disabled])').waitFor({ timeout });
   await page.locator('#progress').waitFor({ state: 'hidden', timeout });
   return outputPane(page).evaluate((element) => element.textContent);

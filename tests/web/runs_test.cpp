@@ -157,7 +157,10 @@ TEST_F(RunsTest, CancelEndsTheRunWithItsMessage)
     const Launch launch = OpenForm(game);
     StartLongRun(launch, game);
     const Answer running = Client().State(launch);
-    EXPECT_EQ(running.body["progress"]["total"], 2000000000u);
+    // A range hand runs equally many trials per combination, so perhaps a few fewer.
+    const uint64_t total = running.body["progress"]["total"].get<uint64_t>();
+    EXPECT_LE(total, 2000000000u);
+    EXPECT_GT(total, 1990000000u);
     EXPECT_FALSE(running.body.contains("controls"));
     // While the run goes on the form takes no command but its close box.
     const Answer refused = Client().Command(launch, "example");

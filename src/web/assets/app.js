@@ -46,8 +46,16 @@ async function call(method, path, body) {
 }
 
 // Commands go one after another, each with the controls as they are when it is sent.
+// While any is waiting for its answer the body carries data-pending (scripts wait on it).
+let pending = 0;
 function enqueue(work) {
-  chain = chain.then(work).catch(showError);
+  pending += 1;
+  document.body.dataset.pending = String(pending);
+  chain = chain.then(work).catch(showError).then(() => {
+    pending -= 1;
+    if (pending === 0) delete document.body.dataset.pending;
+    else document.body.dataset.pending = String(pending);
+  });
   return chain;
 }
 
