@@ -30,31 +30,21 @@ namespace {
                 uint64_t cards[kStudMaxHands];
                 if (!dealer_.DealTrial(rng, trial, cards))
                     return kStudDeckRanOut;
-                // Step 3: values, the best one and how many others share it.
+                // Step 3: values, the best one and how many others share it. Outcomes are
+                // close to coin flips, so the passes avoid branches on them.
                 HandValue values[kStudMaxHands];
                 HandValue best = 0; // below every hand value
-                int shared = 0;
                 for (int h = 0; h < handCount_; ++h) {
-                    const HandValue value = EvaluateHighMasks(SuitMasksOf(cards[h]));
-                    values[h] = value;
-                    if (HighBeats(value, best)) {
-                        best = value;
-                        shared = 0;
-                    } else if (value == best) {
-                        ++shared;
-                    }
+                    values[h] = EvaluateHighMasks(SuitMasksOf(cards[h]));
+                    best = HighBeats(values[h], best) ? values[h] : best;
                 }
-                // Step 4: score.
-                for (int h = 0; h < handCount_; ++h) {
-                    if (HighBeats(best, values[h])) {
-                        ++losses_[h];
-                    } else if (shared == 0) {
-                        ++wins_[h];
-                    } else {
-                        ++tiesTotal_[h];
-                        ++tiesBySize_[h][shared];
-                    }
-                }
+                int sharing = 0;
+                for (int h = 0; h < handCount_; ++h)
+                    sharing += values[h] == best ? 1 : 0;
+                // Step 4: score: below the best a loss (outcome 0), the best alone a win (1),
+                // the best shared with k others a tie of size k (outcome k + 1).
+                for (int h = 0; h < handCount_; ++h)
+                    ++outcomes_[h][values[h] == best ? sharing : 0];
                 // Step 5: the dealt cards go back; the hole cards stay with their combination.
                 dealer_.ReturnDealt();
             }
@@ -63,34 +53,32 @@ namespace {
 
         void Merge(const StudHiKernel& other)
         {
-            for (int h = 0; h < handCount_; ++h) {
-                wins_[h] += other.wins_[h];
-                losses_[h] += other.losses_[h];
-                tiesTotal_[h] += other.tiesTotal_[h];
-                for (int k = 0; k < kStudTieSizes; ++k)
-                    tiesBySize_[h][k] += other.tiesBySize_[h][k];
-            }
+            for (int h = 0; h < handCount_; ++h)
+                for (int k = 0; k < kOutcomes; ++k)
+                    outcomes_[h][k] += other.outcomes_[h][k];
         }
 
         void CopyCounts(StudHiSim& sim) const
         {
             for (int h = 0; h < handCount_; ++h) {
                 StudHand& hand = sim.hands[h];
-                hand.wins = uint32_t(wins_[h]);
-                hand.losses = uint32_t(losses_[h]);
-                hand.tiesTotal = uint32_t(tiesTotal_[h]);
-                for (int k = 0; k < kStudTieSizes; ++k)
-                    hand.tiesBySize[k] = uint32_t(tiesBySize_[h][k]);
+                hand.losses = uint32_t(outcomes_[h][0]);
+                hand.wins = uint32_t(outcomes_[h][1]);
+                hand.tiesBySize[0] = 0;
+                hand.tiesTotal = 0;
+                for (int k = 1; k < kStudTieSizes; ++k) {
+                    hand.tiesBySize[k] = uint32_t(outcomes_[h][k + 1]);
+                    hand.tiesTotal += hand.tiesBySize[k];
+                }
             }
         }
 
     private:
         StudDealer dealer_;
         int handCount_;
-        uint64_t wins_[kStudMaxHands] = {};
-        uint64_t losses_[kStudMaxHands] = {};
-        uint64_t tiesTotal_[kStudMaxHands] = {};
-        uint64_t tiesBySize_[kStudMaxHands][kStudTieSizes] = {};
+        // Per hand, trials by outcome: 0 lost, 1 won alone, k + 1 shared with k others.
+        static constexpr int kOutcomes = kStudTieSizes + 1;
+        uint64_t outcomes_[kStudMaxHands][kOutcomes] = {};
     };
 
     void ZeroCounts(StudHand& hand)
