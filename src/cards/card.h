@@ -26,8 +26,8 @@ constexpr const char* kForumSuitCodes[kSuitCount] = { ":club:", ":diamond:", ":h
 struct Card {
     uint8_t rank;
     uint8_t suit;
-    // 1 while out of the Deck (claimed or dealt). A bool rather than a character type: a
-    // store to a character may alias anything, so the compiler would have to reload the
+    // True while out of the Deck (claimed or dealt). A bool rather than a character type:
+    // a store to a character may alias anything, so the compiler would have to reload the
     // Deck's mask and the generator's state after every deal.
     bool dealt;
     char shortText[kShortTextSize];
