@@ -204,9 +204,7 @@ namespace {
             uint64_t packed = 0;
             for (int p = 0; p < kTripleDrawHandSize; ++p)
                 packed |= uint64_t(1) << cards.bit[p];
-            const SuitMasks masks = { { uint16_t(packed), uint16_t(packed >> 16),
-                uint16_t(packed >> 32), uint16_t(packed >> 48) } };
-            return EvaluateDeuceToSevenMasks(masks);
+            return EvaluateDeuceToSevenPacked(packed);
         }
 
         uint64_t freeMask_; // the Deck after the typed and dead cards were claimed
