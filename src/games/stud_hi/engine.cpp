@@ -12,8 +12,9 @@ namespace {
     constexpr double kShareWeights[kStudTieSizes]
         = { 100, 50, 33.333333333333336, 25, 20, 16.666666666666668, 14.285714285714286, 12.5 };
 
-    // One worker: its own Deck (inside the dealer) and counters.
-    class StudHiKernel {
+    // One worker: its own Deck (inside the dealer) and counters. Workers sit side by side
+    // in one array; the alignment keeps one's counters off another's cache lines.
+    class alignas(64) StudHiKernel {
     public:
         StudHiKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
             : dealer_(deal, range, perCombo)
