@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "games/badugi/badugi.h"
 #include "games/stud_hi/stud_hi.h"
 #include "games/stud_hilo/stud_hilo.h"
 #include "games/triple_draw/triple_draw.h"
@@ -15,7 +16,7 @@ namespace {
     // procedure (include the game's header above).
     constexpr DialogProc kStudHiFormProc = StudHiFormProc;
     constexpr DialogProc kStudHiLoFormProc = StudHiLoFormProc;
-    constexpr DialogProc kBadugiFormProc = nullptr; // BadugiFormProc
+    constexpr DialogProc kBadugiFormProc = BadugiFormProc;
     constexpr DialogProc kTripleDrawFormProc = TripleDrawFormProc;
 
     // In the order of the selection dialog's buttons, top to bottom.
