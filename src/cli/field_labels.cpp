@@ -62,6 +62,24 @@ namespace {
         return best;
     }
 
+    // The static just above `heading` that begins nearest left of its end: the heading of
+    // the block of columns `heading` belongs to.
+    const ControlTemplate* HeadingAbove(
+        const DialogTemplate& dialog, const ControlTemplate& heading)
+    {
+        const ControlTemplate* best = nullptr;
+        for (const ControlTemplate& other : dialog.controls) {
+            if (&other == &heading || other.kind != ControlKind::Static || !HasText(other))
+                continue;
+            const int gap = heading.rect.y - Bottom(other.rect);
+            if (gap < -kTouchSlack || gap > kMaxLabelGap || other.rect.x >= Right(heading.rect))
+                continue;
+            if (best == nullptr || other.rect.x > best->rect.x)
+                best = &other;
+        }
+        return best;
+    }
+
     std::string EditLabel(const DialogTemplate& dialog, const ControlTemplate& control, int depth)
     {
         constexpr int kMaxColumn = 16; // edits stacked in one column
@@ -69,8 +87,14 @@ namespace {
         if (left != nullptr && left->kind == ControlKind::Static && HasText(*left))
             return left->text;
         const ControlTemplate* above = UpperNeighbour(dialog, control);
-        if (above != nullptr && above->kind == ControlKind::Static && HasText(*above))
+        if (above != nullptr && above->kind == ControlKind::Static && HasText(*above)) {
+            // A column heading under a heading of several columns ("2nd draw:" over "pat")
+            // needs both to be told from its twin under the next one.
+            const ControlTemplate* group = HeadingAbove(dialog, *above);
+            if (group != nullptr && group->kind == ControlKind::Static && HasText(*group))
+                return std::string(group->text) + " " + above->text;
             return above->text;
+        }
         if (above != nullptr && above->kind == control.kind && above->rect.x == control.rect.x
             && depth < kMaxColumn)
             return EditLabel(dialog, *above, depth + 1);

@@ -15,7 +15,7 @@ using namespace oddsmill;
 using namespace oddsmill::cli;
 
 // More engine threads than this only cost memory.
-constexpr int kMaxThreads = 1024;
+constexpr int kMaxThreads = 256;
 
 const std::map<std::string, OutputFormat> kFormats = {
     { "plain", OutputFormat::Plain },

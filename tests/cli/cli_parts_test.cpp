@@ -54,12 +54,12 @@ namespace {
             { kBadugiTemplate, "draws", "Number of draws" },
             { kBadugiTemplate, "dead", "Discards and dead cards" },
             { kBadugiTemplate, "hand4", "Hands" },
-            { kBadugiTemplate, "draw2_3", "2nd" },
-            { kBadugiTemplate, "draw3_6", "3rd" },
+            { kBadugiTemplate, "draw2_3", "Draw to: 2nd" },
+            { kBadugiTemplate, "draw3_6", "Draw to: 3rd" },
             { kTripleDrawTemplate, "trials", "Number of trials" },
-            { kTripleDrawTemplate, "pat2_4", "pat" },
-            { kTripleDrawTemplate, "keep3_1", "keep" },
-            { kTripleDrawTemplate, "break2_6", "straights to discard hi" },
+            { kTripleDrawTemplate, "pat2_4", "2nd draw: pat" },
+            { kTripleDrawTemplate, "keep3_1", "3rd draw: keep" },
+            { kTripleDrawTemplate, "break2_6", "2nd draw: straights to discard hi" },
             { kTripleDrawTemplate, "copy_row_2", "->" },
         };
         for (const Case& c : cases)

@@ -1,5 +1,7 @@
 // `oddsmill fields` through the real binary.
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -89,6 +91,30 @@ namespace {
                 }
             }
             EXPECT_EQ(names, NamedControls(game));
+        }
+    }
+
+    std::string ReadFile(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // The whole listing of two forms, against files checked by eye: names, ids, the labels
+    // found by position in the template, defaults and the disabled seventh stud hand.
+    TEST(FieldsCommand, ListingsMatchTheirGoldenFiles)
+    {
+        for (const char* game : { "stud-hi", "triple-draw" }) {
+            SCOPED_TRACE(game);
+            if (FindGame(std::string_view(game))->formProc == nullptr)
+                continue;
+            std::string file
+                = std::string(ODDSMILL_SOURCE_DIR) + "/tests/cli/golden/fields_" + game + ".txt";
+            const auto result = RunOddsmill({ "fields", game });
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.out, ReadFile(file));
         }
     }
 
