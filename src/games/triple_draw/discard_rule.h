@@ -30,18 +30,18 @@ inline uint8_t ChooseDiscardsByRank(
     if (standard.alwaysPat)
         return 0;
     // A rank already seen was seen at or below the pat rank exactly when this card is, so
-    // the ranks of every card so far tell the second card of a rank.
+    // the ranks of every card so far tell the second card of a rank. Masks, not conditions:
+    // the trial loop calls this for every drawing hand, and its outcomes are random.
+    const uint32_t allowed = (2u << standard.patRank) - 1; // ranks up to the pat rank
+    const uint32_t staying = standard.keep & allowed;
     uint32_t seen = 0;
     uint32_t thrown = 0;
     for (int i = 0; i < kTripleDrawHandSize; ++i) {
         const uint32_t bit = 1u << rank[i];
-        const bool stays
-            = (seen & bit) == 0 && rank[i] <= standard.patRank && (standard.keep & bit) != 0;
-        thrown |= uint32_t(!stays) << i;
+        thrown |= uint32_t((bit & ~seen & staying) == 0) << i;
         seen |= bit;
     }
-    const bool made
-        = __builtin_popcount(seen) == kTripleDrawHandSize && (seen >> (standard.patRank + 1)) == 0;
+    const bool made = __builtin_popcount(seen) == kTripleDrawHandSize && (seen & ~allowed) == 0;
     if (!made)
         return uint8_t(thrown);
 
