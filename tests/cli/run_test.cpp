@@ -33,6 +33,11 @@ namespace {
         return names;
     }
 
+// Tests over every available game skip while there is none.
+#define REQUIRE_ANY_GAME()                                                                         \
+    if (AvailableGames().empty())                                                                  \
+    GTEST_SKIP() << "no game is available yet"
+
 #define REQUIRE_GAME(name)                                                                         \
     if (!Available(name))                                                                          \
     GTEST_SKIP() << name << " is not available yet"
@@ -93,6 +98,7 @@ namespace {
 
     TEST(RunCommand, ExampleReportsOfEveryGame)
     {
+        REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
             const ProcessResult result = RunArgs({ game, "--example", "--set", kSmallTrials });
@@ -107,6 +113,7 @@ namespace {
 
     TEST(RunCommand, ResultsDoNotDependOnTheThreadCount)
     {
+        REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
             // Several blocks, so the threads really share the work.
@@ -124,6 +131,7 @@ namespace {
 
     TEST(RunCommand, ActionsApplyInCommandLineOrder)
     {
+        REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
             // Example writes the trials, so a --set before it is overwritten...
@@ -156,6 +164,7 @@ namespace {
 
     TEST(RunCommand, JsonCarriesTheFiguresAndBothReports)
     {
+        REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
             const ProcessResult json
@@ -205,6 +214,7 @@ namespace {
 
     TEST(RunCommand, AnErrorInJsonGoesToStandardOutput)
     {
+        REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
             const ProcessResult result = RunArgs({ game, "--clear", "--format", "json" });
@@ -219,6 +229,7 @@ namespace {
 
     TEST(RunCommand, BadTrialCountsAreErrorMessages)
     {
+        REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
             for (const char* trials : { "trials=", "trials=12x", "trials=4294967296" }) {
@@ -232,6 +243,7 @@ namespace {
 
     TEST(RunCommand, TraceComesBeforeTheReport)
     {
+        REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
             const ProcessResult plain = RunArgs({ game, "--example", "--set", kSmallTrials });
@@ -265,6 +277,7 @@ namespace {
 
     TEST(RunCommand, InterruptCancelsTheRun)
     {
+        REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
             // Interrupt once the bar shows the run under way (trials counted against a total).
