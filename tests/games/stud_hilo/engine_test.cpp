@@ -118,6 +118,7 @@ namespace {
 
     TEST(SimulateStudHiLo, EightLowOrder)
     {
+        BuildRankTables();
         const RankMask wheel = 0x100F; // A 2 3 4 5 (ranks 12, 0..3)
         EXPECT_EQ(EvaluateLowEight(wheel), 0x1F);
         EXPECT_EQ(EvaluateLowEight(RankMask(0x1000 | 0x1 | 0x2 | 0x4 | 0x10)), 0x2F); // 6-4-3-2-A
