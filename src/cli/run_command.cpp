@@ -141,6 +141,13 @@ int RunCommand(const RunRequest& request)
         PrintText(stdout, ToUtf8(shell.reports.forumReport));
         break;
     case OutputFormat::Json:
+        // The JSON comes from the run's own figures; a report without them has nothing true
+        // to give, so it is not dressed up as a result.
+        if (!shell.figures.valid) {
+            PrintText(
+                stdout, RunErrorJson(game->name, "Error: the run left no figures").dump(2) + "\n");
+            return kExitError;
+        }
         PrintText(stdout, RunFiguresJson(shell).dump(2) + "\n");
         break;
     }
