@@ -41,6 +41,8 @@ test('a run of two billion trials is cancelled from the page', async (t) => {
   const page = await openPage(browser, server.url);
   await startLongRun(page, available[0]);
   assert.ok(await byName(page, 'start').isDisabled(), 'START is disabled during the run');
+  assert.ok(await page.evaluate(() => document.getElementById('client').inert),
+    'the form takes no input during the run');
   // A range hand runs the same number of trials for each combination: a little fewer.
   const [done, total] = (await page.locator('#progress .progress-trials').textContent())
     .match(/^([\d,]+) of ([\d,]+) trials$/).slice(1).map((n) => Number(n.replaceAll(',', '')));
@@ -52,6 +54,7 @@ test('a run of two billion trials is cancelled from the page', async (t) => {
   const report = await waitForReport(page, 60000);
   assert.equal(report, 'Error: run cancelled');
   assert.equal(await byName(page, 'start').isDisabled(), false, 'START is enabled again');
+  assert.equal(await page.evaluate(() => document.getElementById('client').inert), false);
   assert.equal(await page.locator('#chart').isVisible(), false);
   assert.equal(await page.locator('#progress').isVisible(), false);
   // The form works on: the next run completes.

@@ -221,6 +221,13 @@ async function show(state) {
   const running = state.state === 'running';
   const start = startButton();
   if (start && running) start.disabled = true;
+  // The form takes no input while its run goes on, as the dialog did; the close box and
+  // Cancel lie outside it.
+  const client = $('client');
+  if (client.inert !== running) {
+    client.inert = running;
+    if (!running && start && document.activeElement === document.body) start.focus();
+  }
   showProgress(running ? state.progress : null);
   if (!running && 'figures' in state) drawChart(state.figures);
   if (running) schedulePoll();
