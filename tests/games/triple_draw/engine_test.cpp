@@ -92,17 +92,21 @@ namespace {
 
     TEST(TripleDrawEngine, EqualRanksTieEveryTrial)
     {
-        EngineRun run(20000, 3);
-        run.Add("7c 5d 4h 3s 2c");
-        run.Add("7d 5c 4s 3h 2d");
-        run.Go();
-        ASSERT_EQ(run.sim.status, 0);
-        for (int h = 0; h < 2; ++h) {
-            EXPECT_EQ(run.sim.hands[h].tiesShared[0], 20000u);
-            EXPECT_EQ(run.sim.hands[h].tie, 100.0);
-            EXPECT_EQ(run.sim.hands[h].ev, 50.0);
+        // Hands of five typed cards stand pat, so later draws change nothing.
+        for (int draws : { 1, 3 }) {
+            SCOPED_TRACE(draws);
+            EngineRun run(20000, draws);
+            run.Add("7c 5d 4h 3s 2c");
+            run.Add("7d 5c 4s 3h 2d");
+            run.Go();
+            ASSERT_EQ(run.sim.status, 0);
+            for (int h = 0; h < 2; ++h) {
+                EXPECT_EQ(run.sim.hands[h].tiesShared[0], 20000u);
+                EXPECT_EQ(run.sim.hands[h].tie, 100.0);
+                EXPECT_EQ(run.sim.hands[h].ev, 50.0);
+            }
+            ExpectInvariants(run.sim);
         }
-        ExpectInvariants(run.sim);
     }
 
     TEST(TripleDrawEngine, ThreeWayTieEarnsAThirdEach)
