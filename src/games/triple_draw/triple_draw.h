@@ -92,7 +92,7 @@ struct TripleDrawSim {
 };
 
 // Positions (bit i for the card at position i) a hand throws in a later draw, from its five
-// current cards in slot order.
+// current cards in slot order. Reads the RankTables: BuildRankTables() must have run.
 uint8_t ChooseDiscards(
     const Card* const cards[kTripleDrawHandSize], const TripleDrawStandard& standard);
 
@@ -109,6 +109,9 @@ void ShowTripleDrawHelp(Shell& shell);
 // The engine: claims the typed and dead cards, plays `sim.trials` trials with random
 // numbers from the run key drawn from `launchRng`, and fills the counters and percentages,
 // or sets sim.status (1 with dupRank/dupSuit, 2, or kStatusCancelled). Writes its trace.
+// The run key is drawn only once the claims succeed, so a duplicate card consumes nothing
+// of the launch's sequence. The slots' card references are cleared before it returns (the
+// Deck they pointed into lives only for the call).
 void SimulateTripleDraw(
     TripleDrawSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 
