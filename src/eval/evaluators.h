@@ -20,6 +20,8 @@ struct SuitMasks {
 inline SuitMasks UnpackSuitMasks(uint64_t packed) { return std::bit_cast<SuitMasks>(packed); }
 inline uint64_t PackSuitMasks(const SuitMasks& masks) { return std::bit_cast<uint64_t>(masks); }
 
+constexpr uint32_t kKickerBits = 0x1FFF; // the kicker field of a HandValue
+
 // The ranks a hand holds once, twice, three and four times, and at all.
 struct RankMultiplicity {
     uint32_t all;
@@ -90,19 +92,15 @@ inline HandValue EvaluateHighPacked(uint64_t packed)
     if (tripsOrQuads || t.straightTop[all] != 0 || HasFlush(t, packed)) [[unlikely]]
         return EvaluateHighLadder(UnpackSuitMasks(packed));
 
-    // Only pairs (`even`) and singles (`odd`) are left. The value is chosen with masks and
-    // indexes rather than conditions, which the compiler would turn into branches. `shape`
-    // is 0 high card, 1 one pair, 2 two pair. The kicker source holds a third pair's rank
-    // only with three pairs.
-    const uint32_t lowerPairs = even ^ t.top1[even];
-    const uint32_t hasPair = uint32_t(even != 0);
-    const uint32_t hasTwo = uint32_t(lowerPairs != 0);
-    const uint32_t shape = hasPair + hasTwo;
+    // Only pairs (`even`) and singles (`odd`) are left: the pairs give the value but its
+    // kickers, and the number of kickers follows from the category. A third pair's rank,
+    // in pairShape's kicker bits, competes with the singles for the kicker of two pair.
+    // No branch: the three categories are too evenly spread to be predicted.
+    const uint32_t shape = t.pairShape[even];
     static constexpr uint16_t(RankTables::*kKickers[3])[kRankMaskCount]
         = { &RankTables::top5, &RankTables::top3, &RankTables::top1 };
-    const uint32_t kickers = (t.*kKickers[shape])[(lowerPairs ^ t.top1[lowerPairs]) | odd];
-    return MakeHandValue(kHighCard + shape, t.topRank[even] & (0u - hasPair),
-        t.topRank[lowerPairs] & (0u - hasTwo), kickers);
+    const uint32_t kickers = (t.*kKickers[CategoryOf(shape) - kHighCard])[KickersOf(shape) | odd];
+    return (shape & ~kKickerBits) | kickers;
 }
 
 inline HandValue EvaluateHighMasks(const SuitMasks& masks)
@@ -133,9 +131,8 @@ inline HandValue EvaluateDeuceToSevenPacked(uint64_t packed)
     // The wheel (straightTop 3) is no straight here, so it stays on the fast path.
     if (std::popcount(all) < 4 || t.straightTop[all] > 3 || flush) [[unlikely]]
         return EvaluateDeuceToSevenLadder(UnpackSuitMasks(packed));
-    const uint32_t pairs = all ^ odd;
-    const uint32_t pairMask = 0u - uint32_t(pairs != 0); // a mask: a condition would branch
-    return MakeHandValue(kHighCard + (pairMask & 1), t.topRank[pairs] & pairMask, 0, odd);
+    // At most one pair: its shape is high card or one pair, without kickers.
+    return (t.pairShape[all ^ odd] & ~kKickerBits) | odd;
 }
 
 inline HandValue EvaluateDeuceToSevenMasks(const SuitMasks& masks)

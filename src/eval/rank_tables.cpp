@@ -78,6 +78,17 @@ namespace {
         }
     }
 
+    uint32_t PairShapeOf(const RankTables& t, RankMask m)
+    {
+        const uint32_t lower = m & ~t.top1[m];
+        const uint32_t rest = lower & ~t.top1[lower];
+        if (m == 0)
+            return MakeHandValue(kHighCard, 0, 0, 0);
+        if (lower == 0)
+            return MakeHandValue(kOnePair, t.topRank[m], 0, 0);
+        return MakeHandValue(kTwoPair, t.topRank[m], t.topRank[lower], t.top1[rest]);
+    }
+
     void Fill(RankTables& t)
     {
         for (int m = 0; m < kRankMaskCount; ++m)
@@ -88,6 +99,9 @@ namespace {
             t.lowEight[m] = LowEightOf(RankMask(m));
         for (int m = 0; m < kRankMaskCount; ++m)
             FillTops(t, RankMask(m));
+        // Built from the Top tables just filled.
+        for (int m = 0; m < kRankMaskCount; ++m)
+            t.pairShape[m] = PairShapeOf(t, RankMask(m));
     }
 
     std::once_flag gBuildOnce;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "eval/hand_value.h"
 #include "eval/rank_tables.h"
 
 namespace oddsmill {
@@ -58,6 +59,21 @@ namespace {
         return out;
     }
 
+    // The value of a hand whose pairs are m, before its kickers: the kicker field holds the
+    // highest pair below the two that play.
+    uint32_t SlowPairShape(int m)
+    {
+        std::vector<int> ranks;
+        for (int r = kAce; r >= 0; --r)
+            if (Has(m, r))
+                ranks.push_back(r);
+        if (ranks.empty())
+            return MakeHandValue(kHighCard, 0, 0, 0);
+        if (ranks.size() == 1)
+            return MakeHandValue(kOnePair, ranks[0], 0, 0);
+        return MakeHandValue(kTwoPair, ranks[0], ranks[1], ranks.size() > 2 ? 1u << ranks[2] : 0);
+    }
+
     TEST(RankTables, ConcurrentFirstBuildGivesOneCompleteTable)
     {
         // Run alone (ctest runs each test in its own process) this is the process's first build.
@@ -93,6 +109,7 @@ namespace {
             ASSERT_EQ(t.top2[m], SlowTop(m, 2)) << std::hex << m;
             ASSERT_EQ(t.top3[m], SlowTop(m, 3)) << std::hex << m;
             ASSERT_EQ(t.top5[m], SlowTop(m, 5)) << std::hex << m;
+            ASSERT_EQ(t.pairShape[m], SlowPairShape(m)) << std::hex << m;
         }
     }
 
