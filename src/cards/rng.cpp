@@ -36,7 +36,7 @@ void Rng::Seed(uint64_t seed)
 
 void Rng::Script(const int* values, size_t count)
 {
-    scripted_ = count > 0 ? values : nullptr;
+    scripted_ = values;
     scriptedCount_ = count;
     scriptedUsed_ = 0;
 }

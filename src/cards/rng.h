@@ -23,11 +23,8 @@ public:
     {
         // The scripted path stays inline: a call here would make every caller keep the
         // generator's state in memory.
-        if (scripted_ != nullptr) [[unlikely]] {
-            if (scriptedUsed_ < scriptedCount_)
-                return scripted_[scriptedUsed_++] & kMax;
-            scripted_ = nullptr;
-        }
+        if (scriptedUsed_ < scriptedCount_) [[unlikely]]
+            return scripted_[scriptedUsed_++] & kMax;
         return int(NextRaw() >> 49);
     }
 
