@@ -11,117 +11,121 @@ using nlohmann::json;
 
 namespace {
 
-ApiReply Refuse(int status, std::string message)
-{
-    return { status, json { { "error", std::move(message) } } };
-}
+    ApiReply Refuse(int status, std::string message)
+    {
+        return { status, json { { "error", std::move(message) } } };
+    }
 
-// A control named by its numeric id, its id as text, or its field name; null otherwise.
-const ControlState* ResolveControl(const Dialog& dialog, const json& ref)
-{
-    if (ref.is_number_integer()) {
-        const int64_t id = ref.get<int64_t>();
-        if (id < 0 || id > 0xFFFF)
+    // A control named by its numeric id, its id as text, or its field name; null otherwise.
+    const ControlState* ResolveControl(const Dialog& dialog, const json& ref)
+    {
+        if (ref.is_number_integer()) {
+            const int64_t id = ref.get<int64_t>();
+            if (id < 0 || id > 0xFFFF)
+                return nullptr;
+            return dialog.Find(int(id));
+        }
+        if (!ref.is_string())
             return nullptr;
-        return dialog.Find(int(id));
+        const std::string& text = ref.get_ref<const std::string&>();
+        if (!text.empty() && text.size() <= 5
+            && text.find_first_not_of("0123456789") == std::string::npos)
+            return dialog.Find(std::stoi(text));
+        return dialog.FindByName(text);
     }
-    if (!ref.is_string())
-        return nullptr;
-    const std::string& text = ref.get_ref<const std::string&>();
-    if (!text.empty() && text.size() <= 5
-        && text.find_first_not_of("0123456789") == std::string::npos)
-        return dialog.Find(std::stoi(text));
-    return dialog.FindByName(text);
-}
 
-std::string Describe(const json& ref)
-{
-    std::string text = ref.is_string() ? ref.get<std::string>() : ref.dump();
-    if (text.size() > 40)
-        text = text.substr(0, 40) + "...";
-    return text;
-}
+    std::string Describe(const json& ref)
+    {
+        std::string text = ref.is_string() ? ref.get<std::string>() : ref.dump();
+        if (text.size() > 40)
+            text = text.substr(0, 40) + "...";
+        return text;
+    }
 
-std::string NameOf(const ControlState& state)
-{
-    return state.control->name != nullptr ? state.control->name
-                                           : std::to_string(state.control->id);
-}
+    std::string NameOf(const ControlState& state)
+    {
+        return state.control->name != nullptr ? state.control->name
+                                              : std::to_string(state.control->id);
+    }
 
-struct ControlChange {
-    int id;
-    std::optional<std::u16string> text;
-    std::optional<bool> checked;
-};
+    struct ControlChange {
+        int id;
+        std::optional<std::u16string> text;
+        std::optional<bool> checked;
+    };
 
-// Checks every entry of `controls` before anything is written, so a refused command
-// leaves the dialog as it was.
-std::optional<ApiReply> CheckControls(const Dialog& dialog, const json& controls,
-                                      std::vector<ControlChange>& changes)
-{
-    if (controls.is_null())
+    // Checks every entry of `controls` before anything is written, so a refused command
+    // leaves the dialog as it was.
+    std::optional<ApiReply> CheckControls(
+        const Dialog& dialog, const json& controls, std::vector<ControlChange>& changes)
+    {
+        if (controls.is_null())
+            return std::nullopt;
+        if (!controls.is_array())
+            return Refuse(400, "controls must be an array of {id, text, checked}");
+        for (const json& entry : controls) {
+            if (!entry.is_object() || !entry.contains("id"))
+                return Refuse(400, "each control needs an id");
+            const ControlState* state = ResolveControl(dialog, entry["id"]);
+            if (state == nullptr)
+                return Refuse(400, "unknown control: " + Describe(entry["id"]));
+            ControlChange change { state->control->id, std::nullopt, std::nullopt };
+            if (entry.contains("text")) {
+                const json& text = entry["text"];
+                if (!text.is_string())
+                    return Refuse(400, "the text of " + NameOf(*state) + " must be a string");
+                if (state->control->kind != ControlKind::Edit)
+                    return Refuse(400, NameOf(*state) + " is not an edit");
+                std::u16string wide;
+                if (!Utf8ToUtf16(text.get_ref<const std::string&>(), wide))
+                    return Refuse(400, "the text of " + NameOf(*state) + " is not UTF-8");
+                if (wide.size() > kMaxFieldLength)
+                    return Refuse(400,
+                        NameOf(*state) + " is longer than " + std::to_string(kMaxFieldLength)
+                            + " characters");
+                if (!state->enabled && wide != state->text)
+                    return Refuse(409, NameOf(*state) + " is disabled");
+                change.text = std::move(wide);
+            }
+            if (entry.contains("checked")) {
+                const json& checked = entry["checked"];
+                if (!checked.is_boolean())
+                    return Refuse(400, "checked of " + NameOf(*state) + " must be true or false");
+                if (state->control->kind != ControlKind::CheckBox)
+                    return Refuse(400, NameOf(*state) + " is not a check box");
+                if (!state->enabled && checked.get<bool>() != state->checked)
+                    return Refuse(409, NameOf(*state) + " is disabled");
+                change.checked = checked.get<bool>();
+            }
+            changes.push_back(std::move(change));
+        }
         return std::nullopt;
-    if (!controls.is_array())
-        return Refuse(400, "controls must be an array of {id, text, checked}");
-    for (const json& entry : controls) {
-        if (!entry.is_object() || !entry.contains("id"))
-            return Refuse(400, "each control needs an id");
-        const ControlState* state = ResolveControl(dialog, entry["id"]);
-        if (state == nullptr)
-            return Refuse(400, "unknown control: " + Describe(entry["id"]));
-        ControlChange change { state->control->id, std::nullopt, std::nullopt };
-        if (entry.contains("text")) {
-            const json& text = entry["text"];
-            if (!text.is_string())
-                return Refuse(400, "the text of " + NameOf(*state) + " must be a string");
-            if (state->control->kind != ControlKind::Edit)
-                return Refuse(400, NameOf(*state) + " is not an edit");
-            std::u16string wide;
-            if (!Utf8ToUtf16(text.get_ref<const std::string&>(), wide))
-                return Refuse(400, "the text of " + NameOf(*state) + " is not UTF-8");
-            if (wide.size() > kMaxFieldLength)
-                return Refuse(400, NameOf(*state) + " is longer than "
-                                   + std::to_string(kMaxFieldLength) + " characters");
-            if (!state->enabled && wide != state->text)
-                return Refuse(409, NameOf(*state) + " is disabled");
-            change.text = std::move(wide);
-        }
-        if (entry.contains("checked")) {
-            const json& checked = entry["checked"];
-            if (!checked.is_boolean())
-                return Refuse(400, "checked of " + NameOf(*state) + " must be true or false");
-            if (state->control->kind != ControlKind::CheckBox)
-                return Refuse(400, NameOf(*state) + " is not a check box");
-            if (!state->enabled && checked.get<bool>() != state->checked)
-                return Refuse(409, NameOf(*state) + " is disabled");
-            change.checked = checked.get<bool>();
-        }
-        changes.push_back(std::move(change));
     }
-    return std::nullopt;
-}
 
-void ApplyControls(Dialog& dialog, const std::vector<ControlChange>& changes)
-{
-    for (const ControlChange& change : changes) {
-        if (change.text)
-            dialog.SetText(change.id, std::u16string_view(*change.text));
-        if (change.checked)
-            dialog.SetChecked(change.id, *change.checked);
+    void ApplyControls(Dialog& dialog, const std::vector<ControlChange>& changes)
+    {
+        for (const ControlChange& change : changes) {
+            if (change.text)
+                dialog.SetText(change.id, std::u16string_view(*change.text));
+            if (change.checked)
+                dialog.SetChecked(change.id, *change.checked);
+        }
     }
-}
 
-const GameInfo* GameOfButton(int id)
-{
-    for (const GameInfo& game : AllGames())
-        if (game.selectButton == id)
-            return &game;
-    return nullptr;
-}
+    const GameInfo* GameOfButton(int id)
+    {
+        for (const GameInfo& game : AllGames())
+            if (game.selectButton == id)
+                return &game;
+        return nullptr;
+    }
 
-double Seconds(Clock::duration duration) { return std::chrono::duration<double>(duration).count(); }
+    double Seconds(Clock::duration duration)
+    {
+        return std::chrono::duration<double>(duration).count();
+    }
 
-}  // namespace
+} // namespace
 
 constexpr auto kKeeperPeriod = std::chrono::milliseconds(20);
 
@@ -145,7 +149,7 @@ void Api::Shutdown()
         for (const auto& session : active_)
             RequestCancel(*session);
     }
-    pool_.Shutdown();  // refuses new runs, waits for the cancelled ones
+    pool_.Shutdown(); // refuses new runs, waits for the cancelled ones
     keeperWake_.notify_all();
     keeper_.join();
 }
@@ -175,8 +179,7 @@ ApiReply Api::CreateSession()
     json games = json::array();
     for (const GameInfo& game : AllGames())
         games.push_back({ { "name", game.name }, { "button", game.selectButton },
-                          { "template", game.templateId },
-                          { "available", game.formProc != nullptr } });
+            { "template", game.templateId }, { "available", game.formProc != nullptr } });
     std::lock_guard lock(session->mutex);
     json body = StateJson(*session);
     body["token"] = session->token;
@@ -221,8 +224,8 @@ json Api::StateJson(Session& session)
         const double elapsed
             = Seconds((running ? Clock::now() : session.runEnded) - session.runStarted);
         const double rate = elapsed > 0 ? double(done) / elapsed : 0;
-        json progress = { { "done", done }, { "total", total }, { "elapsed", elapsed },
-                          { "rate", rate } };
+        json progress
+            = { { "done", done }, { "total", total }, { "elapsed", elapsed }, { "rate", rate } };
         progress["remaining"]
             = (rate > 0 && total >= done) ? json(double(total - done) / rate) : json(nullptr);
         body["progress"] = std::move(progress);
@@ -308,8 +311,8 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
     }
 
     std::vector<ControlChange> changes;
-    if (auto refused = CheckControls(*s.dialog, body.contains("controls") ? body["controls"] : json(),
-                                     changes))
+    if (auto refused
+        = CheckControls(*s.dialog, body.contains("controls") ? body["controls"] : json(), changes))
         return *refused;
     const ControlState* target = nullptr;
     if (!isCancel && !isDefault) {
@@ -343,8 +346,9 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
         if (!pool_.TrySubmit(std::move(job))) {
             std::lock_guard activeLock(activeMutex_);
             active_.erase(session);
-            return Refuse(429, std::to_string(maxRuns_)
-                                   + " runs are going on; press START again when one has ended");
+            return Refuse(429,
+                std::to_string(maxRuns_)
+                    + " runs are going on; press START again when one has ended");
         }
         // The run waits for this request to release the session before it begins.
         ApplyControls(*s.dialog, changes);
@@ -420,4 +424,4 @@ ApiReply Api::Delete(const std::shared_ptr<Session>& session)
     return { 200, json { { "session", session->id }, { "state", "ended" } } };
 }
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

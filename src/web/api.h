@@ -5,10 +5,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <set>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string_view>
+#include <thread>
 
 #include "web/run_pool.h"
 #include "web/server.h"
@@ -16,7 +16,7 @@
 
 namespace oddsmill::web {
 
-constexpr size_t kMaxFieldLength = kInputTextSize - 1;  // what the input buffer can hold
+constexpr size_t kMaxFieldLength = kInputTextSize - 1; // what the input buffer can hold
 
 // An answer: the HTTP status and the JSON body (for refusals {"error": "..."}).
 struct ApiReply {
@@ -64,9 +64,9 @@ private:
     // A run clears its cancel flag when it begins (after reading the form), so a cancel
     // that came before then would be lost: the keeper sets the flag again until the run ends.
     std::condition_variable keeperWake_;
-    bool stopping_ = false;  // guarded by activeMutex_
+    bool stopping_ = false; // guarded by activeMutex_
     std::thread keeper_;
-    RunPool pool_;  // last: destroyed (and joined) first
+    RunPool pool_; // last: destroyed (and joined) first
 };
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

@@ -15,10 +15,10 @@ bool HostAllowed(std::string_view hostHeader, std::string_view configuredHost, i
 // True when a request with these headers (empty when absent) is not cross-site: an Origin
 // must be the page's own ("http://" + Host), and Sec-Fetch-Site, when a browser sends it,
 // must say "same-origin" or "none".
-bool SameOrigin(std::string_view origin, std::string_view secFetchSite,
-                std::string_view hostHeader);
+bool SameOrigin(
+    std::string_view origin, std::string_view secFetchSite, std::string_view hostHeader);
 
 // True for the addresses that only this machine reaches.
 bool IsLoopback(std::string_view host);
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

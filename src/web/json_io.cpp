@@ -45,7 +45,7 @@ bool Utf8ToUtf16(std::string_view text, std::u16string& out)
         const uint8_t lead = uint8_t(text[i]);
         int extra = 0;
         uint32_t c = 0;
-        uint32_t least = 0;  // overlong forms are refused
+        uint32_t least = 0; // overlong forms are refused
         if (lead < 0x80) {
             c = lead;
         } else if ((lead & 0xE0) == 0xC0) {
@@ -104,31 +104,31 @@ json TemplateToJson(const DialogTemplate& dialogTemplate)
     for (const ControlTemplate& control : dialogTemplate.controls) {
         const uint32_t flags = control.flags;
         controls.push_back({
-            {"id", control.id},
-            {"kind", ControlKindName(control.kind)},
-            {"text", control.text != nullptr ? control.text : ""},
-            {"rect", {control.rect.x, control.rect.y, control.rect.width, control.rect.height}},
-            {"name", control.name != nullptr ? json(control.name) : json(nullptr)},
-            {"digitsOnly", (flags & kDigitsOnly) != 0},
-            {"disabled", (flags & kDisabled) != 0},
-            {"rightAligned", (flags & kRightAligned) != 0},
-            {"centered", (flags & kCentered) != 0},
-            {"defaultButton", (flags & kDefaultButton) != 0},
-            {"multiline", (flags & kMultiline) != 0},
+            { "id", control.id },
+            { "kind", ControlKindName(control.kind) },
+            { "text", control.text != nullptr ? control.text : "" },
+            { "rect", { control.rect.x, control.rect.y, control.rect.width, control.rect.height } },
+            { "name", control.name != nullptr ? json(control.name) : json(nullptr) },
+            { "digitsOnly", (flags & kDigitsOnly) != 0 },
+            { "disabled", (flags & kDisabled) != 0 },
+            { "rightAligned", (flags & kRightAligned) != 0 },
+            { "centered", (flags & kCentered) != 0 },
+            { "defaultButton", (flags & kDefaultButton) != 0 },
+            { "multiline", (flags & kMultiline) != 0 },
         });
     }
     const uint32_t style = dialogTemplate.style;
     return {
-        {"id", dialogTemplate.id},
-        {"caption", dialogTemplate.caption != nullptr ? dialogTemplate.caption : ""},
-        {"width", dialogTemplate.width},
-        {"height", dialogTemplate.height},
-        {"font", dialogTemplate.font != nullptr ? dialogTemplate.font : ""},
-        {"pointSize", dialogTemplate.pointSize},
-        {"hasCaption", (style & kHasCaption) != 0},
-        {"hasSystemMenu", (style & kHasSystemMenu) != 0},
-        {"hasMinimizeBox", (style & kHasMinimizeBox) != 0},
-        {"controls", std::move(controls)},
+        { "id", dialogTemplate.id },
+        { "caption", dialogTemplate.caption != nullptr ? dialogTemplate.caption : "" },
+        { "width", dialogTemplate.width },
+        { "height", dialogTemplate.height },
+        { "font", dialogTemplate.font != nullptr ? dialogTemplate.font : "" },
+        { "pointSize", dialogTemplate.pointSize },
+        { "hasCaption", (style & kHasCaption) != 0 },
+        { "hasSystemMenu", (style & kHasSystemMenu) != 0 },
+        { "hasMinimizeBox", (style & kHasMinimizeBox) != 0 },
+        { "controls", std::move(controls) },
     };
 }
 
@@ -140,12 +140,12 @@ json ControlsToJson(const Dialog& dialog)
         if (control.id == -1)
             continue;
         controls.push_back({
-            {"id", control.id},
-            {"name", control.name != nullptr ? json(control.name) : json(nullptr)},
-            {"kind", ControlKindName(control.kind)},
-            {"text", Utf16ToUtf8(state.text)},
-            {"checked", state.checked},
-            {"enabled", state.enabled},
+            { "id", control.id },
+            { "name", control.name != nullptr ? json(control.name) : json(nullptr) },
+            { "kind", ControlKindName(control.kind) },
+            { "text", Utf16ToUtf8(state.text) },
+            { "checked", state.checked },
+            { "enabled", state.enabled },
         });
     }
     return controls;
@@ -158,31 +158,31 @@ json FiguresToJson(const RunFigures& figures)
     json hands = json::array();
     for (const HandFigures& hand : figures.hands) {
         json entry = {
-            {"index", hand.index},
-            {"cards", hand.cards},
-            {"ev", hand.ev},
-            {"win", hand.win},
-            {"lose", hand.lose},
-            {"tie", hand.tie},
+            { "index", hand.index },
+            { "cards", hand.cards },
+            { "ev", hand.ev },
+            { "win", hand.win },
+            { "lose", hand.lose },
+            { "tie", hand.tie },
         };
         for (const auto& [name, value] : hand.extra)
             entry[name] = value;
         hands.push_back(std::move(entry));
     }
     json out = {
-        {"game", figures.game},
-        {"trials", figures.trials},
-        {"trials_run", figures.trialsRun},
-        {"hands", std::move(hands)},
+        { "game", figures.game },
+        { "trials", figures.trials },
+        { "trials_run", figures.trialsRun },
+        { "hands", std::move(hands) },
     };
     if (figures.range) {
         json categories = json::object();
         for (const auto& [name, count] : figures.range->categories)
             categories[name] = count;
         out["range"] = {
-            {"combos", figures.range->combos},
-            {"per_combo", figures.range->perCombo},
-            {"categories", std::move(categories)},
+            { "combos", figures.range->combos },
+            { "per_combo", figures.range->perCombo },
+            { "categories", std::move(categories) },
         };
     }
     return out;
@@ -190,7 +190,7 @@ json FiguresToJson(const RunFigures& figures)
 
 std::string ErrorBody(std::string_view message)
 {
-    return json({{"error", std::string(message)}}).dump();
+    return json({ { "error", std::string(message) } }).dump();
 }
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

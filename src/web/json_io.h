@@ -35,4 +35,4 @@ nlohmann::json FiguresToJson(const RunFigures& figures);
 // The error body of every refused request.
 std::string ErrorBody(std::string_view message);
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

@@ -44,7 +44,7 @@ bool OpenBrowser(const std::string& url)
     posix_spawnattr_destroy(&attributes);
     if (failed != 0) {
         std::fprintf(stderr, "oddsmill: could not start xdg-open (%s); open %s in a browser\n",
-                     std::strerror(failed), url.c_str());
+            std::strerror(failed), url.c_str());
         return false;
     }
     std::thread([child] {
@@ -54,4 +54,4 @@ bool OpenBrowser(const std::string& url)
     return true;
 }
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

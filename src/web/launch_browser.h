@@ -12,4 +12,4 @@ bool HasDisplay();
 // and does not wait for it. False, with a message on standard error, when it cannot start.
 bool OpenBrowser(const std::string& url);
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

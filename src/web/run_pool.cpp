@@ -64,4 +64,4 @@ void RunPool::Work()
     }
 }
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

@@ -32,9 +32,9 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
     int capacity_;
-    int busy_ = 0;  // queued plus running
+    int busy_ = 0; // queued plus running
     bool stopping_ = false;
     std::vector<std::thread> threads_;
 };
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

@@ -10,8 +10,8 @@ namespace oddsmill::web {
 struct ServeOptions {
     std::string host = "127.0.0.1";
     int port = 8080;
-    bool open = false;  // open a browser when a display is present
-    int threads = 0;    // engine threads per run; 0: every hardware thread
+    bool open = false; // open a browser when a display is present
+    int threads = 0; // engine threads per run; 0: every hardware thread
 };
 
 // Serves until SIGINT or SIGTERM; returns the process exit status.
@@ -20,16 +20,16 @@ int Serve(const ServeOptions& options);
 // How much one server takes on; the defaults are the product's, tests may lower them.
 struct ServerLimits {
     int maxSessions = 64;
-    int maxRuns = 4;                                   // runs at once; one more is refused
-    std::chrono::seconds sessionIdle { 30 * 60 };      // an idle session expires after this
-    size_t maxRequestBytes = 1 << 20;                  // the body of one request
+    int maxRuns = 4; // runs at once; one more is refused
+    std::chrono::seconds sessionIdle { 30 * 60 }; // an idle session expires after this
+    size_t maxRequestBytes = 1 << 20; // the body of one request
 };
 
 // One server on a background thread, for Serve and for tests. Port 0 picks a free port.
 class WebServer {
 public:
     explicit WebServer(const ServeOptions& options, const ServerLimits& limits = {});
-    ~WebServer();  // stops
+    ~WebServer(); // stops
     WebServer(const WebServer&) = delete;
     WebServer& operator=(const WebServer&) = delete;
 
@@ -47,4 +47,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

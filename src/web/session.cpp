@@ -157,4 +157,4 @@ bool TokensEqual(std::string_view presented, std::string_view expected)
     return difference == 0;
 }
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

@@ -52,16 +52,16 @@ struct Session {
     std::mutex mutex;
     SessionState state = SessionState::Selection;
     Shell shell;
-    std::unique_ptr<Dialog> dialog;  // the dialog shown; its address is the current form
+    std::unique_ptr<Dialog> dialog; // the dialog shown; its address is the current form
     DialogProc proc = nullptr;
-    const GameInfo* game = nullptr;  // set once a form is open
+    const GameInfo* game = nullptr; // set once a form is open
     CapturedClipboard clipboard;
-    std::atomic<Clock::rep> lastUsed{0};  // of the last request, for the idle expiry
-    std::atomic<bool> running{false};     // mirrors state == Running, readable without mutex
-    std::atomic<bool> cancelRequested{false};  // of the current run; see Api's keeper
+    std::atomic<Clock::rep> lastUsed { 0 }; // of the last request, for the idle expiry
+    std::atomic<bool> running { false }; // mirrors state == Running, readable without mutex
+    std::atomic<bool> cancelRequested { false }; // of the current run; see Api's keeper
     Clock::time_point runStarted, runEnded;
-    bool hasRun = false;       // a run has started in this launch
-    bool endAfterRun = false;  // the form was closed while its run went on
+    bool hasRun = false; // a run has started in this launch
+    bool endAfterRun = false; // the form was closed while its run went on
 };
 
 // Delivers a message to the session's dialog procedure.
@@ -101,4 +101,4 @@ std::string RandomHex(size_t bytes);
 // Compares a presented token with the session's without leaking where they differ.
 bool TokensEqual(std::string_view presented, std::string_view expected);
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

@@ -13,129 +13,129 @@
 namespace oddsmill::web {
 namespace {
 
-TEST(Guard, HostHeaderMustNameThisServer)
-{
-    struct Case {
-        const char* header;
-        const char* configured;
-        int port;
-        bool allowed;
-    };
-    const Case cases[] = {
-        { "127.0.0.1:8080", "127.0.0.1", 8080, true },
-        { "localhost:8080", "127.0.0.1", 8080, true },
-        { "LOCALHOST:8080", "127.0.0.1", 8080, true },
-        { "[::1]:8080", "127.0.0.1", 8080, true },
-        { "192.168.1.20:8080", "0.0.0.0", 8080, true },  // an IP literal cannot be rebound
-        { "oddsbox:8080", "oddsbox", 8080, true },        // the name given with --host
-        { "127.0.0.1", "127.0.0.1", 80, true },
-        { "127.0.0.1", "127.0.0.1", 8080, false },
-        { "127.0.0.1:8081", "127.0.0.1", 8080, false },
-        { "evil.example:8080", "127.0.0.1", 8080, false },
-        { "localhost.evil.example:8080", "127.0.0.1", 8080, false },
-        { "127.0.0.1.evil.example:8080", "127.0.0.1", 8080, false },
-        { "[::1:8080", "127.0.0.1", 8080, false },
-        { "[evil]:8080", "127.0.0.1", 8080, false },
-        { "127.0.0.1:80x", "127.0.0.1", 80, false },
-        { "127.0.0.1:", "127.0.0.1", 80, false },
-        { ":8080", "127.0.0.1", 8080, false },
-        { "", "127.0.0.1", 8080, false },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(HostAllowed(c.header, c.configured, c.port), c.allowed) << c.header;
-}
-
-TEST(Guard, OnlyThePageItselfMayCall)
-{
-    struct Case {
-        const char* origin;
-        const char* site;
-        bool allowed;
-    };
-    const Case cases[] = {
-        { "", "", true },  // not a browser
-        { "http://127.0.0.1:8080", "same-origin", true },
-        { "", "none", true },  // typed into the address bar
-        { "HTTP://127.0.0.1:8080", "", false },
-        { "http://localhost:8080", "", false },  // another origin, even if it is this machine
-        { "http://evil.example", "cross-site", false },
-        { "", "cross-site", false },
-        { "", "same-site", false },
-        { "null", "", false },
-        { "https://127.0.0.1:8080", "", false },
-        { "http://127.0.0.1:8080/", "", false },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(SameOrigin(c.origin, c.site, "127.0.0.1:8080"), c.allowed)
-            << c.origin << " / " << c.site;
-}
-
-TEST(Guard, Loopback)
-{
-    for (const char* host : { "127.0.0.1", "127.1.2.3", "localhost", "::1" })
-        EXPECT_TRUE(IsLoopback(host)) << host;
-    for (const char* host : { "0.0.0.0", "192.168.1.2", "::", "127.evil", "example.org" })
-        EXPECT_FALSE(IsLoopback(host)) << host;
-}
-
-TEST(Text, Utf8RoundTripsEveryPlane)
-{
-    const std::u16string wide = u"As \u2660 K\u2665 \U0001F0A1 \u00e9";
-    std::u16string back;
-    ASSERT_TRUE(Utf8ToUtf16(Utf16ToUtf8(wide), back));
-    EXPECT_EQ(back, wide);
-    EXPECT_EQ(Utf16ToUtf8(u"\u2660"), "\xE2\x99\xA0");
-    EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
-}
-
-TEST(Text, MalformedUtf8IsRefused)
-{
-    for (const char* bad : { "\x80", "\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
-                             "\xF4\x90\x80\x80", "\xFF", "ok\xE2\x99" }) {
-        std::u16string out;
-        EXPECT_FALSE(Utf8ToUtf16(bad, out)) << bad;
-    }
-}
-
-TEST(Tokens, RandomAndComparedWhole)
-{
-    const std::string a = RandomHex(24);
-    const std::string b = RandomHex(24);
-    EXPECT_EQ(a.size(), 48u);
-    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
-    EXPECT_NE(a, b);
-    EXPECT_TRUE(TokensEqual(a, a));
-    EXPECT_FALSE(TokensEqual(a, b));
-    EXPECT_FALSE(TokensEqual(a.substr(0, 47), a));
-    EXPECT_FALSE(TokensEqual("", a));
-}
-
-TEST(RunPool, RefusesWorkBeyondItsCapacity)
-{
-    RunPool pool(2);
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool release = false;
-    int started = 0;
-    auto job = [&] {
-        std::unique_lock lock(mutex);
-        ++started;
-        changed.notify_all();
-        changed.wait(lock, [&] { return release; });
-    };
-    ASSERT_TRUE(pool.TrySubmit(job));
-    ASSERT_TRUE(pool.TrySubmit(job));
-    EXPECT_FALSE(pool.TrySubmit(job));
+    TEST(Guard, HostHeaderMustNameThisServer)
     {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [&] { return started == 2; });
-        release = true;
+        struct Case {
+            const char* header;
+            const char* configured;
+            int port;
+            bool allowed;
+        };
+        const Case cases[] = {
+            { "127.0.0.1:8080", "127.0.0.1", 8080, true },
+            { "localhost:8080", "127.0.0.1", 8080, true },
+            { "LOCALHOST:8080", "127.0.0.1", 8080, true },
+            { "[::1]:8080", "127.0.0.1", 8080, true },
+            { "192.168.1.20:8080", "0.0.0.0", 8080, true }, // an IP literal cannot be rebound
+            { "oddsbox:8080", "oddsbox", 8080, true }, // the name given with --host
+            { "127.0.0.1", "127.0.0.1", 80, true },
+            { "127.0.0.1", "127.0.0.1", 8080, false },
+            { "127.0.0.1:8081", "127.0.0.1", 8080, false },
+            { "evil.example:8080", "127.0.0.1", 8080, false },
+            { "localhost.evil.example:8080", "127.0.0.1", 8080, false },
+            { "127.0.0.1.evil.example:8080", "127.0.0.1", 8080, false },
+            { "[::1:8080", "127.0.0.1", 8080, false },
+            { "[evil]:8080", "127.0.0.1", 8080, false },
+            { "127.0.0.1:80x", "127.0.0.1", 80, false },
+            { "127.0.0.1:", "127.0.0.1", 80, false },
+            { ":8080", "127.0.0.1", 8080, false },
+            { "", "127.0.0.1", 8080, false },
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(HostAllowed(c.header, c.configured, c.port), c.allowed) << c.header;
     }
-    changed.notify_all();
-    pool.Shutdown();
-    EXPECT_EQ(pool.Busy(), 0);
-    EXPECT_FALSE(pool.TrySubmit(job));
-}
 
-}  // namespace
-}  // namespace oddsmill::web
+    TEST(Guard, OnlyThePageItselfMayCall)
+    {
+        struct Case {
+            const char* origin;
+            const char* site;
+            bool allowed;
+        };
+        const Case cases[] = {
+            { "", "", true }, // not a browser
+            { "http://127.0.0.1:8080", "same-origin", true },
+            { "", "none", true }, // typed into the address bar
+            { "HTTP://127.0.0.1:8080", "", false },
+            { "http://localhost:8080", "", false }, // another origin, even if it is this machine
+            { "http://evil.example", "cross-site", false },
+            { "", "cross-site", false },
+            { "", "same-site", false },
+            { "null", "", false },
+            { "https://127.0.0.1:8080", "", false },
+            { "http://127.0.0.1:8080/", "", false },
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(SameOrigin(c.origin, c.site, "127.0.0.1:8080"), c.allowed)
+                << c.origin << " / " << c.site;
+    }
+
+    TEST(Guard, Loopback)
+    {
+        for (const char* host : { "127.0.0.1", "127.1.2.3", "localhost", "::1" })
+            EXPECT_TRUE(IsLoopback(host)) << host;
+        for (const char* host : { "0.0.0.0", "192.168.1.2", "::", "127.evil", "example.org" })
+            EXPECT_FALSE(IsLoopback(host)) << host;
+    }
+
+    TEST(Text, Utf8RoundTripsEveryPlane)
+    {
+        const std::u16string wide = u"As \u2660 K\u2665 \U0001F0A1 \u00e9";
+        std::u16string back;
+        ASSERT_TRUE(Utf8ToUtf16(Utf16ToUtf8(wide), back));
+        EXPECT_EQ(back, wide);
+        EXPECT_EQ(Utf16ToUtf8(u"\u2660"), "\xE2\x99\xA0");
+        EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
+    }
+
+    TEST(Text, MalformedUtf8IsRefused)
+    {
+        for (const char* bad : { "\x80", "\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
+                 "\xF4\x90\x80\x80", "\xFF", "ok\xE2\x99" }) {
+            std::u16string out;
+            EXPECT_FALSE(Utf8ToUtf16(bad, out)) << bad;
+        }
+    }
+
+    TEST(Tokens, RandomAndComparedWhole)
+    {
+        const std::string a = RandomHex(24);
+        const std::string b = RandomHex(24);
+        EXPECT_EQ(a.size(), 48u);
+        EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+        EXPECT_NE(a, b);
+        EXPECT_TRUE(TokensEqual(a, a));
+        EXPECT_FALSE(TokensEqual(a, b));
+        EXPECT_FALSE(TokensEqual(a.substr(0, 47), a));
+        EXPECT_FALSE(TokensEqual("", a));
+    }
+
+    TEST(RunPool, RefusesWorkBeyondItsCapacity)
+    {
+        RunPool pool(2);
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool release = false;
+        int started = 0;
+        auto job = [&] {
+            std::unique_lock lock(mutex);
+            ++started;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        };
+        ASSERT_TRUE(pool.TrySubmit(job));
+        ASSERT_TRUE(pool.TrySubmit(job));
+        EXPECT_FALSE(pool.TrySubmit(job));
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return started == 2; });
+            release = true;
+        }
+        changed.notify_all();
+        pool.Shutdown();
+        EXPECT_EQ(pool.Busy(), 0);
+        EXPECT_FALSE(pool.TrySubmit(job));
+    }
+
+} // namespace
+} // namespace oddsmill::web

@@ -14,266 +14,269 @@
 namespace oddsmill::web {
 namespace {
 
-using testing::Answer;
-using testing::AvailableGames;
-using testing::ControlNamed;
-using testing::json;
-using testing::Launch;
-using testing::WebClient;
+    using testing::Answer;
+    using testing::AvailableGames;
+    using testing::ControlNamed;
+    using testing::json;
+    using testing::Launch;
+    using testing::WebClient;
 
-constexpr const char* kLongRun = "2000000000";
+    constexpr const char* kLongRun = "2000000000";
 
-struct Reference {
-    std::string plain, forum;
-    size_t hands = 0;
-};
+    struct Reference {
+        std::string plain, forum;
+        size_t hands = 0;
+    };
 
-// A fresh launch of `game` on a Shell of its own: Example, then START.
-Reference RunDirectly(const GameInfo& game)
-{
-    Shell shell;
-    shell.options.threads = 2;
-    Dialog dialog(*FindTemplate(game.templateId));
-    game.formProc(shell, dialog, { MessageKind::Init, 0 });
-    game.formProc(shell, dialog, { MessageKind::Command, game.exampleId });
-    game.formProc(shell, dialog, { MessageKind::Command, game.startId });
-    Reference reference;
-    reference.plain = Utf16ToUtf8(shell.reports.plainReport);
-    reference.forum = Utf16ToUtf8(shell.reports.forumReport);
-    reference.hands = shell.figures.valid ? shell.figures.hands.size() : 0;
-    return reference;
-}
-
-class RunsTest : public ::testing::Test {
-protected:
-    void SetUp() override
+    // A fresh launch of `game` on a Shell of its own: Example, then START.
+    Reference RunDirectly(const GameInfo& game)
     {
-        games_ = AvailableGames();
-        if (games_.empty())
-            GTEST_SKIP() << "no game has landed yet";
-        ServeOptions options;
-        options.port = 0;
-        options.threads = 2;
-        server_ = std::make_unique<WebServer>(options);
-        ASSERT_TRUE(server_->Start());
-        client_ = std::make_unique<WebClient>(server_->Port());
+        Shell shell;
+        shell.options.threads = 2;
+        Dialog dialog(*FindTemplate(game.templateId));
+        game.formProc(shell, dialog, { MessageKind::Init, 0 });
+        game.formProc(shell, dialog, { MessageKind::Command, game.exampleId });
+        game.formProc(shell, dialog, { MessageKind::Command, game.startId });
+        Reference reference;
+        reference.plain = Utf16ToUtf8(shell.reports.plainReport);
+        reference.forum = Utf16ToUtf8(shell.reports.forumReport);
+        reference.hands = shell.figures.valid ? shell.figures.hands.size() : 0;
+        return reference;
     }
 
-    const WebClient& Client() const { return *client_; }
+    class RunsTest : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            games_ = AvailableGames();
+            if (games_.empty())
+                GTEST_SKIP() << "no game has landed yet";
+            ServeOptions options;
+            options.port = 0;
+            options.threads = 2;
+            server_ = std::make_unique<WebServer>(options);
+            ASSERT_TRUE(server_->Start());
+            client_ = std::make_unique<WebClient>(server_->Port());
+        }
 
-    // A launch with the game's form open.
-    Launch OpenForm(const GameInfo& game) const
+        const WebClient& Client() const { return *client_; }
+
+        // A launch with the game's form open.
+        Launch OpenForm(const GameInfo& game) const
+        {
+            const Launch launch = Client().NewLaunch();
+            EXPECT_EQ(Client().Open(launch, game.name).status, 200);
+            return launch;
+        }
+
+        Answer Start(
+            const Launch& launch, const GameInfo& game, const json& controls = json::array()) const
+        {
+            return Client().Command(launch, game.startId, controls);
+        }
+
+        // Starts a run of two billion trials and waits until it has done some.
+        void StartLongRun(const Launch& launch, const GameInfo& game) const
+        {
+            ASSERT_EQ(Client().Command(launch, game.exampleId).status, 200);
+            const Answer started = Start(
+                launch, game, json::array({ { { "id", "trials" }, { "text", kLongRun } } }));
+            ASSERT_EQ(started.status, 202);
+            for (;;) {
+                const Answer state = Client().State(launch);
+                ASSERT_EQ(state.body["state"], "running");
+                if (state.body["progress"]["done"].get<uint64_t>() > 0)
+                    break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+
+        std::vector<const GameInfo*> games_;
+        std::unique_ptr<WebServer> server_;
+        std::unique_ptr<WebClient> client_;
+    };
+
+    TEST_F(RunsTest, ExampleRunGivesTheLaunchsReportFiguresAndCopies)
     {
-        const Launch launch = Client().NewLaunch();
-        EXPECT_EQ(Client().Open(launch, game.name).status, 200);
-        return launch;
+        for (const GameInfo* game : games_) {
+            const Reference reference = RunDirectly(*game);
+            const Launch launch = OpenForm(*game);
+            ASSERT_EQ(Client().Command(launch, "example").status, 200);
+            const Answer started = Start(launch, *game);
+            ASSERT_EQ(started.status, 202) << game->name;
+            EXPECT_EQ(started.body["state"], "running");
+            EXPECT_FALSE(started.body.contains("controls"));
+            const Answer done = Client().WaitForRun(launch);
+            ASSERT_EQ(done.body["state"], "form") << game->name;
+            EXPECT_EQ(done.body["output"], reference.plain) << game->name;
+            EXPECT_TRUE(ControlNamed(done.body, "start")["enabled"].get<bool>());
+            ASSERT_TRUE(done.body["figures"].is_object()) << game->name;
+            EXPECT_EQ(done.body["figures"]["game"], game->name);
+            EXPECT_EQ(done.body["figures"]["hands"].size(), reference.hands);
+            double evSum = 0;
+            for (const json& hand : done.body["figures"]["hands"]) {
+                evSum += hand["ev"].get<double>();
+                EXPECT_NEAR(hand["win"].get<double>() + hand["lose"].get<double>()
+                        + hand["tie"].get<double>(),
+                    100.0, 1e-6);
+            }
+            EXPECT_NEAR(evSum, 100.0, 1e-6) << game->name;
+            const json& progress = done.body["progress"];
+            EXPECT_EQ(progress["done"], progress["total"]);
+
+            // The copy buttons give the buffers, also after Clear has emptied the pane.
+            for (int pass = 0; pass < 2; ++pass) {
+                const Answer plain = Client().Command(launch, "copy_plain");
+                EXPECT_EQ(plain.body["clipboard"], reference.plain) << game->name << pass;
+                const Answer forum = Client().Command(launch, "copy_forum");
+                EXPECT_EQ(forum.body["clipboard"], reference.forum) << game->name << pass;
+                const Answer cleared = Client().Command(launch, "clear");
+                EXPECT_EQ(cleared.body["output"], "");
+                EXPECT_FALSE(cleared.body.contains("clipboard"));
+            }
+        }
     }
 
-    Answer Start(const Launch& launch, const GameInfo& game, const json& controls = json::array()) const
+    TEST_F(RunsTest, BadTrialCountShowsTheErrorAndNoFigures)
     {
-        return Client().Command(launch, game.startId, controls);
+        const GameInfo& game = *games_[0];
+        const Launch launch = OpenForm(game);
+        ASSERT_EQ(Client().Command(launch, "example").status, 200);
+        ASSERT_EQ(
+            Start(launch, game, json::array({ { { "id", "trials" }, { "text", "4999" } } })).status,
+            202);
+        const Answer done = Client().WaitForRun(launch);
+        const std::string message = "Error: Number of trials must be between 5000 and 2 billion";
+        EXPECT_EQ(done.body["output"], message);
+        EXPECT_TRUE(done.body["figures"].is_null());
+        EXPECT_EQ(Client().Command(launch, "copy_plain").body["clipboard"], message);
+        EXPECT_EQ(Client().Command(launch, "copy_forum").body["clipboard"], message);
     }
 
-    // Starts a run of two billion trials and waits until it has done some.
-    void StartLongRun(const Launch& launch, const GameInfo& game) const
+    TEST_F(RunsTest, CancelEndsTheRunWithItsMessage)
     {
-        ASSERT_EQ(Client().Command(launch, game.exampleId).status, 200);
-        const Answer started
-            = Start(launch, game, json::array({ { { "id", "trials" }, { "text", kLongRun } } }));
-        ASSERT_EQ(started.status, 202);
-        for (;;) {
-            const Answer state = Client().State(launch);
-            ASSERT_EQ(state.body["state"], "running");
-            if (state.body["progress"]["done"].get<uint64_t>() > 0)
+        const GameInfo& game = *games_[0];
+        const Launch launch = OpenForm(game);
+        StartLongRun(launch, game);
+        const Answer running = Client().State(launch);
+        // A range hand runs equally many trials per combination, so perhaps a few fewer.
+        const uint64_t total = running.body["progress"]["total"].get<uint64_t>();
+        EXPECT_LE(total, 2000000000u);
+        EXPECT_GT(total, 1990000000u);
+        EXPECT_FALSE(running.body.contains("controls"));
+        // While the run goes on the form takes no command but its close box.
+        const Answer refused = Client().Command(launch, "example");
+        EXPECT_EQ(refused.status, 409);
+        EXPECT_EQ(
+            Client().Call("POST", Client().Path(launch, "/cancel"), launch.token).status, 202);
+        const Answer done = Client().WaitForRun(launch);
+        EXPECT_EQ(done.body["state"], "form");
+        EXPECT_EQ(done.body["output"], "Error: run cancelled");
+        EXPECT_TRUE(done.body["figures"].is_null());
+        EXPECT_TRUE(ControlNamed(done.body, "start")["enabled"].get<bool>());
+        EXPECT_LT(done.body["progress"]["done"].get<uint64_t>(), 2000000000u);
+    }
+
+    TEST_F(RunsTest, FifthConcurrentRunIsRefusedAndChangesNothing)
+    {
+        const GameInfo& game = *games_[0];
+        std::vector<Launch> running;
+        for (int i = 0; i < 4; ++i) {
+            running.push_back(OpenForm(game));
+            StartLongRun(running.back(), game);
+        }
+        const Launch fifth = OpenForm(game);
+        const Answer before = Client().State(fifth);
+        const Answer refused
+            = Start(fifth, game, json::array({ { { "id", "trials" }, { "text", "7777" } } }));
+        EXPECT_EQ(refused.status, 429);
+        EXPECT_TRUE(refused.body["error"].is_string());
+        EXPECT_EQ(Client().State(fifth).body, before.body);
+
+        // Closing a running form ends its launch at once and frees its run's place.
+        EXPECT_EQ(Client().Command(running[0], 2).body["state"], "ended");
+        EXPECT_EQ(Client().State(running[0]).status, 404);
+        for (size_t i = 1; i < running.size(); ++i)
+            Client().Call("POST", Client().Path(running[i], "/cancel"), running[i].token);
+        for (size_t i = 1; i < running.size(); ++i)
+            EXPECT_EQ(Client().WaitForRun(running[i]).body["output"], "Error: run cancelled");
+        Answer accepted;
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            accepted = Start(fifth, game);
+            if (accepted.status != 429)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        EXPECT_EQ(accepted.status, 202);
+        Client().WaitForRun(fifth);
     }
 
-    std::vector<const GameInfo*> games_;
-    std::unique_ptr<WebServer> server_;
-    std::unique_ptr<WebClient> client_;
-};
+    TEST_F(RunsTest, TwoSessionsRunDifferentGamesAtOnce)
+    {
+        if (games_.size() < 2)
+            GTEST_SKIP() << "needs two games";
+        const GameInfo& first = *games_[0];
+        const GameInfo& second = *games_[1];
+        const Launch a = OpenForm(first);
+        const Launch b = OpenForm(second);
+        ASSERT_EQ(Client().Command(a, "example").status, 200);
+        ASSERT_EQ(Client().Command(b, "example").status, 200);
+        ASSERT_EQ(Start(a, first).status, 202);
+        ASSERT_EQ(Start(b, second).status, 202);
+        EXPECT_EQ(Client().WaitForRun(a).body["output"], RunDirectly(first).plain);
+        EXPECT_EQ(Client().WaitForRun(b).body["output"], RunDirectly(second).plain);
+    }
 
-TEST_F(RunsTest, ExampleRunGivesTheLaunchsReportFiguresAndCopies)
-{
-    for (const GameInfo* game : games_) {
-        const Reference reference = RunDirectly(*game);
-        const Launch launch = OpenForm(*game);
-        ASSERT_EQ(Client().Command(launch, "example").status, 200);
-        const Answer started = Start(launch, *game);
-        ASSERT_EQ(started.status, 202) << game->name;
-        EXPECT_EQ(started.body["state"], "running");
-        EXPECT_FALSE(started.body.contains("controls"));
-        const Answer done = Client().WaitForRun(launch);
-        ASSERT_EQ(done.body["state"], "form") << game->name;
-        EXPECT_EQ(done.body["output"], reference.plain) << game->name;
-        EXPECT_TRUE(ControlNamed(done.body, "start")["enabled"].get<bool>());
-        ASSERT_TRUE(done.body["figures"].is_object()) << game->name;
-        EXPECT_EQ(done.body["figures"]["game"], game->name);
-        EXPECT_EQ(done.body["figures"]["hands"].size(), reference.hands);
-        double evSum = 0;
-        for (const json& hand : done.body["figures"]["hands"]) {
-            evSum += hand["ev"].get<double>();
-            EXPECT_NEAR(hand["win"].get<double>() + hand["lose"].get<double>()
-                            + hand["tie"].get<double>(),
-                        100.0, 1e-6);
+    // Fifty pages press Example and START at the same moment; each launch is fresh, so each
+    // must get exactly its game's first Example report. Refused STARTs (four runs at once) are
+    // pressed again, as a person would.
+    TEST_F(RunsTest, FiftySessionsRunTheExampleAtOnce)
+    {
+        constexpr int kSessions = 50;
+        std::map<std::string, Reference> references;
+        for (const GameInfo* game : games_)
+            references[game->name] = RunDirectly(*game);
+        std::vector<std::string> outputs(kSessions);
+        std::vector<size_t> hands(kSessions);
+        std::atomic<int> ready { 0 };
+        std::vector<std::thread> pages;
+        for (int i = 0; i < kSessions; ++i) {
+            pages.emplace_back([&, i] {
+                const GameInfo& game = *games_[size_t(i) % games_.size()];
+                const Launch launch = OpenForm(game);
+                Client().Command(launch, "example");
+                ready.fetch_add(1);
+                while (ready.load() < kSessions)
+                    std::this_thread::yield();
+                for (int attempt = 0; attempt < 100000; ++attempt) {
+                    const int status = Start(launch, game).status;
+                    if (status == 202)
+                        break;
+                    ASSERT_EQ(status, 429);
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                }
+                const Answer done = Client().WaitForRun(launch);
+                outputs[size_t(i)] = done.body["output"].get<std::string>();
+                hands[size_t(i)] = done.body["figures"]["hands"].size();
+            });
         }
-        EXPECT_NEAR(evSum, 100.0, 1e-6) << game->name;
-        const json& progress = done.body["progress"];
-        EXPECT_EQ(progress["done"], progress["total"]);
-
-        // The copy buttons give the buffers, also after Clear has emptied the pane.
-        for (int pass = 0; pass < 2; ++pass) {
-            const Answer plain = Client().Command(launch, "copy_plain");
-            EXPECT_EQ(plain.body["clipboard"], reference.plain) << game->name << pass;
-            const Answer forum = Client().Command(launch, "copy_forum");
-            EXPECT_EQ(forum.body["clipboard"], reference.forum) << game->name << pass;
-            const Answer cleared = Client().Command(launch, "clear");
-            EXPECT_EQ(cleared.body["output"], "");
-            EXPECT_FALSE(cleared.body.contains("clipboard"));
+        for (auto& page : pages)
+            page.join();
+        for (int i = 0; i < kSessions; ++i) {
+            const Reference& reference = references[games_[size_t(i) % games_.size()]->name];
+            EXPECT_EQ(outputs[size_t(i)], reference.plain) << "session " << i;
+            EXPECT_EQ(hands[size_t(i)], reference.hands) << "session " << i;
         }
     }
-}
 
-TEST_F(RunsTest, BadTrialCountShowsTheErrorAndNoFigures)
-{
-    const GameInfo& game = *games_[0];
-    const Launch launch = OpenForm(game);
-    ASSERT_EQ(Client().Command(launch, "example").status, 200);
-    ASSERT_EQ(Start(launch, game, json::array({ { { "id", "trials" }, { "text", "4999" } } })).status,
-              202);
-    const Answer done = Client().WaitForRun(launch);
-    const std::string message = "Error: Number of trials must be between 5000 and 2 billion";
-    EXPECT_EQ(done.body["output"], message);
-    EXPECT_TRUE(done.body["figures"].is_null());
-    EXPECT_EQ(Client().Command(launch, "copy_plain").body["clipboard"], message);
-    EXPECT_EQ(Client().Command(launch, "copy_forum").body["clipboard"], message);
-}
-
-TEST_F(RunsTest, CancelEndsTheRunWithItsMessage)
-{
-    const GameInfo& game = *games_[0];
-    const Launch launch = OpenForm(game);
-    StartLongRun(launch, game);
-    const Answer running = Client().State(launch);
-    // A range hand runs equally many trials per combination, so perhaps a few fewer.
-    const uint64_t total = running.body["progress"]["total"].get<uint64_t>();
-    EXPECT_LE(total, 2000000000u);
-    EXPECT_GT(total, 1990000000u);
-    EXPECT_FALSE(running.body.contains("controls"));
-    // While the run goes on the form takes no command but its close box.
-    const Answer refused = Client().Command(launch, "example");
-    EXPECT_EQ(refused.status, 409);
-    EXPECT_EQ(Client().Call("POST", Client().Path(launch, "/cancel"), launch.token).status, 202);
-    const Answer done = Client().WaitForRun(launch);
-    EXPECT_EQ(done.body["state"], "form");
-    EXPECT_EQ(done.body["output"], "Error: run cancelled");
-    EXPECT_TRUE(done.body["figures"].is_null());
-    EXPECT_TRUE(ControlNamed(done.body, "start")["enabled"].get<bool>());
-    EXPECT_LT(done.body["progress"]["done"].get<uint64_t>(), 2000000000u);
-}
-
-TEST_F(RunsTest, FifthConcurrentRunIsRefusedAndChangesNothing)
-{
-    const GameInfo& game = *games_[0];
-    std::vector<Launch> running;
-    for (int i = 0; i < 4; ++i) {
-        running.push_back(OpenForm(game));
-        StartLongRun(running.back(), game);
+    TEST_F(RunsTest, StoppingTheServerCancelsRuns)
+    {
+        const GameInfo& game = *games_[0];
+        const Launch launch = OpenForm(game);
+        StartLongRun(launch, game);
+        server_->Stop(); // returns once the run has seen its cancel flag
+        EXPECT_EQ(Client().State(launch).status, 0); // nothing listens any more
     }
-    const Launch fifth = OpenForm(game);
-    const Answer before = Client().State(fifth);
-    const Answer refused
-        = Start(fifth, game, json::array({ { { "id", "trials" }, { "text", "7777" } } }));
-    EXPECT_EQ(refused.status, 429);
-    EXPECT_TRUE(refused.body["error"].is_string());
-    EXPECT_EQ(Client().State(fifth).body, before.body);
 
-    // Closing a running form ends its launch at once and frees its run's place.
-    EXPECT_EQ(Client().Command(running[0], 2).body["state"], "ended");
-    EXPECT_EQ(Client().State(running[0]).status, 404);
-    for (size_t i = 1; i < running.size(); ++i)
-        Client().Call("POST", Client().Path(running[i], "/cancel"), running[i].token);
-    for (size_t i = 1; i < running.size(); ++i)
-        EXPECT_EQ(Client().WaitForRun(running[i]).body["output"], "Error: run cancelled");
-    Answer accepted;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        accepted = Start(fifth, game);
-        if (accepted.status != 429)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(accepted.status, 202);
-    Client().WaitForRun(fifth);
-}
-
-TEST_F(RunsTest, TwoSessionsRunDifferentGamesAtOnce)
-{
-    if (games_.size() < 2)
-        GTEST_SKIP() << "needs two games";
-    const GameInfo& first = *games_[0];
-    const GameInfo& second = *games_[1];
-    const Launch a = OpenForm(first);
-    const Launch b = OpenForm(second);
-    ASSERT_EQ(Client().Command(a, "example").status, 200);
-    ASSERT_EQ(Client().Command(b, "example").status, 200);
-    ASSERT_EQ(Start(a, first).status, 202);
-    ASSERT_EQ(Start(b, second).status, 202);
-    EXPECT_EQ(Client().WaitForRun(a).body["output"], RunDirectly(first).plain);
-    EXPECT_EQ(Client().WaitForRun(b).body["output"], RunDirectly(second).plain);
-}
-
-// Fifty pages press Example and START at the same moment; each launch is fresh, so each
-// must get exactly its game's first Example report. Refused STARTs (four runs at once) are
-// pressed again, as a person would.
-TEST_F(RunsTest, FiftySessionsRunTheExampleAtOnce)
-{
-    constexpr int kSessions = 50;
-    std::map<std::string, Reference> references;
-    for (const GameInfo* game : games_)
-        references[game->name] = RunDirectly(*game);
-    std::vector<std::string> outputs(kSessions);
-    std::vector<size_t> hands(kSessions);
-    std::atomic<int> ready { 0 };
-    std::vector<std::thread> pages;
-    for (int i = 0; i < kSessions; ++i) {
-        pages.emplace_back([&, i] {
-            const GameInfo& game = *games_[size_t(i) % games_.size()];
-            const Launch launch = OpenForm(game);
-            Client().Command(launch, "example");
-            ready.fetch_add(1);
-            while (ready.load() < kSessions)
-                std::this_thread::yield();
-            for (int attempt = 0; attempt < 100000; ++attempt) {
-                const int status = Start(launch, game).status;
-                if (status == 202)
-                    break;
-                ASSERT_EQ(status, 429);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            const Answer done = Client().WaitForRun(launch);
-            outputs[size_t(i)] = done.body["output"].get<std::string>();
-            hands[size_t(i)] = done.body["figures"]["hands"].size();
-        });
-    }
-    for (auto& page : pages)
-        page.join();
-    for (int i = 0; i < kSessions; ++i) {
-        const Reference& reference = references[games_[size_t(i) % games_.size()]->name];
-        EXPECT_EQ(outputs[size_t(i)], reference.plain) << "session " << i;
-        EXPECT_EQ(hands[size_t(i)], reference.hands) << "session " << i;
-    }
-}
-
-TEST_F(RunsTest, StoppingTheServerCancelsRuns)
-{
-    const GameInfo& game = *games_[0];
-    const Launch launch = OpenForm(game);
-    StartLongRun(launch, game);
-    server_->Stop();  // returns once the run has seen its cancel flag
-    EXPECT_EQ(Client().State(launch).status, 0);  // nothing listens any more
-}
-
-}  // namespace
-}  // namespace oddsmill::web
+} // namespace
+} // namespace oddsmill::web

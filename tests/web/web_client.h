@@ -36,15 +36,15 @@ public:
 
     // One request on a fresh connection; extra headers override the client's own.
     Answer Call(const std::string& method, const std::string& path, const std::string& token,
-                const std::string& body = "", httplib::Headers headers = {}) const
+        const std::string& body = "", httplib::Headers headers = {}) const
     {
         httplib::Client client("127.0.0.1", port_);
         client.set_read_timeout(30, 0);
         if (!token.empty())
             headers.emplace("X-Oddsmill-Token", token);
         httplib::Result result = method == "GET" ? client.Get(path, headers)
-            : method == "DELETE"                    ? client.Delete(path, headers)
-                                                    : client.Post(path, headers, body, "application/json");
+            : method == "DELETE"                 ? client.Delete(path, headers)
+                                 : client.Post(path, headers, body, "application/json");
         Answer answer;
         if (!result)
             return answer;
@@ -81,7 +81,8 @@ public:
 
     Answer Command(const Launch& launch, const json& id, const json& controls = json::array()) const
     {
-        return Post(Path(launch, "/command"), launch.token, { { "id", id }, { "controls", controls } });
+        return Post(
+            Path(launch, "/command"), launch.token, { { "id", id }, { "controls", controls } });
     }
 
     // Polls until the session's run has ended; the final state.
@@ -118,4 +119,4 @@ inline std::vector<const GameInfo*> AvailableGames()
     return games;
 }
 
-}  // namespace oddsmill::web::testing
+} // namespace oddsmill::web::testing
