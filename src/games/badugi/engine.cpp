@@ -131,12 +131,11 @@ int BadugiKernel::RunTrial(Rng& rng)
     bool keepKnown[kBadugiMaxHands];
     bool valueKnown[kBadugiMaxHands];
     KeepList keeps[kBadugiMaxHands];
-    for (int h = 0; h < plan_.handCount; ++h) {
-        keepKnown[h] = plan_.startKeepKnown[h];
-        valueKnown[h] = plan_.startValueKnown[h];
-        keeps[h] = plan_.startKeep[h];
-        values_[h] = plan_.startValue[h];
-    }
+    // Whole fixed-size arrays: a copy of known length needs no call.
+    std::memcpy(keepKnown, plan_.startKeepKnown, sizeof keepKnown);
+    std::memcpy(valueKnown, plan_.startValueKnown, sizeof valueKnown);
+    std::memcpy(keeps, plan_.startKeep, sizeof keeps);
+    std::memcpy(values_, plan_.startValue, sizeof values_);
 
     // Step 1. Deal the open slots in list order: the first draw.
     for (int i = 0; i < plan_.openCount; ++i) {
