@@ -481,7 +481,6 @@ async function boot() {
     const created = await call('POST', '/api/sessions');
     launch.session = created.session;
     launch.token = created.token;
-    launch.games = created.games;
     await show(created);
   });
 }
