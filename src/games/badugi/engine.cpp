@@ -142,7 +142,7 @@ int BadugiKernel::RunTrial(Rng& rng)
         const uint8_t card = DealIndex(deck_, rng);
         if (card == kDeckSize) [[unlikely]]
             return kBadugiDeckOut;
-        current_[plan_.openHand[i]][plan_.openSlot[i]] = card;
+        current_[plan_.openPlace[i]] = card;
         dealt[dealtCount++] = card;
     }
 
@@ -150,21 +150,20 @@ int BadugiKernel::RunTrial(Rng& rng)
     // evaluator's numbers of all hands come before the draw's deals.
     for (int d = 0; d < plan_.laterDraws; ++d) {
         // Every hand writes four entries and moves on by its count.
-        uint8_t replaceHand[kBadugiMaxOpen];
-        uint8_t replaceSlot[kBadugiMaxOpen];
+        uint8_t replacePlace[kBadugiMaxOpen]; // hand * 4 + slot; every hand writes four
         int replaceCount = 0;
         for (int h = 0; h < plan_.handCount; ++h) {
             if (plan_.startPat[d][h])
                 continue;
             if (!keepKnown[h]) {
-                values_[h] = badugi_cases::Evaluate<true>(current_[h], &keeps[h], &rng);
+                values_[h] = badugi_cases::Evaluate<true>(HandCards(h), &keeps[h], &rng);
                 valueKnown[h] = true;
             }
             int n;
             const uint32_t list
                 = PackDiscards(keeps[h], values_[h] & 0x1FFF, plan_.limits[d][h], n);
-            std::memcpy(&replaceSlot[replaceCount], &list, sizeof list);
-            std::memset(&replaceHand[replaceCount], h, kBadugiHandSize);
+            const uint32_t places = list + 0x04040404u * uint32_t(h);
+            std::memcpy(&replacePlace[replaceCount], &places, sizeof places);
             replaceCount += n;
             keepKnown[h] = valueKnown[h] = n == 0;
         }
@@ -172,7 +171,7 @@ int BadugiKernel::RunTrial(Rng& rng)
             const uint8_t card = DealIndex(deck_, rng);
             if (card == kDeckSize) [[unlikely]]
                 return kBadugiDeckOut;
-            current_[replaceHand[r]][replaceSlot[r]] = card;
+            current_[replacePlace[r]] = card;
             dealt[dealtCount++] = card;
         }
     }
@@ -182,7 +181,7 @@ int BadugiKernel::RunTrial(Rng& rng)
     int sharers = 0;
     for (int h = 0; h < plan_.handCount; ++h) {
         if (!valueKnown[h])
-            values_[h] = badugi_cases::Evaluate<false>(current_[h], nullptr, nullptr);
+            values_[h] = badugi_cases::Evaluate<false>(HandCards(h), nullptr, nullptr);
         const BadugiValue value = values_[h];
         if (LowBeats(value, best)) {
             best = value;
@@ -254,8 +253,7 @@ int SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace)
             if (slot.known != 0) {
                 plan.start[h][p] = uint8_t(CardIndex(deck, slot.card));
             } else {
-                plan.openHand[plan.openCount] = uint8_t(h);
-                plan.openSlot[plan.openCount++] = uint8_t(p);
+                plan.openPlace[plan.openCount++] = uint8_t(h * kBadugiHandSize + p);
             }
         }
         ClearCounters(hand);

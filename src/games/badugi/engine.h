@@ -62,8 +62,8 @@ struct BadugiPlan {
     int laterDraws = 0; // draws - 1
     uint8_t start[kBadugiMaxHands][kBadugiHandSize] = {}; // typed card indexes; open: any
     int openCount = 0;
-    uint8_t openHand[kBadugiMaxOpen] = {}; // the slots to deal, hand order then slot order
-    uint8_t openSlot[kBadugiMaxOpen] = {};
+    // The slots to deal, in hand order then slot order, as hand * 4 + slot.
+    uint8_t openPlace[kBadugiMaxOpen] = {};
     KeepLimits limits[kBadugiLaterDraws][kBadugiMaxHands] = {};
     // A hand typed with all four cards starts every trial with the same cards: its value,
     // and its KeepList when choosing it draws no number, are worked out once.
@@ -101,13 +101,15 @@ public:
 
     const BadugiCounters& Counters(int hand) const { return counters_[hand]; }
     // The cards a hand finished the last trial with (card indexes).
-    const uint8_t* FinalCards(int hand) const { return current_[hand]; }
+    const uint8_t* FinalCards(int hand) const { return HandCards(hand); }
     BadugiValue FinalValue(int hand) const { return values_[hand]; }
 
 private:
     BadugiPlan plan_;
     Deck deck_;
-    uint8_t current_[kBadugiMaxHands][kBadugiHandSize];
+    const uint8_t* HandCards(int hand) const { return &current_[hand * kBadugiHandSize]; }
+
+    uint8_t current_[kBadugiMaxOpen]; // every hand's cards, at hand * 4 + slot
     BadugiValue values_[kBadugiMaxHands];
     BadugiCounters counters_[kBadugiMaxHands];
 };
