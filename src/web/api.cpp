@@ -277,15 +277,20 @@ ApiReply Api::ChooseGame(const std::shared_ptr<Session>& session, const GameInfo
 
 ApiReply Api::Open(const std::shared_ptr<Session>& session, const json& body)
 {
-    std::lock_guard lock(session->mutex);
-    if (session->state != SessionState::Selection)
-        return Refuse(409, "a game is already open in this session");
     if (!body.is_object() || !body.contains("game") || !body["game"].is_string())
         return Refuse(400, "open needs {\"game\": NAME}");
     const GameInfo* game = FindGame(body["game"].get<std::string>());
     if (game == nullptr)
         return Refuse(400, "unknown game: " + Describe(body["game"]));
-    return ChooseGame(session, *game);
+    return OpenGame(session, *game);
+}
+
+ApiReply Api::OpenGame(const std::shared_ptr<Session>& session, const GameInfo& game)
+{
+    std::lock_guard lock(session->mutex);
+    if (session->state != SessionState::Selection)
+        return Refuse(409, "a game is already open in this session");
+    return ChooseGame(session, game);
 }
 
 ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)

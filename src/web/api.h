@@ -37,6 +37,8 @@ public:
     // The calls on one session; the server has found it and checked its token.
     ApiReply State(const std::shared_ptr<Session>& session);
     ApiReply Open(const std::shared_ptr<Session>& session, const nlohmann::json& body);
+    // Open's work once the game is known: refused while the game's form has not landed.
+    ApiReply OpenGame(const std::shared_ptr<Session>& session, const GameInfo& game);
     ApiReply Command(const std::shared_ptr<Session>& session, const nlohmann::json& body);
     ApiReply Cancel(const std::shared_ptr<Session>& session);
     ApiReply Delete(const std::shared_ptr<Session>& session);
