@@ -1,8 +1,8 @@
 #include "web/api.h"
 
-#include <optional>
 #include <vector>
 
+#include "web/control_input.h"
 #include "web/json_io.h"
 
 namespace oddsmill::web {
@@ -16,101 +16,7 @@ namespace {
         return { status, json { { "error", std::move(message) } } };
     }
 
-    // A control named by its numeric id, its id as text, or its field name; null otherwise.
-    const ControlState* ResolveControl(const Dialog& dialog, const json& ref)
-    {
-        if (ref.is_number_integer()) {
-            const int64_t id = ref.get<int64_t>();
-            if (id < 0 || id > 0xFFFF)
-                return nullptr;
-            return dialog.Find(int(id));
-        }
-        if (!ref.is_string())
-            return nullptr;
-        const std::string& text = ref.get_ref<const std::string&>();
-        if (!text.empty() && text.size() <= 5
-            && text.find_first_not_of("0123456789") == std::string::npos)
-            return dialog.Find(std::stoi(text));
-        return dialog.FindByName(text);
-    }
-
-    std::string Describe(const json& ref)
-    {
-        std::string text = ref.is_string() ? ref.get<std::string>() : ref.dump();
-        if (text.size() > 40)
-            text = text.substr(0, 40) + "...";
-        return text;
-    }
-
-    std::string NameOf(const ControlState& state)
-    {
-        return state.control->name != nullptr ? state.control->name
-                                              : std::to_string(state.control->id);
-    }
-
-    struct ControlChange {
-        int id;
-        std::optional<std::u16string> text;
-        std::optional<bool> checked;
-    };
-
-    // Checks every entry of `controls` before anything is written, so a refused command
-    // leaves the dialog as it was.
-    std::optional<ApiReply> CheckControls(
-        const Dialog& dialog, const json& controls, std::vector<ControlChange>& changes)
-    {
-        if (controls.is_null())
-            return std::nullopt;
-        if (!controls.is_array())
-            return Refuse(400, "controls must be an array of {id, text, checked}");
-        for (const json& entry : controls) {
-            if (!entry.is_object() || !entry.contains("id"))
-                return Refuse(400, "each control needs an id");
-            const ControlState* state = ResolveControl(dialog, entry["id"]);
-            if (state == nullptr)
-                return Refuse(400, "unknown control: " + Describe(entry["id"]));
-            ControlChange change { state->control->id, std::nullopt, std::nullopt };
-            if (entry.contains("text")) {
-                const json& text = entry["text"];
-                if (!text.is_string())
-                    return Refuse(400, "the text of " + NameOf(*state) + " must be a string");
-                if (state->control->kind != ControlKind::Edit)
-                    return Refuse(400, NameOf(*state) + " is not an edit");
-                std::u16string wide;
-                if (!Utf8ToUtf16(text.get_ref<const std::string&>(), wide))
-                    return Refuse(400, "the text of " + NameOf(*state) + " is not UTF-8");
-                if (wide.size() > kMaxFieldLength)
-                    return Refuse(400,
-                        NameOf(*state) + " is longer than " + std::to_string(kMaxFieldLength)
-                            + " characters");
-                if (!state->enabled && wide != state->text)
-                    return Refuse(409, NameOf(*state) + " is disabled");
-                change.text = std::move(wide);
-            }
-            if (entry.contains("checked")) {
-                const json& checked = entry["checked"];
-                if (!checked.is_boolean())
-                    return Refuse(400, "checked of " + NameOf(*state) + " must be true or false");
-                if (state->control->kind != ControlKind::CheckBox)
-                    return Refuse(400, NameOf(*state) + " is not a check box");
-                if (!state->enabled && checked.get<bool>() != state->checked)
-                    return Refuse(409, NameOf(*state) + " is disabled");
-                change.checked = checked.get<bool>();
-            }
-            changes.push_back(std::move(change));
-        }
-        return std::nullopt;
-    }
-
-    void ApplyControls(Dialog& dialog, const std::vector<ControlChange>& changes)
-    {
-        for (const ControlChange& change : changes) {
-            if (change.text)
-                dialog.SetText(change.id, std::u16string_view(*change.text));
-            if (change.checked)
-                dialog.SetChecked(change.id, *change.checked);
-        }
-    }
+    ApiReply Refuse(const Refusal& refusal) { return Refuse(refusal.status, refusal.message); }
 
     const GameInfo* GameOfButton(int id)
     {
@@ -318,7 +224,7 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
     std::vector<ControlChange> changes;
     if (auto refused
         = CheckControls(*s.dialog, body.contains("controls") ? body["controls"] : json(), changes))
-        return *refused;
+        return Refuse(*refused);
     const ControlState* target = nullptr;
     if (!isCancel && !isDefault) {
         target = ResolveControl(*s.dialog, ref);

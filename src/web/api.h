@@ -10,13 +10,12 @@
 #include <string_view>
 #include <thread>
 
+#include "web/control_input.h"
 #include "web/run_pool.h"
 #include "web/server.h"
 #include "web/session.h"
 
 namespace oddsmill::web {
-
-constexpr size_t kMaxFieldLength = kInputTextSize - 1; // what the input buffer can hold
 
 // An answer: the HTTP status and the JSON body (for refusals {"error": "..."}).
 struct ApiReply {
