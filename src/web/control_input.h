@@ -16,6 +16,11 @@ constexpr size_t kMaxFieldLength = kInputTextSize - 1; // what the input buffer 
 
 // Why a request is refused: its HTTP status and message.
 struct Refusal {
+    Refusal(int refusalStatus, std::string refusalMessage)
+        : status(refusalStatus)
+        , message(std::move(refusalMessage))
+    {
+    }
     int status;
     std::string message;
 };
