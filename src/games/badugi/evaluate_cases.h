@@ -5,6 +5,7 @@
 // case draws, how often and how a number is read must never change.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 
@@ -276,28 +277,72 @@ inline KeepList KeepFromRanks(const uint8_t positionOfRank[33], uint32_t ranks)
     return keep;
 }
 
-// The evaluator. Four different ranks (cases A1..A4) is the common shape and is worked
-// out here without branches: the lowest card of every suit, found lane by lane; the rest
-// goes through the case table.
+constexpr uint64_t kLaneTop = 0x8000800080008000ULL;
+constexpr uint64_t kLaneOne = 0x0001000100010001ULL;
+
+inline uint32_t FoldLanes(uint64_t lanes)
+{
+    return uint32_t(lanes | lanes >> 16 | lanes >> 32 | lanes >> 48) & 0x1FFF;
+}
+
+inline uint64_t LanesOf(const uint8_t cards[kBadugiHandSize])
+{
+    const auto& codes = kBadugiCardCodes;
+    return codes.lane[cards[0]] | codes.lane[cards[1]] | codes.lane[cards[2]]
+        | codes.lane[cards[3]];
+}
+
+// The value alone from the four suit lanes, every shape at once and without branches (the
+// showdown's hands are as good as random). Four ranks: the lowest card of every suit. Three
+// ranks (one pair, cases E): all three when the singles are in different suits and three or
+// four suits are held; otherwise two cards, the lower single with the pair, or with the
+// higher single when that is lower than the pair (possible only with the singles in
+// different suits, case E4). Two ranks or one: every rank.
+inline BadugiValue ValueOfLanes(uint64_t lanes)
+{
+    const uint32_t l0 = uint32_t(lanes) & 0xFFFF, l1 = uint32_t(lanes >> 16) & 0xFFFF;
+    const uint32_t l2 = uint32_t(lanes >> 32) & 0xFFFF, l3 = uint32_t(lanes >> 48);
+    const uint32_t rankMask = l0 | l1 | l2 | l3;
+    const int rankCount = std::popcount(rankMask);
+    const int suitCount = int(l0 != 0) + int(l1 != 0) + int(l2 != 0) + int(l3 != 0);
+
+    const uint32_t lowest = FoldLanes(lanes & ~((lanes | kLaneTop) - kLaneOne));
+    const BadugiValue four = MakeValue(suitCount, lowest);
+
+    const uint32_t pair = (l0 & l1) | (l0 & l2) | (l0 & l3) | (l1 & l2) | (l1 & l3) | (l2 & l3);
+    const uint32_t singles = rankMask & ~pair;
+    const bool singlesShareSuit = ((l0 & singles) == singles) | ((l1 & singles) == singles)
+        | ((l2 & singles) == singles) | ((l3 & singles) == singles);
+    const uint32_t low = singles & (0u - singles);
+    const uint32_t high = singles ^ low;
+    const uint32_t second = singlesShareSuit ? pair : std::min(pair, high);
+    const BadugiValue three
+        = !singlesShareSuit && suitCount >= 3 ? MakeValue(3, rankMask) : MakeValue(2, low | second);
+
+    const BadugiValue fewer = MakeValue(rankCount, rankMask);
+    return rankCount == 4 ? four : rankCount == 3 ? three : fewer;
+}
+
+// The evaluator. Four different ranks (cases A1..A4) is the common shape and is worked out
+// here without branches: the lowest card of every suit, found lane by lane. The value alone
+// needs no case at all; with a KeepList the other shapes go through the case table, which
+// draws their numbers.
 template <bool kKeep>
 inline BadugiValue Evaluate(const uint8_t cards[kBadugiHandSize], KeepList* keep, Rng* rng)
 {
-    constexpr uint64_t kLaneTop = 0x8000800080008000ULL;
-    constexpr uint64_t kLaneOne = 0x0001000100010001ULL;
-    const auto& codes = kBadugiCardCodes;
-    const uint64_t lanes
-        = codes.lane[cards[0]] | codes.lane[cards[1]] | codes.lane[cards[2]] | codes.lane[cards[3]];
-    const uint32_t rankMask = uint32_t(lanes | lanes >> 16 | lanes >> 32 | lanes >> 48) & 0x1FFF;
-    if (std::popcount(rankMask) != kBadugiHandSize) [[unlikely]]
-        return EvaluateShaped<kKeep>(cards, keep, rng);
-
-    const uint64_t low = lanes & ~((lanes | kLaneTop) - kLaneOne);
-    const uint32_t ranks = uint32_t(low | low >> 16 | low >> 32 | low >> 48) & 0x1FFF;
+    const uint64_t lanes = LanesOf(cards);
+    if (std::popcount(FoldLanes(lanes)) != kBadugiHandSize) [[unlikely]] {
+        if constexpr (kKeep)
+            return EvaluateShaped<true>(cards, keep, rng);
+        else
+            return ValueOfLanes(lanes);
+    }
+    const uint32_t ranks = FoldLanes(lanes & ~((lanes | kLaneTop) - kLaneOne));
     if constexpr (kKeep) {
         uint8_t positionOfRank[33];
         positionOfRank[32] = kKeepNone;
         for (int i = 0; i < kBadugiHandSize; ++i)
-            positionOfRank[codes.aceLow[cards[i]]] = uint8_t(i);
+            positionOfRank[kBadugiCardCodes.aceLow[cards[i]]] = uint8_t(i);
         *keep = KeepFromRanks(positionOfRank, ranks);
     }
     return MakeValue(std::popcount(ranks), ranks);
