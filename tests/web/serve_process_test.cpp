@@ -45,15 +45,17 @@ namespace {
     public:
         ServeProcess(const std::vector<std::string>& args, const std::vector<std::string>& env)
         {
-            int out[2], err[2];
-            EXPECT_EQ(pipe(out), 0);
-            EXPECT_EQ(pipe(err), 0);
+            int outPipe[2], errPipe[2];
+            EXPECT_EQ(pipe(outPipe), 0);
+            EXPECT_EQ(pipe(errPipe), 0);
             posix_spawn_file_actions_t actions;
             posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-            posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-            posix_spawn_file_actions_addclose(&actions, out[0]);
-            posix_spawn_file_actions_addclose(&actions, err[0]);
+            posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+            posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
+            posix_spawn_file_actions_addclose(&actions, outPipe[0]);
+            posix_spawn_file_actions_addclose(&actions, errPipe[0]);
+            posix_spawn_file_actions_addclose(&actions, outPipe[1]);
+            posix_spawn_file_actions_addclose(&actions, errPipe[1]);
             std::vector<std::string> argvText = { ODDSMILL_BINARY, "serve" };
             argvText.insert(argvText.end(), args.begin(), args.end());
             std::vector<char*> argv;
@@ -69,10 +71,10 @@ namespace {
                 posix_spawn(&pid_, ODDSMILL_BINARY, &actions, nullptr, argv.data(), envp.data()),
                 0);
             posix_spawn_file_actions_destroy(&actions);
-            close(out[1]);
-            close(err[1]);
-            out_ = out[0];
-            err_ = err[0];
+            close(outPipe[1]);
+            close(errPipe[1]);
+            out_ = outPipe[0];
+            err_ = errPipe[0];
         }
 
         ~ServeProcess()
