@@ -45,7 +45,7 @@ namespace {
             SCOPED_TRACE(game.name);
             ASSERT_EQ(rows.count(game.name), 1u);
             if (game.formProc == nullptr) {
-                EXPECT_EQ(rows.at(game.name), "available "); // "not available yet"
+                EXPECT_EQ(rows.at(game.name), "not "); // "not available yet"
                 continue;
             }
             // Every trial of the ten million ran (a range hand rounds them to its combos).
