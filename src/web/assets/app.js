@@ -64,6 +64,10 @@ function showError(error) {
     endLaunch();
     return;
   }
+  if (error instanceof TypeError) {
+    notice('Oddsmill does not answer: has its server stopped? Start it again and reload.');
+    return;
+  }
   notice(error.message || String(error));
 }
 
