@@ -48,6 +48,7 @@ void ShowDrawStandardHelp(Shell& shell);
 // KeepList entry j may have and still be kept (every bit up to its standard entry's rank).
 struct KeepLimits {
     uint16_t allowed[kBadugiHandSize];
+    bool rejects; // false when every entry is the king, which never rejects a card
 };
 
 constexpr KeepLimits LimitsOf(const DrawStandard& standard)
@@ -56,6 +57,7 @@ constexpr KeepLimits LimitsOf(const DrawStandard& standard)
     for (int j = 0; j < kBadugiHandSize; ++j) {
         const int limit = AceLow(standard.ranks[kBadugiHandSize - 1 - j]);
         limits.allowed[j] = uint16_t((2u << limit) - 1);
+        limits.rejects = limits.rejects || limits.allowed[j] != 0x1FFF;
     }
     return limits;
 }
@@ -111,6 +113,16 @@ inline uint32_t PackDiscards(KeepList keep, uint32_t ranks, const KeepLimits& li
 {
     // Entry j holds the j-th lowest kept rank, which fails when fewer than j + 1 kept ranks
     // are allowed by its limit.
+    // An entry past the size holds 255, whose bit 7 falls outside the four positions.
+    uint32_t named = 0;
+    for (int j = 0; j < kBadugiHandSize; ++j)
+        named |= 1u << (KeepEntry(keep, j) & 7);
+    named &= 0xF;
+    if (!limits.rejects) {
+        count = kBadugiHandSize - std::popcount(named);
+        return badugi_discards::kUnnamed.list[named];
+    }
+
     const int size = std::popcount(ranks);
     uint32_t failedFromTop = 0; // bit k: entry 3 - k fails
     for (int j = 0; j < kBadugiHandSize; ++j) {
@@ -118,11 +130,6 @@ inline uint32_t PackDiscards(KeepList keep, uint32_t ranks, const KeepLimits& li
             = uint32_t(j < size) & uint32_t(std::popcount(ranks & limits.allowed[j]) <= j);
         failedFromTop |= fails << (kBadugiHandSize - 1 - j);
     }
-    // An entry past the size holds 255, whose bit 7 falls outside the four positions.
-    uint32_t named = 0;
-    for (int j = 0; j < kBadugiHandSize; ++j)
-        named |= 1u << (KeepEntry(keep, j) & 7);
-    named &= 0xF;
     const uint32_t thrownKept = badugi_discards::PackBytes(__builtin_bswap32(keep), failedFromTop);
     const int failed = std::popcount(failedFromTop);
     const uint64_t list
