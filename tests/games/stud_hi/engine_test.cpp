@@ -2,6 +2,8 @@
 // Deck too small, and the range hand's walk through its combinations.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "games/stud_hi/stud_hi_sim.h"
 #include "stud_hi_test_util.h"
 
@@ -125,6 +127,20 @@ namespace {
         MakeRangeHand(*empty, "7c", {});
         Simulate(*empty);
         EXPECT_EQ(empty->status, kStudEmptyRange);
+    }
+
+    TEST(SimulateStudHi, ACancelledRunWritesNoFigures)
+    {
+        auto sim = MakeSim({ "Ah Kh", "Qs Qd" }, "", 100000);
+        std::atomic<bool> cancel { true };
+        RunControl control;
+        control.cancel = &cancel;
+        Rng launch;
+        Trace trace;
+        SimulateStudHi(*sim, launch, control, trace);
+        EXPECT_EQ(sim->status, kStatusCancelled);
+        EXPECT_EQ(sim->trialsRun, 0u);
+        EXPECT_EQ(sim->hands[0].ev, 0.0);
     }
 
     TEST(SimulateStudHi, ResultsDependOnTheRunKeyNotOnTheThreads)
