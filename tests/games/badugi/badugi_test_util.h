@@ -55,14 +55,14 @@ inline DrawStandard StandardOf(std::string_view ranks)
     return standard;
 }
 
-struct HandSpec {
+struct HandInput {
     std::string cards; // typed cards, "" for a hand typed as "0"
     std::string draw2; // standard ranks, highest first
     std::string draw3;
 };
 
 // A simulation record of these hands and dead cards, as a run would fill it.
-inline void FillSim(BadugiSim& sim, const std::vector<HandSpec>& hands, std::string_view dead,
+inline void FillSim(BadugiSim& sim, const std::vector<HandInput>& hands, std::string_view dead,
     int trials, int draws)
 {
     sim = BadugiSim {};

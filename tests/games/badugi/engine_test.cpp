@@ -15,7 +15,7 @@ namespace oddsmill {
 namespace {
 
     using test::FillSim;
-    using test::HandSpec;
+    using test::HandInput;
     using test::IndexOf;
 
     // Collects what the engine traces.
@@ -146,7 +146,7 @@ namespace {
     TEST(BadugiEngine, SetupTraceAndDuplicates)
     {
         struct Case {
-            std::vector<HandSpec> hands;
+            std::vector<HandInput> hands;
             const char* dead;
             int status;
             const char* duplicate;
@@ -278,7 +278,7 @@ namespace {
     TEST(BadugiEngine, ResultDoesNotDependOnThreads)
     {
         BadugiSim a, b;
-        const std::vector<HandSpec> hands
+        const std::vector<HandInput> hands
             = { { "Ah 2c", "Q8", "KJ" }, { "8h Jc Qd", "K", "K" }, { "Td Jh Qc Ks", "", "" } };
         FillSim(a, hands, "2s 9h Th", 50000, 3);
         FillSim(b, hands, "2s 9h Th", 50000, 3);
@@ -318,7 +318,7 @@ namespace {
     TEST(BadugiEngine, SixOpenHandsOverThreeDrawsRunOutOfCards)
     {
         BadugiSim sim;
-        const HandSpec open = { "", "2222", "2222" }; // throws nearly everything
+        const HandInput open = { "", "2222", "2222" }; // throws nearly everything
         FillSim(sim, { open, open, open, open, open, open }, "", 5000, 3);
         Simulate(sim);
         EXPECT_EQ(sim.status, kBadugiDeckOut);
