@@ -43,8 +43,8 @@ uint32_t Shell::ReadUnsigned(int id, bool* ok)
 
 RunControl Shell::BeginRun(uint64_t trials)
 {
-    // A cancel left over from the previous run must not stop this one.
-    options.cancel.store(false);
+    // The cancel flag is left as it is: the front end clears it when it starts the run, so a
+    // cancel that comes while the form is still being read is not lost.
     options.progress.store(0);
     options.progressTotal.store(trials);
     RunControl control;

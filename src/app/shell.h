@@ -41,7 +41,7 @@ struct RunOptions {
     int threads = 0;  // 0: every hardware thread
     std::atomic<uint64_t> progress{0};  // trials done in the current run
     std::atomic<uint64_t> progressTotal{0};  // trials the current run will do
-    std::atomic<bool> cancel{false};
+    std::atomic<bool> cancel{false};  // cleared by the front end that starts a run
 };
 
 class Shell {
@@ -70,7 +70,7 @@ public:
     char16_t* ReadField(int id);
     // Reads a field of the current form as an unsigned number (see Dialog::GetUnsigned).
     uint32_t ReadUnsigned(int id, bool* ok);
-    // The RunControl of a run started now: resets progress and cancel's effect is live.
+    // The RunControl of a run started now: resets progress; the cancel flag stays as it is.
     RunControl BeginRun(uint64_t trials);
 };
 

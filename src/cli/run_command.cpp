@@ -20,16 +20,14 @@ namespace {
 
     constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
-    // The cancel flag of the run in progress, and whether Ctrl+C was pressed. Storing to a
-    // lock-free atomic is safe in a signal handler.
+    // The cancel flag of the run in progress. Storing to a lock-free atomic is safe in a
+    // signal handler.
     std::atomic<std::atomic<bool>*> gCancelFlag { nullptr };
-    std::atomic<bool> gInterrupted { false };
     static_assert(std::atomic<bool>::is_always_lock_free);
     static_assert(std::atomic<std::atomic<bool>*>::is_always_lock_free);
 
     extern "C" void OnInterrupt(int)
     {
-        gInterrupted.store(true);
         if (std::atomic<bool>* flag = gCancelFlag.load())
             flag->store(true);
     }
@@ -39,7 +37,6 @@ namespace {
     public:
         explicit InterruptCancels(std::atomic<bool>& flag)
         {
-            gInterrupted.store(false);
             gCancelFlag.store(&flag);
             struct sigaction action = {};
             action.sa_handler = OnInterrupt;
@@ -79,10 +76,6 @@ namespace {
         {
             std::unique_lock lock(mutex);
             while (!ended.wait_for(lock, kProgressInterval, [&] { return finished; })) {
-                // The run clears its cancel flag when it begins; a Ctrl+C pressed while it
-                // was still reading the form must not be lost to that.
-                if (gInterrupted.load())
-                    shell.options.cancel.store(true);
                 if (showProgress)
                     bar.Update(shell.options.progress.load(), shell.options.progressTotal.load());
             }

@@ -33,12 +33,9 @@ namespace {
 
 } // namespace
 
-constexpr auto kKeeperPeriod = std::chrono::milliseconds(20);
-
 Api::Api(const ServerLimits& limits, int threads)
     : sessions_(limits.maxSessions, limits.sessionIdle, threads)
     , maxRuns_(limits.maxRuns)
-    , keeper_([this] { KeepCancels(); })
     , pool_(limits.maxRuns)
 {
 }
@@ -56,26 +53,9 @@ void Api::Shutdown()
             RequestCancel(*session);
     }
     pool_.Shutdown(); // refuses new runs, waits for the cancelled ones
-    keeperWake_.notify_all();
-    keeper_.join();
 }
 
-void Api::RequestCancel(Session& session)
-{
-    session.cancelRequested.store(true);
-    session.shell.options.cancel.store(true);
-}
-
-void Api::KeepCancels()
-{
-    std::unique_lock lock(activeMutex_);
-    while (!stopping_ || !active_.empty()) {
-        keeperWake_.wait_for(lock, kKeeperPeriod);
-        for (const auto& session : active_)
-            if (session->cancelRequested.load())
-                session->shell.options.cancel.store(true);
-    }
-}
+void Api::RequestCancel(Session& session) { session.shell.options.cancel.store(true); }
 
 ApiReply Api::CreateSession()
 {
@@ -246,7 +226,7 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
     }
     if (s.state == SessionState::Form && s.game != nullptr && id == s.game->startId) {
         // The pool takes the run before anything changes, so a refusal changes nothing.
-        s.cancelRequested.store(false);
+        s.shell.options.cancel.store(false);
         {
             std::lock_guard activeLock(activeMutex_);
             if (stopping_)
@@ -263,8 +243,6 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
         }
         // The run waits for this request to release the session before it begins.
         ApplyControls(*s.dialog, changes);
-        if (!s.cancelRequested.load())
-            s.shell.options.cancel.store(false);
         s.shell.options.progress.store(0);
         s.shell.options.progressTotal.store(0);
         s.state = SessionState::Running;

@@ -54,7 +54,6 @@ private:
     ApiReply StartRun(const std::shared_ptr<Session>& session);
     void FinishRun(const std::shared_ptr<Session>& session);
     void RequestCancel(Session& session);
-    void KeepCancels();
     nlohmann::json StateJson(Session& session);
 
     SessionTable sessions_;
@@ -62,11 +61,7 @@ private:
     // The sessions whose run is on, also those closed meanwhile (no longer in the table).
     std::mutex activeMutex_;
     std::set<std::shared_ptr<Session>> active_;
-    // A run clears its cancel flag when it begins (after reading the form), so a cancel
-    // that came before then would be lost: the keeper sets the flag again until the run ends.
-    std::condition_variable keeperWake_;
     bool stopping_ = false; // guarded by activeMutex_
-    std::thread keeper_;
     RunPool pool_; // last: destroyed (and joined) first
 };
 

@@ -58,7 +58,6 @@ struct Session {
     CapturedClipboard clipboard;
     std::atomic<Clock::rep> lastUsed { 0 }; // of the last request, for the idle expiry
     std::atomic<bool> running { false }; // mirrors state == Running, readable without mutex
-    std::atomic<bool> cancelRequested { false }; // of the current run; see Api's keeper
     Clock::time_point runStarted, runEnded;
     bool hasRun = false; // a run has started in this launch
     bool endAfterRun = false; // the form was closed while its run went on

@@ -46,22 +46,19 @@ namespace {
         EXPECT_FALSE(ok);
     }
 
-    TEST(Shell, BeginRunResetsProgressAndCancel)
+    TEST(Shell, BeginRunResetsProgressAndKeepsAnEarlyCancel)
     {
         Shell shell;
         shell.options.threads = 3;
         shell.options.progress = 777;
         shell.options.progressTotal = 888;
-        shell.options.cancel = true; // left over from the previous run
+        shell.options.cancel = true; // pressed while the form was being read
         const RunControl control = shell.BeginRun(100000);
         EXPECT_EQ(control.threads, 3);
         EXPECT_EQ(control.progress, &shell.options.progress);
         EXPECT_EQ(control.cancel, &shell.options.cancel);
         EXPECT_EQ(shell.options.progress.load(), 0u);
         EXPECT_EQ(shell.options.progressTotal.load(), 100000u);
-        EXPECT_FALSE(shell.options.cancel.load());
-        // A cancel during the run is seen through the control.
-        shell.options.cancel = true;
         EXPECT_TRUE(control.cancel->load());
     }
 
