@@ -2,6 +2,7 @@
 // fixed outcomes, and invariants of whole runs.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -313,6 +314,20 @@ namespace {
             for (const CardSlot& slot : sim.hands[h].slots)
                 EXPECT_EQ(slot.card, nullptr);
         }
+    }
+
+    TEST(BadugiEngine, ACancelledRunReportsItsStatus)
+    {
+        BadugiSim sim;
+        FillSim(sim, { { "Ah 2c", "", "" }, { "3d", "", "" } }, "", 100000, 1);
+        std::atomic<bool> cancel { true };
+        Rng launch;
+        RunControl control;
+        control.threads = 2;
+        control.cancel = &cancel;
+        Trace silent;
+        SimulateBadugi(sim, launch, control, silent);
+        EXPECT_EQ(sim.status, kStatusCancelled);
     }
 
     TEST(BadugiEngine, SixOpenHandsOverThreeDrawsRunOutOfCards)
