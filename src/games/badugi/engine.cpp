@@ -14,12 +14,11 @@ namespace oddsmill {
 
 namespace {
 
-    // Bits 16..23 of a value: 1 four cards, 2 three cards, anything else two or one.
-    inline int SizeClassOf(BadugiValue value)
-    {
-        const uint32_t size = (value >> 16) & 0xFF;
-        return size == 1 ? kSizeBadugi : size == 2 ? kSizeThree : kSizeShort;
-    }
+    // Bits 16..23 of a value: 1 four cards, 2 three cards, anything else two or one (every
+    // value the evaluator gives has 1 to 4 there).
+    constexpr uint8_t kSizeClassOf[8] = { kSizeShort, kSizeBadugi, kSizeThree, kSizeShort,
+        kSizeShort, kSizeShort, kSizeShort, kSizeShort };
+    inline int SizeClassOf(BadugiValue value) { return kSizeClassOf[(value >> 16) & 7]; }
 
     inline uint8_t DealIndex(Deck& deck, Rng& rng)
     {
@@ -195,11 +194,11 @@ int BadugiKernel::RunTrial(Rng& rng)
     for (int h = 0; h < plan_.handCount; ++h) {
         const BadugiValue value = values_[h];
         BadugiCounters& c = counters_[h];
-        const bool lost = LowBeats(best, value);
-        const bool tied = !lost && sharers != 0;
-        const int outcome = lost ? kOutcomeLose : tied ? kOutcomeTie : kOutcomeWin;
-        ++c.byOutcome[outcome][SizeClassOf(value)];
-        c.tiesBySize[tied ? sharers : 0] += tied;
+        // Without branches: win 0, lose 1, tie 2; a hand that did not tie adds nothing.
+        const uint32_t lost = LowBeats(best, value);
+        const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
+        ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
+        c.tiesBySize[sharers] += tied;
     }
 
     // Step 5. Give back every card dealt in this trial.
