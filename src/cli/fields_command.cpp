@@ -7,7 +7,7 @@
 
 #include "cli/commands.h"
 #include "cli/field_labels.h"
-#include "cli/text_utf.h"
+#include "app/text_utf.h"
 
 namespace oddsmill::cli {
 

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "cli/text_utf.h"
+#include "app/text_utf.h"
 #include "resources/templates.h"
 
 namespace oddsmill::cli {

@@ -1,7 +1,7 @@
 // Run figures as JSON.
 #include "cli/json_figures.h"
 
-#include "cli/text_utf.h"
+#include "app/text_utf.h"
 
 namespace oddsmill::cli {
 

@@ -12,7 +12,7 @@
 #include "cli/commands.h"
 #include "cli/json_figures.h"
 #include "cli/progress_bar.h"
-#include "cli/text_utf.h"
+#include "app/text_utf.h"
 
 namespace oddsmill::cli {
 

@@ -99,7 +99,7 @@ json Api::StateJson(Session& session)
     if (!running && session.dialog != nullptr) {
         body["controls"] = ControlsToJson(*session.dialog);
         if (session.game != nullptr) {
-            body["output"] = Utf16ToUtf8(session.dialog->Text(session.game->outputId));
+            body["output"] = ToUtf8(session.dialog->Text(session.game->outputId));
             body["figures"] = FiguresToJson(session.shell.figures);
         }
     }
@@ -262,7 +262,7 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
     json reply = StateJson(s);
     reply["handled"] = handled;
     if (s.clipboard.Taken())
-        reply["clipboard"] = Utf16ToUtf8(s.clipboard.Text());
+        reply["clipboard"] = ToUtf8(s.clipboard.Text());
     return { 200, std::move(reply) };
 }
 

@@ -57,7 +57,7 @@ std::optional<Refusal> CheckControls(
             if (state->control->kind != ControlKind::Edit)
                 return Refusal(400, NameOf(*state) + " is not an edit");
             std::u16string wide;
-            if (!Utf8ToUtf16(text.get_ref<const std::string&>(), wide))
+            if (!FromUtf8(text.get_ref<const std::string&>(), wide))
                 return Refusal(400, "the text of " + NameOf(*state) + " is not UTF-8");
             if (wide.size() > kMaxFieldLength)
                 return Refusal(400,

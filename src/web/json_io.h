@@ -8,14 +8,10 @@
 
 #include "app/dialog.h"
 #include "app/figures.h"
+#include "app/text_utf.h"
 #include "resources/templates.h"
 
 namespace oddsmill::web {
-
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(std::u16string_view text);
-// UTF-8 to UTF-16; false (and `out` unspecified) when `text` is not well-formed UTF-8.
-bool Utf8ToUtf16(std::string_view text, std::u16string& out);
 
 // "static", "edit", "checkbox", "button", "group", "output".
 const char* ControlKindName(ControlKind kind);

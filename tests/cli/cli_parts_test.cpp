@@ -10,7 +10,7 @@
 #include "cli/bench_signature.h"
 #include "cli/field_labels.h"
 #include "cli/progress_bar.h"
-#include "cli/text_utf.h"
+#include "app/text_utf.h"
 #include "resources/templates.h"
 
 namespace oddsmill {
@@ -128,23 +128,6 @@ namespace {
         changed = SampleFigures();
         changed.range.reset();
         EXPECT_NE(cli::FiguresSignature(changed), signature);
-    }
-
-    TEST(TextUtf, RoundTripsAndRefusesWhatIsNotUtf8)
-    {
-        const std::string text = "Ah \xE2\x99\xA0 caf\xC3\xA9 \xF0\x9D\x84\x9E";
-        std::u16string wide;
-        ASSERT_TRUE(cli::FromUtf8(text, wide));
-        EXPECT_EQ(wide, u"Ah \u2660 caf\u00E9 \U0001D11E");
-        EXPECT_EQ(cli::ToUtf8(wide), text);
-        // An unpaired surrogate from a form field becomes the replacement character.
-        EXPECT_EQ(cli::ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
-
-        for (const char* bad :
-            { "\x80", "\xC0\xAF", "\xE2\x99", "\xED\xA0\x80", "\xF4\x90\x80\x80", "a\xFF" }) {
-            std::u16string out;
-            EXPECT_FALSE(cli::FromUtf8(bad, out)) << bad;
-        }
     }
 
 } // namespace

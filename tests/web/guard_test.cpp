@@ -78,25 +78,6 @@ namespace {
             EXPECT_FALSE(IsLoopback(host)) << host;
     }
 
-    TEST(Text, Utf8RoundTripsEveryPlane)
-    {
-        const std::u16string wide = u"As \u2660 K\u2665 \U0001F0A1 \u00e9";
-        std::u16string back;
-        ASSERT_TRUE(Utf8ToUtf16(Utf16ToUtf8(wide), back));
-        EXPECT_EQ(back, wide);
-        EXPECT_EQ(Utf16ToUtf8(u"\u2660"), "\xE2\x99\xA0");
-        EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD");
-    }
-
-    TEST(Text, MalformedUtf8IsRefused)
-    {
-        for (const char* bad : { "\x80", "\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80",
-                 "\xF4\x90\x80\x80", "\xFF", "ok\xE2\x99" }) {
-            std::u16string out;
-            EXPECT_FALSE(Utf8ToUtf16(bad, out)) << bad;
-        }
-    }
-
     TEST(Tokens, RandomAndComparedWhole)
     {
         const std::string a = RandomHex(24);

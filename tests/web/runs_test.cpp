@@ -38,8 +38,8 @@ namespace {
         game.formProc(shell, dialog, { MessageKind::Command, game.exampleId });
         game.formProc(shell, dialog, { MessageKind::Command, game.startId });
         Reference reference;
-        reference.plain = Utf16ToUtf8(shell.reports.plainReport);
-        reference.forum = Utf16ToUtf8(shell.reports.forumReport);
+        reference.plain = ToUtf8(shell.reports.plainReport);
+        reference.forum = ToUtf8(shell.reports.forumReport);
         reference.hands = shell.figures.valid ? shell.figures.hands.size() : 0;
         return reference;
     }

@@ -1,9 +1,9 @@
 // UTF-8 <-> UTF-16 for field texts and reports.
-#include "cli/text_utf.h"
+#include "app/text_utf.h"
 
 #include <cstdint>
 
-namespace oddsmill::cli {
+namespace oddsmill {
 
 namespace {
 
@@ -98,4 +98,4 @@ bool FromUtf8(std::string_view text, std::u16string& out)
     return true;
 }
 
-} // namespace oddsmill::cli
+} // namespace oddsmill
