@@ -9,6 +9,7 @@
 
 #include "app/report.h"
 #include "app/shell.h"
+#include "games/report_parts.h"
 
 namespace oddsmill {
 
@@ -86,11 +87,7 @@ namespace {
             const BadugiHand& hand = sim.hands[j];
             HandFigures h;
             h.index = j;
-            for (int k = 0; k < kBadugiHandSize; ++k) {
-                if (k > 0)
-                    h.cards += ' ';
-                h.cards += hand.slots[k].shortText;
-            }
+            h.cards = SlotTexts(hand.slots, kBadugiHandSize);
             h.ev = hand.ev;
             h.win = hand.winPct;
             h.lose = hand.losePct;
@@ -123,17 +120,7 @@ void ComposeBadugiReport(
     FormatText(forum, kReportCapacity, "%s", plain);
 
     // 2, 3. The dead cards differ between the versions; what follows them does not.
-    size_t mark = std::strlen(plain);
-    if (sim.deadCount == 0) {
-        AppendText(plain, kReportCapacity, "none\n\n");
-    } else {
-        for (int i = 0; i < sim.deadCount; ++i) {
-            AppendFormat(plain, kReportCapacity, "%s ", sim.dead[i].shortText);
-            AppendFormat(forum, kReportCapacity, "%s ", sim.dead[i].forumText);
-        }
-        mark = std::strlen(plain);
-        AppendText(plain, kReportCapacity, "\n\n");
-    }
+    const size_t mark = AppendDeadCards(sim.dead, sim.deadCount, plain, forum);
 
     // 4. The standards, with later draws only.
     if (sim.draws >= 2)

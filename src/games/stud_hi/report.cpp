@@ -3,6 +3,7 @@
 
 #include "app/report.h"
 #include "games/stud_hi/stud_hi.h"
+#include "games/report_parts.h"
 
 namespace oddsmill {
 
@@ -15,17 +16,7 @@ void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* 
     AppendText(forum, kReportCapacity, plain);
     // From the mark on, both versions read the same: the dead-card line's ending and the
     // range description.
-    size_t mark = std::strlen(plain);
-    if (sim.deadCount > 0) {
-        for (int d = 0; d < sim.deadCount; ++d) {
-            AppendFormat(plain, kReportCapacity, "%s ", sim.dead[d].shortText);
-            AppendFormat(forum, kReportCapacity, "%s ", sim.dead[d].forumText);
-        }
-        mark = std::strlen(plain);
-        AppendText(plain, kReportCapacity, "\n\n");
-    } else {
-        AppendText(plain, kReportCapacity, "none\n\n");
-    }
+    const size_t mark = AppendDeadCards(sim.dead, sim.deadCount, plain, forum);
     if (sim.rangeHand)
         DescribeRange(inputs, plain, kReportCapacity);
     AppendText(forum, kReportCapacity, plain + mark);
@@ -63,11 +54,7 @@ void FillStudHiFigures(const StudHiSim& sim, RunFigures& figures)
         const StudHand& hand = sim.hands[h];
         HandFigures f;
         f.index = h;
-        for (int s = 0; s < kStudHandSlots; ++s) {
-            if (s > 0)
-                f.cards += ' ';
-            f.cards += hand.slots[s].shortText;
-        }
+        f.cards = SlotTexts(hand.slots, kStudHandSlots);
         f.ev = hand.ev;
         f.win = hand.winPct;
         f.lose = hand.losePct;

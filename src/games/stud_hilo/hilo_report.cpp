@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/report.h"
+#include "games/report_parts.h"
 
 namespace oddsmill {
 
@@ -40,11 +41,7 @@ namespace {
             const HiLoPercentages& p = hand.pct;
             HandFigures f;
             f.index = h;
-            for (int s = 0; s < kStudHandSlots; ++s) {
-                if (s > 0)
-                    f.cards += ' ';
-                f.cards += hand.slots[s].shortText;
-            }
+            f.cards = SlotTexts(hand.slots, kStudHandSlots);
             f.ev = p.ev;
             f.win = p.hiWin;
             f.lose = p.hiLose;
@@ -104,17 +101,7 @@ void ReportStudHiLo(
     AppendFormat(plain, kReportCapacity, "7 card stud/8 sim, %d trials\n", sim.trials);
     AppendText(plain, kReportCapacity, "Dead cards: ");
     std::strcpy(forum, plain);
-    size_t mark = std::strlen(plain);
-    if (sim.deadCount > 0) {
-        for (int d = 0; d < sim.deadCount; ++d) {
-            AppendFormat(plain, kReportCapacity, "%s ", sim.dead[d].shortText);
-            AppendFormat(forum, kReportCapacity, "%s ", sim.dead[d].forumText);
-        }
-        mark = std::strlen(plain);
-        AppendText(plain, kReportCapacity, "\n\n");
-    } else {
-        AppendText(plain, kReportCapacity, "none\n\n");
-    }
+    const size_t mark = AppendDeadCards(sim.dead, sim.deadCount, plain, forum);
     if (sim.rangeHand)
         AppendHiLoRangeLine(inputs, low, plain, kReportCapacity);
     AppendText(forum, kReportCapacity, plain + mark);

@@ -4,6 +4,7 @@
 
 #include "app/report.h"
 #include "games/triple_draw/triple_draw.h"
+#include "games/report_parts.h"
 
 namespace oddsmill {
 
@@ -128,13 +129,8 @@ namespace {
         AppendText(plain, kReportCapacity, "Dead cards: ");
         FormatText(forum, kReportCapacity, "%s", plain);
 
-        for (int i = 0; i < sim.deadCount; ++i) {
-            AppendFormat(plain, kReportCapacity, "%s ", sim.dead[i].shortText);
-            AppendFormat(forum, kReportCapacity, "%s ", sim.dead[i].forumText);
-        }
         // From here the two versions receive the same text until the result lines.
-        const size_t afterDead = std::char_traits<char>::length(plain);
-        AppendText(plain, kReportCapacity, sim.deadCount != 0 ? "\n\n" : "none\n\n");
+        const size_t afterDead = AppendDeadCards(sim.dead, sim.deadCount, plain, forum);
         if (sim.draws >= 2)
             AppendStandards(plain, sim, taken);
         AppendText(forum, kReportCapacity, plain + afterDead);
@@ -165,11 +161,7 @@ namespace {
             const TripleDrawHand& hand = sim.hands[h];
             HandFigures& out = figures.hands.emplace_back();
             out.index = h;
-            for (int p = 0; p < kTripleDrawHandSize; ++p) {
-                if (p != 0)
-                    out.cards += ' ';
-                out.cards += hand.slots[p].shortText;
-            }
+            out.cards = SlotTexts(hand.slots, kTripleDrawHandSize);
             out.ev = hand.ev;
             out.win = hand.win;
             out.lose = hand.lose;

@@ -1,0 +1,20 @@
+// Pieces of the report that the four games write alike.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "cards/card.h"
+
+namespace oddsmill {
+
+// Ends the "Dead cards: " line both texts end with: each dead card's short text and a blank
+// into plain, its forum text and a blank into forum; then "\n\n" (or "none\n\n" without dead
+// cards) into plain only. Returns the offset in plain from which both versions read the
+// same; the caller copies that passage into forum once it has written all of it.
+size_t AppendDeadCards(const CardSlot* dead, int deadCount, char* plain, char* forum);
+
+// The slots' short texts separated by blanks ("xx xx 7c 7s Tc -- --"), for the run figures.
+std::string SlotTexts(const CardSlot* slots, int count);
+
+}  // namespace oddsmill
