@@ -8,6 +8,21 @@
 
 namespace oddsmill {
 
+class Shell;
+
+// The message of a run stopped by Cancel or Ctrl+C.
+constexpr char kCancelledMessage[] = "Error: run cancelled";
+
+// Shows an error or help message as the plain text alone, so both copy buttons give it.
+void ShowError(Shell& shell, const char* message);
+
+// Turns an engine status into its message: 1 "Error: duplicate card: Ah" for the card
+// (dupRank, dupSuit), 2 `deckRanOutMessage` (each family of games words it its own way), the
+// driver's cancel kCancelledMessage, and any other failure `otherMessage`. Returns false, and
+// shows nothing, for success (0).
+bool ShowEngineFailure(Shell& shell, int status, int dupRank, int dupSuit,
+                       const char* deckRanOutMessage, const char* otherMessage);
+
 // Ends the "Dead cards: " line both texts end with: each dead card's short text and a blank
 // into plain, its forum text and a blank into forum; then "\n\n" (or "none\n\n" without dead
 // cards) into plain only. Returns the offset in plain from which both versions read the

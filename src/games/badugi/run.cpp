@@ -6,6 +6,7 @@
 #include "cards/text.h"
 #include "games/badugi/badugi.h"
 #include "games/badugi/report.h"
+#include "games/report_parts.h"
 
 namespace oddsmill {
 
@@ -18,9 +19,7 @@ namespace {
     constexpr char kTooManyCards[] = "Error: hand containing more than 4 cards";
     constexpr char kDeckOutMessage[] = "Error: deck ran out of cards, probably too many dead "
                                        "cards? Shuffling discards is not yet supported.";
-    constexpr char kCancelledMessage[] = "Error: run cancelled";
 
-    void ShowError(Shell& shell, const char* message) { ShowReport(shell, message, nullptr); }
 
     // A hand box that holds exactly "0": a hand given with no known card.
     bool IsZeroHand(const char16_t* text) { return text[0] == u'0' && text[1] == u'\0'; }
@@ -134,24 +133,10 @@ void RunBadugi(Shell& shell)
     if (form != nullptr)
         form->Enable(kStart, true);
 
-    switch (sim->status) {
-    case kBadugiOk:
-        break;
-    case kBadugiDuplicate: {
-        char card[kShortTextSize];
-        CardShortText(sim->dupRank, sim->dupSuit, card);
-        char message[kReportCapacity];
-        FormatText(message, sizeof message, "Error: duplicate card: %s", card);
-        ShowError(shell, message);
+    static_assert(kBadugiDuplicate == 1 && kBadugiDeckOut == 2);
+    if (ShowEngineFailure(
+            shell, sim->status, sim->dupRank, sim->dupSuit, kDeckOutMessage, kCancelledMessage))
         return;
-    }
-    case kBadugiDeckOut:
-        ShowError(shell, kDeckOutMessage);
-        return;
-    default:
-        ShowError(shell, kCancelledMessage);
-        return;
-    }
     ShowBadugiReport(shell, *sim, input);
 }
 

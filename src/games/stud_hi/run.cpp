@@ -5,14 +5,13 @@
 #include "app/report.h"
 #include "games/stud_hi/stud_hi.h"
 #include "games/stud_range/stud_input.h"
+#include "games/report_parts.h"
 
 namespace oddsmill {
 
 namespace {
 
-    constexpr char kCancelledMessage[] = "Error: run cancelled";
 
-    void ShowError(Shell& shell, const char* message) { ShowReport(shell, message, nullptr); }
 
     // Reads the form into the record; the message of the first failed check, or null.
     const char* ReadStudHiForm(Shell& shell, StudHiSim& sim, RangeInputs& inputs)
@@ -57,25 +56,10 @@ void RunStudHi(Shell& shell)
     SimulateStudHi(*sim, shell);
     shell.currentForm->Enable(stud_hi_ids::kStart, true);
 
-    switch (sim->status) {
-    case kStudOk:
-        break;
-    case kStudDuplicate: {
-        char message[kLineCapacity];
-        FormatDuplicateMessage(sim->dupRank, sim->dupSuit, message, sizeof message);
-        ShowError(shell, message);
+    static_assert(kStudDuplicate == 1 && kStudDeckRanOut == 2);
+    if (ShowEngineFailure(shell, sim->status, sim->dupRank, sim->dupSuit, kDeckRanOutMessage,
+            kEmptyRangeMessage))
         return;
-    }
-    case kStudDeckRanOut:
-        ShowError(shell, kDeckRanOutMessage);
-        return;
-    case kStatusCancelled:
-        ShowError(shell, kCancelledMessage);
-        return;
-    default:
-        ShowError(shell, kEmptyRangeMessage);
-        return;
-    }
 
     auto plain = std::make_unique<char[]>(kReportCapacity);
     auto forum = std::make_unique<char[]>(kReportCapacity);

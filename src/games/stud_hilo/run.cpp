@@ -8,6 +8,7 @@
 #include "games/stud_range/low_range.h"
 #include "games/stud_range/range_categories.h"
 #include "games/stud_range/stud_input.h"
+#include "games/report_parts.h"
 
 namespace oddsmill {
 
@@ -15,9 +16,7 @@ namespace {
 
     using namespace stud_hilo_ids;
 
-    constexpr char kCancelledMessage[] = "Error: run cancelled";
 
-    void ShowError(Shell& shell, const char* message) { ShowReport(shell, message, nullptr); }
 
     bool Ticked(Shell& shell, int id) { return shell.currentForm->IsChecked(id); }
 
@@ -99,26 +98,10 @@ void RunStudHiLo(Shell& shell)
     SimulateStudHiLo(sim, shell);
     shell.currentForm->Enable(kStart, true);
 
-    switch (sim.status) {
-    case kStudOk:
+    // An empty range never reaches the engine.
+    if (!ShowEngineFailure(shell, sim.status, sim.dupRank, sim.dupSuit, kDeckRanOutMessage,
+            kEmptyRangeMessage))
         ReportStudHiLo(shell, sim, inputs, low);
-        return;
-    case kStudDuplicate: {
-        char text[kReportCapacity];
-        FormatDuplicateMessage(sim.dupRank, sim.dupSuit, text, sizeof text);
-        ShowError(shell, text);
-        return;
-    }
-    case kStudDeckRanOut:
-        ShowError(shell, kDeckRanOutMessage);
-        return;
-    case kStatusCancelled:
-        ShowError(shell, kCancelledMessage);
-        return;
-    default: // an empty range never reaches the engine
-        ShowError(shell, kEmptyRangeMessage);
-        return;
-    }
 }
 
 } // namespace oddsmill

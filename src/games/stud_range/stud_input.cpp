@@ -157,10 +157,4 @@ const char* CheckRangeNotEmpty(const RangeBlock& range)
     return range.comboCount == 0 ? kEmptyRangeMessage : nullptr;
 }
 
-void FormatDuplicateMessage(uint8_t rank, uint8_t suit, char* text, size_t capacity)
-{
-    FormatText(text, capacity, "Error: duplicate card: %c%c", kRankChars[rank % kRankCount],
-        kSuitChars[suit % kSuitCount]);
-}
-
 } // namespace oddsmill

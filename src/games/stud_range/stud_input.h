@@ -107,7 +107,4 @@ int ParseLowestCard(char16_t* text);
 
 const char* CheckRangeNotEmpty(const RangeBlock& range);
 
-// "Error: duplicate card: Ah".
-void FormatDuplicateMessage(uint8_t rank, uint8_t suit, char* text, size_t capacity);
-
 } // namespace oddsmill

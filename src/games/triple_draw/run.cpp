@@ -20,7 +20,6 @@ namespace {
     constexpr const char* kTooManyCardsMessage = "Error: hand containing more than 5 cards";
     constexpr const char* kDeckOutMessage = "Error: deck ran out of cards, probably too many dead "
                                             "cards? Shuffling discards is not yet supported.";
-    constexpr const char* kCancelledMessage = "Error: run cancelled";
     constexpr const char* kDrawNames[kTripleDrawLaterDraws] = { "2nd draw: ", "3rd draw: " };
 
     // What the report needs of each taken hand besides the engine record.
@@ -30,7 +29,6 @@ namespace {
         TypedDrawSets typedSets;
     };
 
-    void ShowError(Shell& shell, const char* message) { ShowReport(shell, message, nullptr); }
 
     // Reads one taken hand into its slots and standards; false (with the message shown) when
     // it is refused.
@@ -220,25 +218,10 @@ void RunTripleDraw(Shell& shell)
     SimulateTripleDraw(sim, shell.rng, control, shell.trace);
     shell.currentForm->Enable(kStart, true);
 
-    char message[kReportCapacity];
-    switch (sim.status) {
-    case kTripleDrawOk:
+    static_assert(kTripleDrawDuplicate == 1 && kTripleDrawDeckOut == 2);
+    if (!ShowEngineFailure(
+            shell, sim.status, sim.dupRank, sim.dupSuit, kDeckOutMessage, kCancelledMessage))
         WriteReport(shell, sim, taken);
-        return;
-    case kTripleDrawDuplicate: {
-        char card[kShortTextSize];
-        CardShortText(sim.dupRank, sim.dupSuit, card);
-        FormatText(message, kReportCapacity, "Error: duplicate card: %s", card);
-        ShowError(shell, message);
-        return;
-    }
-    case kTripleDrawDeckOut:
-        ShowError(shell, kDeckOutMessage);
-        return;
-    default:
-        ShowError(shell, kCancelledMessage);
-        return;
-    }
 }
 
 } // namespace oddsmill
