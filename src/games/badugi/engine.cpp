@@ -20,10 +20,23 @@ namespace {
         kSizeShort, kSizeShort, kSizeShort, kSizeShort };
     inline int SizeClassOf(BadugiValue value) { return kSizeClassOf[(value >> 16) & 7]; }
 
-    inline uint8_t DealIndex(Deck& deck, Rng& rng)
+    // The free cards of one trial. A deal takes what DealCard would: r = the next number mod
+    // the count of free cards, the r-th free card in index order.
+    struct FreeCards {
+        uint64_t mask;
+        uint32_t remaining;
+    };
+
+    // The dealt card's index; kDeckSize, with no number drawn, when none is left.
+    inline uint32_t DealFree(FreeCards& free, Rng& rng)
     {
-        const Card* card = DealCard(deck, rng);
-        return card == nullptr ? uint8_t(kDeckSize) : uint8_t(CardIndex(deck, card));
+        if (free.remaining == 0) [[unlikely]]
+            return kDeckSize;
+        const uint32_t r = ModDeckCount(uint32_t(rng.Next()), free.remaining);
+        const uint64_t bit = SelectBitMask(free.mask, int(r));
+        free.mask &= ~bit;
+        --free.remaining;
+        return uint32_t(std::countr_zero(bit));
     }
 
     // The slots pointed into the engine's Deck, which ends with the call.
@@ -111,18 +124,35 @@ namespace {
 
 BadugiKernel::BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck)
     : plan_(plan)
-    , deck_(preparedDeck)
-    , current_ {}
+    , startFree_(preparedDeck.freeMask)
+    , startRemaining_(preparedDeck.remaining)
+    , startHands_ {}
+    , hands_ {}
     , values_ {}
     , counters_ {}
+    , finalCards_ {}
 {
+    for (int h = 0; h < kBadugiMaxHands; ++h)
+        startHands_[h] = hands_[h] = badugi_cases::PackHand(plan_.start[h]);
+}
+
+const uint8_t* BadugiKernel::FinalCards(int hand) const
+{
+    uint8_t* cards = &finalCards_[hand * kBadugiHandSize];
+    for (int k = 0; k < kBadugiHandSize; ++k)
+        cards[k] = uint8_t(badugi_cases::PackedCard(hands_[hand], k));
+    return cards;
 }
 
 int BadugiKernel::RunTrial(Rng& rng)
 {
-    uint8_t dealt[kDeckSize];
-    int dealtCount = 0;
-    std::memcpy(current_, plan_.start, sizeof current_);
+    using badugi_cases::ReplaceCard;
+    // The plan's counts in locals: the stores to the hands could otherwise alias them.
+    const int handCount = plan_.handCount;
+    const int laterDraws = plan_.laterDraws;
+    const int openCount = plan_.openCount;
+    FreeCards free { startFree_, uint32_t(startRemaining_) };
+    std::memcpy(hands_, startHands_, sizeof hands_);
 
     // A hand's last evaluation stays good while its cards are unchanged. Re-evaluating would
     // draw nothing either: only a four-card KeepList can leave a hand unchanged, and that
@@ -137,50 +167,51 @@ int BadugiKernel::RunTrial(Rng& rng)
     std::memcpy(values_, plan_.startValue, sizeof values_);
 
     // Step 1. Deal the open slots in list order: the first draw.
-    for (int i = 0; i < plan_.openCount; ++i) {
-        const uint8_t card = DealIndex(deck_, rng);
+    for (int i = 0; i < openCount; ++i) {
+        const uint32_t card = DealFree(free, rng);
         if (card == kDeckSize) [[unlikely]]
             return kBadugiDeckOut;
-        current_[plan_.openPlace[i]] = card;
-        dealt[dealtCount++] = card;
+        const int place = plan_.openPlace[i];
+        uint32_t& hand = hands_[place / kBadugiHandSize];
+        hand = ReplaceCard(hand, place % kBadugiHandSize, card);
     }
 
     // Step 2. The later draws. Every hand chooses before any replacement is dealt, so the
     // evaluator's numbers of all hands come before the draw's deals.
-    for (int d = 0; d < plan_.laterDraws; ++d) {
-        // Every hand writes four entries and moves on by its count.
-        uint8_t replacePlace[kBadugiMaxOpen]; // hand * 4 + slot; every hand writes four
-        int replaceCount = 0;
-        for (int h = 0; h < plan_.handCount; ++h) {
+    for (int d = 0; d < laterDraws; ++d) {
+        uint32_t lists[kBadugiMaxHands]; // the positions to replace, one per byte
+        int counts[kBadugiMaxHands];
+        for (int h = 0; h < handCount; ++h) {
+            counts[h] = 0;
             if (plan_.startPat[d][h])
                 continue;
             if (!keepKnown[h]) {
-                values_[h] = badugi_cases::Evaluate<true>(HandCards(h), &keeps[h], &rng);
+                values_[h] = badugi_cases::Evaluate<true>(hands_[h], &keeps[h], &rng);
                 valueKnown[h] = true;
             }
             int n;
-            const uint32_t list
-                = PackDiscards(keeps[h], values_[h] & 0x1FFF, plan_.limits[d][h], n);
-            const uint32_t places = list + 0x04040404u * uint32_t(h);
-            std::memcpy(&replacePlace[replaceCount], &places, sizeof places);
-            replaceCount += n;
+            lists[h] = PackDiscards(keeps[h], values_[h] & 0x1FFF, plan_.limits[d][h], n);
+            counts[h] = n;
             keepKnown[h] = valueKnown[h] = n == 0;
         }
-        for (int r = 0; r < replaceCount; ++r) {
-            const uint8_t card = DealIndex(deck_, rng);
-            if (card == kDeckSize) [[unlikely]]
-                return kBadugiDeckOut;
-            current_[replacePlace[r]] = card;
-            dealt[dealtCount++] = card;
+        for (int h = 0; h < handCount; ++h) {
+            uint32_t hand = hands_[h];
+            for (int k = 0; k < counts[h]; ++k) {
+                const uint32_t card = DealFree(free, rng);
+                if (card == kDeckSize) [[unlikely]]
+                    return kBadugiDeckOut;
+                hand = ReplaceCard(hand, int(lists[h] >> (8 * k)) & 0xFF, card);
+            }
+            hands_[h] = hand;
         }
     }
 
     // Step 3. Showdown: the best value and how many other hands share it.
     BadugiValue best = kBadugiWorst;
     int sharers = 0;
-    for (int h = 0; h < plan_.handCount; ++h) {
+    for (int h = 0; h < handCount; ++h) {
         if (!valueKnown[h])
-            values_[h] = badugi_cases::Evaluate<false>(HandCards(h), nullptr, nullptr);
+            values_[h] = badugi_cases::Evaluate<false>(hands_[h], nullptr, nullptr);
         const BadugiValue value = values_[h];
         if (LowBeats(value, best)) {
             best = value;
@@ -191,7 +222,7 @@ int BadugiKernel::RunTrial(Rng& rng)
     }
 
     // Step 4. Tally by the size each hand finished with.
-    for (int h = 0; h < plan_.handCount; ++h) {
+    for (int h = 0; h < handCount; ++h) {
         const BadugiValue value = values_[h];
         BadugiCounters& c = counters_[h];
         // Without branches: win 0, lose 1, tie 2; a hand that did not tie adds nothing.
@@ -200,10 +231,7 @@ int BadugiKernel::RunTrial(Rng& rng)
         ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
         c.tiesBySize[sharers] += tied;
     }
-
-    // Step 5. Give back every card dealt in this trial.
-    for (int i = 0; i < dealtCount; ++i)
-        ReturnCard(deck_, &deck_.cards[dealt[i]]);
+    // Every dealt card is free again for the next trial: the mask was the trial's own.
     return kBadugiOk;
 }
 

@@ -86,8 +86,9 @@ struct BadugiCounters {
     uint64_t tiesBySize[kBadugiTieSizes] = {};
 };
 
-// One worker of a run: its own Deck (cards held as indexes, so a copy needs no re-pointing)
-// and counters. Every random number of a trial comes from the Rng given to RunBlock/RunTrial.
+// One worker of a run: the free cards of its Deck as a mask (a trial deals from the mask in
+// the Deck's own order and restores it at the end, so a copy needs no re-pointing) and its
+// counters. Every random number of a trial comes from the Rng given to RunBlock/RunTrial.
 class BadugiKernel {
 public:
     BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck);
@@ -95,23 +96,25 @@ public:
     int RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count);
     void Merge(const BadugiKernel& other);
 
-    // One trial: deal, later draws, showdown, tally, return the dealt cards. Returns
-    // kBadugiOk or kBadugiDeckOut (the Deck then keeps the trial's cards out).
+    // One trial: deal, later draws, showdown, tally. Returns kBadugiOk or kBadugiDeckOut
+    // (the trial is then abandoned and counts nowhere).
     int RunTrial(Rng& rng);
 
     const BadugiCounters& Counters(int hand) const { return counters_[hand]; }
     // The cards a hand finished the last trial with (card indexes).
-    const uint8_t* FinalCards(int hand) const { return HandCards(hand); }
+    const uint8_t* FinalCards(int hand) const;
     BadugiValue FinalValue(int hand) const { return values_[hand]; }
 
 private:
     BadugiPlan plan_;
-    Deck deck_;
-    const uint8_t* HandCards(int hand) const { return &current_[hand * kBadugiHandSize]; }
+    uint64_t startFree_; // the prepared Deck's free cards, bit i for card index i
+    int32_t startRemaining_;
+    uint32_t startHands_[kBadugiMaxHands]; // plan_.start packed as hands_ holds them
 
-    uint8_t current_[kBadugiMaxOpen]; // every hand's cards, at hand * 4 + slot
+    uint32_t hands_[kBadugiMaxHands]; // every hand's cards, slot k in bits 8k..8k+7
     BadugiValue values_[kBadugiMaxHands];
     BadugiCounters counters_[kBadugiMaxHands];
+    mutable uint8_t finalCards_[kBadugiMaxOpen]; // FinalCards' unpacked copy
 };
 
 // Setup of a run: builds the Deck, claims every typed and dead card in hand, slot and dead

@@ -264,32 +264,12 @@ template <bool kKeep>
     return value;
 }
 
-// The place of every kept card by its rank: the rank bits of the value, lowest first,
-// name their positions through `positionOfRank` (entry 32 is "none", for the
-// count-trailing-zeros of an exhausted mask).
-inline KeepList KeepFromRanks(const uint8_t positionOfRank[33], uint32_t ranks)
-{
-    KeepList keep = 0;
-    for (int k = 0; k < kBadugiHandSize; ++k) {
-        keep |= uint32_t(positionOfRank[std::countr_zero(ranks)]) << (8 * k);
-        ranks &= ranks - 1;
-    }
-    return keep;
-}
-
 constexpr uint64_t kLaneTop = 0x8000800080008000ULL;
 constexpr uint64_t kLaneOne = 0x0001000100010001ULL;
 
 inline uint32_t FoldLanes(uint64_t lanes)
 {
     return uint32_t(lanes | lanes >> 16 | lanes >> 32 | lanes >> 48) & 0x1FFF;
-}
-
-inline uint64_t LanesOf(const uint8_t cards[kBadugiHandSize])
-{
-    const auto& codes = kBadugiCardCodes;
-    return codes.lane[cards[0]] | codes.lane[cards[1]] | codes.lane[cards[2]]
-        | codes.lane[cards[3]];
 }
 
 // The value alone from the four suit lanes, every shape at once and without branches (the
@@ -323,29 +303,71 @@ inline BadugiValue ValueOfLanes(uint64_t lanes)
     return rankCount == 4 ? four : rankCount == 3 ? three : fewer;
 }
 
+// A hand's four card indexes packed into one word, position k in bits 8k..8k+7: the trial
+// loop keeps its hands so, since a store to a byte array may alias anything and would make
+// the compiler reload the loop's state after every deal.
+using PackedHand = uint32_t;
+
+constexpr uint32_t PackedCard(PackedHand hand, int position)
+{
+    return (hand >> (8 * position)) & 0xFFu;
+}
+
+inline PackedHand PackHand(const uint8_t cards[kBadugiHandSize])
+{
+    return uint32_t(cards[0]) | uint32_t(cards[1]) << 8 | uint32_t(cards[2]) << 16
+        | uint32_t(cards[3]) << 24;
+}
+
+inline PackedHand ReplaceCard(PackedHand hand, int position, uint32_t card)
+{
+    const int shift = 8 * position;
+    return (hand & ~(0xFFu << shift)) | card << shift;
+}
+
 // The evaluator. Four different ranks (cases A1..A4) is the common shape and is worked out
 // here without branches: the lowest card of every suit, found lane by lane. The value alone
 // needs no case at all; with a KeepList the other shapes go through the case table, which
 // draws their numbers.
-template <bool kKeep>
-inline BadugiValue Evaluate(const uint8_t cards[kBadugiHandSize], KeepList* keep, Rng* rng)
+template <bool kKeep> inline BadugiValue Evaluate(PackedHand hand, KeepList* keep, Rng* rng)
 {
-    const uint64_t lanes = LanesOf(cards);
+    const auto& codes = kBadugiCardCodes;
+    const uint64_t lanes = codes.lane[PackedCard(hand, 0)] | codes.lane[PackedCard(hand, 1)]
+        | codes.lane[PackedCard(hand, 2)] | codes.lane[PackedCard(hand, 3)];
     if (std::popcount(FoldLanes(lanes)) != kBadugiHandSize) [[unlikely]] {
-        if constexpr (kKeep)
+        if constexpr (kKeep) {
+            const uint8_t cards[kBadugiHandSize]
+                = { uint8_t(PackedCard(hand, 0)), uint8_t(PackedCard(hand, 1)),
+                      uint8_t(PackedCard(hand, 2)), uint8_t(PackedCard(hand, 3)) };
             return EvaluateShaped<true>(cards, keep, rng);
-        else
+        } else {
             return ValueOfLanes(lanes);
+        }
     }
     const uint32_t ranks = FoldLanes(lanes & ~((lanes | kLaneTop) - kLaneOne));
     if constexpr (kKeep) {
+        // The place of every kept card by its rank: the rank bits of the value, lowest
+        // first, name their positions (entry 32 is "none", for the count-trailing-zeros of
+        // an exhausted mask).
         uint8_t positionOfRank[33];
         positionOfRank[32] = kKeepNone;
         for (int i = 0; i < kBadugiHandSize; ++i)
-            positionOfRank[kBadugiCardCodes.aceLow[cards[i]]] = uint8_t(i);
-        *keep = KeepFromRanks(positionOfRank, ranks);
+            positionOfRank[codes.aceLow[PackedCard(hand, i)]] = uint8_t(i);
+        KeepList list = 0;
+        uint32_t rest = ranks;
+        for (int k = 0; k < kBadugiHandSize; ++k) {
+            list |= uint32_t(positionOfRank[std::countr_zero(rest)]) << (8 * k);
+            rest &= rest - 1;
+        }
+        *keep = list;
     }
     return MakeValue(std::popcount(ranks), ranks);
+}
+
+template <bool kKeep>
+inline BadugiValue Evaluate(const uint8_t cards[kBadugiHandSize], KeepList* keep, Rng* rng)
+{
+    return Evaluate<kKeep>(PackHand(cards), keep, rng);
 }
 
 } // namespace oddsmill::badugi_cases
