@@ -43,10 +43,11 @@ namespace {
         { 1013, K::PushButton, "Example", { 192, 70, 84, 12 }, 0, "example" },
         { 1014, K::PushButton, "Clear", { 192, 84, 84, 12 }, 0, "clear" },
         { 1010, K::PushButton, "START", { 192, 98, 84, 54 }, 0, "start" },
-        { -1, K::GroupBox, "Output", { 6, 158, 388, 118 }, 0, nullptr },
-        { 1007, K::OutputPane, "", { 12, 170, 376, 100 }, 0, "output" },
-        { 1012, K::PushButton, "Copy output (plain text)", { 6, 280, 102, 18 }, 0, "copy_plain" },
-        { 1044, K::PushButton, "Copy output (forum format)", { 108, 280, 102, 18 }, 0,
+        // The result lines run to some 170 characters: the pane is as wide as the stud forms'.
+        { -1, K::GroupBox, "Output", { 6, 158, 518, 150 }, 0, nullptr },
+        { 1007, K::OutputPane, "", { 12, 170, 506, 132 }, 0, "output" },
+        { 1012, K::PushButton, "Copy output (plain text)", { 6, 312, 102, 18 }, 0, "copy_plain" },
+        { 1044, K::PushButton, "Copy output (forum format)", { 108, 312, 102, 18 }, 0,
             "copy_forum" },
     };
 
@@ -131,8 +132,8 @@ namespace {
 const DialogTemplate kBadugiDialog = {
     kBadugiTemplate,
     "[x] Oddsmill Badugi v0.5 zet",
-    400,
-    304,
+    530,
+    336,
     kDialogFont,
     kDialogPointSize,
     kFormStyle,
