@@ -267,9 +267,11 @@ template <bool kKeep>
 constexpr uint64_t kLaneTop = 0x8000800080008000ULL;
 constexpr uint64_t kLaneOne = 0x0001000100010001ULL;
 
+// The four lanes ORed together, in halving steps.
 inline uint32_t FoldLanes(uint64_t lanes)
 {
-    return uint32_t(lanes | lanes >> 16 | lanes >> 32 | lanes >> 48) & 0x1FFF;
+    const uint32_t halves = uint32_t(lanes | lanes >> 32);
+    return (halves | halves >> 16) & 0x1FFF;
 }
 
 // The value alone from the four suit lanes, every shape at once and without branches (the
