@@ -179,10 +179,11 @@ int BadugiKernel::RunTrial(Rng& rng)
     // Step 2. The later draws. Every hand chooses before any replacement is dealt, so the
     // evaluator's numbers of all hands come before the draw's deals.
     for (int d = 0; d < laterDraws; ++d) {
-        uint32_t lists[kBadugiMaxHands]; // the positions to replace, one per byte
-        int counts[kBadugiMaxHands];
+        // Every hand writes four entries and moves on by its count. A local array: byte
+        // stores to it cannot alias the kernel's state.
+        uint8_t replacePlace[kBadugiMaxOpen]; // hand * 4 + slot
+        int replaceCount = 0;
         for (int h = 0; h < handCount; ++h) {
-            counts[h] = 0;
             if (plan_.startPat[d][h])
                 continue;
             if (!keepKnown[h]) {
@@ -190,19 +191,20 @@ int BadugiKernel::RunTrial(Rng& rng)
                 valueKnown[h] = true;
             }
             int n;
-            lists[h] = PackDiscards(keeps[h], values_[h] & 0x1FFF, plan_.limits[d][h], n);
-            counts[h] = n;
+            const uint32_t list
+                = PackDiscards(keeps[h], values_[h] & 0x1FFF, plan_.limits[d][h], n);
+            const uint32_t places = list + 0x04040404u * uint32_t(h);
+            std::memcpy(&replacePlace[replaceCount], &places, sizeof places);
+            replaceCount += n;
             keepKnown[h] = valueKnown[h] = n == 0;
         }
-        for (int h = 0; h < handCount; ++h) {
-            uint32_t hand = hands_[h];
-            for (int k = 0; k < counts[h]; ++k) {
-                const uint32_t card = DealFree(free, rng);
-                if (card == kDeckSize) [[unlikely]]
-                    return kBadugiDeckOut;
-                hand = ReplaceCard(hand, int(lists[h] >> (8 * k)) & 0xFF, card);
-            }
-            hands_[h] = hand;
+        for (int r = 0; r < replaceCount; ++r) {
+            const uint32_t card = DealFree(free, rng);
+            if (card == kDeckSize) [[unlikely]]
+                return kBadugiDeckOut;
+            const int place = replacePlace[r];
+            uint32_t& hand = hands_[place / kBadugiHandSize];
+            hand = ReplaceCard(hand, place % kBadugiHandSize, card);
         }
     }
 
