@@ -208,20 +208,18 @@ int BadugiKernel::RunTrial(Rng& rng)
         }
     }
 
-    // Step 3. Showdown: the best value and how many other hands share it.
-    BadugiValue best = kBadugiWorst;
-    int sharers = 0;
+    // Step 3. Showdown: the best value and how many other hands share it, without branches
+    // (which hand is best is as good as random).
     for (int h = 0; h < handCount; ++h) {
         if (!valueKnown[h])
             values_[h] = badugi_cases::Evaluate<false>(hands_[h], nullptr, nullptr);
-        const BadugiValue value = values_[h];
-        if (LowBeats(value, best)) {
-            best = value;
-            sharers = 0;
-        } else if (value == best) {
-            ++sharers;
-        }
     }
+    BadugiValue best = kBadugiWorst;
+    for (int h = 0; h < handCount; ++h)
+        best = LowBeats(values_[h], best) ? values_[h] : best;
+    int sharers = -1;
+    for (int h = 0; h < handCount; ++h)
+        sharers += values_[h] == best ? 1 : 0;
 
     // Step 4. Tally by the size each hand finished with.
     for (int h = 0; h < handCount; ++h) {
