@@ -51,7 +51,8 @@ sanitize: test-deps
 	ctest --test-dir $(SAN_BUILD) --output-on-failure -j 4 -E 'Exhaustive|e2e'
 	@if [ -x $(SAN_BUILD)/form_fuzz ]; then \
 	  mkdir -p $(SAN_BUILD)/fuzz-corpus && \
-	  ./$(SAN_BUILD)/form_fuzz -max_total_time=$${FUZZ_SECONDS:-60} -print_final_stats=1 $(SAN_BUILD)/fuzz-corpus; fi
+	  ./$(SAN_BUILD)/form_fuzz -max_total_time=$${FUZZ_SECONDS:-60} -max_len=4096 -len_control=0 \
+	    -print_final_stats=1 $(SAN_BUILD)/fuzz-corpus; fi
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
