@@ -28,6 +28,12 @@ public:
         return int(NextRaw() >> 49);
     }
 
+    // True while scripted values remain. A loop that finds none left can call NextPlain()
+    // instead of Next() until it scripts the generator again.
+    bool Scripted() const { return scriptedUsed_ < scriptedCount_; }
+    // Next() of a generator with no scripted value left.
+    int NextPlain() { return int(NextRaw() >> 49); }
+
     // From now on Next() returns values[0], values[1], ... (each taken mod 32768); after the
     // last one it returns to the generator's own sequence. The array must outlive its use.
     void Script(const int* values, size_t count);

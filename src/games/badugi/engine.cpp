@@ -27,12 +27,21 @@ namespace {
         uint32_t remaining;
     };
 
+    // The next number; kPlain when the generator holds no scripted values.
+    template <bool kPlain> inline int NextNumber(Rng& rng)
+    {
+        if constexpr (kPlain)
+            return rng.NextPlain();
+        else
+            return rng.Next();
+    }
+
     // The dealt card's index; kDeckSize, with no number drawn, when none is left.
-    inline uint32_t DealFree(FreeCards& free, Rng& rng)
+    template <bool kPlain> inline uint32_t DealFree(FreeCards& free, Rng& rng)
     {
         if (free.remaining == 0) [[unlikely]]
             return kDeckSize;
-        const uint32_t r = ModDeckCount(uint32_t(rng.Next()), free.remaining);
+        const uint32_t r = ModDeckCount(uint32_t(NextNumber<kPlain>(rng)), free.remaining);
         const uint64_t bit = SelectBitMask(free.mask, int(r));
         free.mask &= ~bit;
         --free.remaining;
@@ -144,7 +153,7 @@ const uint8_t* BadugiKernel::FinalCards(int hand) const
     return cards;
 }
 
-int BadugiKernel::RunTrial(Rng& rng)
+template <bool kPlain> int BadugiKernel::Trial(Rng& rng)
 {
     using badugi_cases::ReplaceCard;
     // The plan's counts in locals: the stores to the hands could otherwise alias them.
@@ -168,7 +177,7 @@ int BadugiKernel::RunTrial(Rng& rng)
 
     // Step 1. Deal the open slots in list order: the first draw.
     for (int i = 0; i < openCount; ++i) {
-        const uint32_t card = DealFree(free, rng);
+        const uint32_t card = DealFree<kPlain>(free, rng);
         if (card == kDeckSize) [[unlikely]]
             return kBadugiDeckOut;
         const int place = plan_.openPlace[i];
@@ -199,7 +208,7 @@ int BadugiKernel::RunTrial(Rng& rng)
             keepKnown[h] = valueKnown[h] = n == 0;
         }
         for (int r = 0; r < replaceCount; ++r) {
-            const uint32_t card = DealFree(free, rng);
+            const uint32_t card = DealFree<kPlain>(free, rng);
             if (card == kDeckSize) [[unlikely]]
                 return kBadugiDeckOut;
             const int place = replacePlace[r];
@@ -235,10 +244,15 @@ int BadugiKernel::RunTrial(Rng& rng)
     return kBadugiOk;
 }
 
+int BadugiKernel::RunTrial(Rng& rng) { return Trial<false>(rng); }
+
 int BadugiKernel::RunBlock(Rng& rng, uint64_t, uint64_t count)
 {
+    // A generator with no scripted values left stays so for the whole block: its trials
+    // skip the check on every number.
+    const bool plain = !rng.Scripted();
     for (uint64_t t = 0; t < count; ++t) {
-        const int status = RunTrial(rng);
+        const int status = plain ? Trial<true>(rng) : Trial<false>(rng);
         if (status != kBadugiOk) [[unlikely]]
             return status;
     }

@@ -106,6 +106,8 @@ public:
     BadugiValue FinalValue(int hand) const { return values_[hand]; }
 
 private:
+    template <bool kPlain> int Trial(Rng& rng);
+
     BadugiPlan plan_;
     uint64_t startFree_; // the prepared Deck's free cards, bit i for card index i
     int32_t startRemaining_;
