@@ -14,25 +14,9 @@
 namespace {
 
 using oddsmill::testing::ProcessResult;
+using oddsmill::testing::Lines;
+using oddsmill::testing::ReadGolden;
 using oddsmill::testing::RunOddsmill;
-
-std::string ReadGolden(const char* name)
-{
-    std::ifstream in(
-        std::string(ODDSMILL_SOURCE_DIR) + "/tests/cli/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 // The lines every run of the Example begins with, whatever its figures.
 const std::vector<std::string> kExampleHead = {
