@@ -123,13 +123,22 @@ inline uint32_t PackDiscards(KeepList keep, uint32_t ranks, const KeepLimits& li
         return badugi_discards::kUnnamed.list[named];
     }
 
-    const int size = std::popcount(ranks);
     uint32_t failedFromTop = 0; // bit k: entry 3 - k fails
+#if defined(__BMI2__)
+    // The same test on the entry's own rank bit (none past the size): it fails when the
+    // bit lies above its limit.
+    for (int j = 0; j < kBadugiHandSize; ++j) {
+        const uint32_t fails = uint32_t(_pdep_u32(1u << j, ranks) > limits.allowed[j]);
+        failedFromTop |= fails << (kBadugiHandSize - 1 - j);
+    }
+#else
+    const int size = std::popcount(ranks);
     for (int j = 0; j < kBadugiHandSize; ++j) {
         const uint32_t fails
             = uint32_t(j < size) & uint32_t(std::popcount(ranks & limits.allowed[j]) <= j);
         failedFromTop |= fails << (kBadugiHandSize - 1 - j);
     }
+#endif
     const uint32_t thrownKept = badugi_discards::PackBytes(__builtin_bswap32(keep), failedFromTop);
     const int failed = std::popcount(failedFromTop);
     const uint64_t list
