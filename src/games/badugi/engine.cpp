@@ -27,7 +27,8 @@ namespace {
         uint32_t remaining;
     };
 
-    // The next number; kPlain when the generator holds no scripted values.
+    // kPlain: the generator holds no scripted values and the Deck holds enough cards for
+    // any trial, so neither needs a check.
     template <bool kPlain> inline int NextNumber(Rng& rng)
     {
         if constexpr (kPlain)
@@ -39,8 +40,10 @@ namespace {
     // The dealt card's index; kDeckSize, with no number drawn, when none is left.
     template <bool kPlain> inline uint32_t DealFree(FreeCards& free, Rng& rng)
     {
-        if (free.remaining == 0) [[unlikely]]
-            return kDeckSize;
+        if constexpr (!kPlain) {
+            if (free.remaining == 0) [[unlikely]]
+                return kDeckSize;
+        }
         const uint32_t r = ModDeckCount(uint32_t(NextNumber<kPlain>(rng)), free.remaining);
         const uint64_t bit = SelectBitMask(free.mask, int(r));
         free.mask &= ~bit;
@@ -135,6 +138,7 @@ BadugiKernel::BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck)
     : plan_(plan)
     , startFree_(preparedDeck.freeMask)
     , startRemaining_(preparedDeck.remaining)
+    , roomy_(false)
     , startHands_ {}
     , hands_ {}
     , values_ {}
@@ -143,6 +147,9 @@ BadugiKernel::BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck)
 {
     for (int h = 0; h < kBadugiMaxHands; ++h)
         startHands_[h] = hands_[h] = badugi_cases::PackHand(plan_.start[h]);
+    // The most a trial can deal: every open slot, then four cards per hand and later draw.
+    const int mostDealt = plan_.openCount + plan_.laterDraws * plan_.handCount * kBadugiHandSize;
+    roomy_ = startRemaining_ >= mostDealt;
 }
 
 const uint8_t* BadugiKernel::FinalCards(int hand) const
@@ -249,8 +256,8 @@ int BadugiKernel::RunTrial(Rng& rng) { return Trial<false>(rng); }
 int BadugiKernel::RunBlock(Rng& rng, uint64_t, uint64_t count)
 {
     // A generator with no scripted values left stays so for the whole block: its trials
-    // skip the check on every number.
-    const bool plain = !rng.Scripted();
+    // skip the check on every number, and with cards enough the check on every deal.
+    const bool plain = roomy_ && !rng.Scripted();
     for (uint64_t t = 0; t < count; ++t) {
         const int status = plain ? Trial<true>(rng) : Trial<false>(rng);
         if (status != kBadugiOk) [[unlikely]]

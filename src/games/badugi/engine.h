@@ -111,6 +111,7 @@ private:
     BadugiPlan plan_;
     uint64_t startFree_; // the prepared Deck's free cards, bit i for card index i
     int32_t startRemaining_;
+    bool roomy_; // no trial can run the Deck out
     uint32_t startHands_[kBadugiMaxHands]; // plan_.start packed as hands_ holds them
 
     uint32_t hands_[kBadugiMaxHands]; // every hand's cards, slot k in bits 8k..8k+7
