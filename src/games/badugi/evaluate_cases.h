@@ -327,6 +327,75 @@ inline PackedHand ReplaceCard(PackedHand hand, int position, uint32_t card)
     return (hand & ~(0xFFu << shift)) | card << shift;
 }
 
+// The KeepList of kept ranks `ranks`, each rank's card at positionOfRank[rank], lowest rank
+// first (entry 32 is "none", for the count-trailing-zeros of an exhausted mask).
+inline KeepList KeepListOfRanks(const uint8_t positionOfRank[33], uint32_t ranks)
+{
+    KeepList list = 0;
+    uint32_t rest = ranks;
+    for (int k = 0; k < kBadugiHandSize; ++k) {
+        list |= uint32_t(positionOfRank[std::countr_zero(rest)]) << (8 * k);
+        rest &= rest - 1;
+    }
+    return list;
+}
+
+// One pair and two singles (cases E1..E5), the commonest shape after four ranks, worked out
+// inline: the same cards and the same draws as the case table (EvaluateShaped), which the
+// tests check hand by hand in every order of the positions.
+inline BadugiValue EvaluateOnePair(PackedHand hand, KeepList* keep, Rng* rng)
+{
+    const auto& codes = kBadugiCardCodes;
+    uint32_t a[kBadugiHandSize], s[kBadugiHandSize];
+    uint32_t suits = 0;
+    for (int i = 0; i < kBadugiHandSize; ++i) {
+        a[i] = codes.aceLow[PackedCard(hand, i)];
+        s[i] = codes.suit[PackedCard(hand, i)];
+        suits |= 1u << s[i];
+    }
+    const int suitCount = std::popcount(suits);
+    const uint32_t equal = uint32_t(a[0] == a[1]) | uint32_t(a[0] == a[2]) << 1
+        | uint32_t(a[0] == a[3]) << 2 | uint32_t(a[1] == a[2]) << 3 | uint32_t(a[1] == a[3]) << 4
+        | uint32_t(a[2] == a[3]) << 5;
+    const PairPositions& p = kPairPositions[std::countr_zero(equal)];
+    const bool firstLower = a[p.x1] < a[p.x2];
+    const uint32_t lo = firstLower ? p.x1 : p.x2;
+    const uint32_t hi = firstLower ? p.x2 : p.x1;
+    const uint32_t pairBit = 1u << a[p.p1], loBit = 1u << a[lo], hiBit = 1u << a[hi];
+
+    // Which ranks are kept, and whether the pair card is chosen by a number (E1, E3) or by
+    // its suit: the pair card outside the suit it shares with the lower single (E4, E5) or,
+    // failing that, with the higher one (E2).
+    const bool singlesShareSuit = s[p.x1] == s[p.x2];
+    BadugiValue value;
+    bool drawn;
+    if (singlesShareSuit) {
+        value = MakeValue(2, pairBit | loBit);
+        drawn = suitCount == 3;
+    } else if (suitCount >= 3) {
+        value = MakeValue(3, pairBit | loBit | hiBit);
+        drawn = suitCount == 4;
+    } else {
+        value = MakeValue(2, loBit | (a[p.p1] < a[hi] ? pairBit : hiBit));
+        drawn = false;
+    }
+    uint8_t positionOfRank[33];
+    positionOfRank[32] = kKeepNone;
+    positionOfRank[a[lo]] = uint8_t(lo);
+    positionOfRank[a[hi]] = uint8_t(hi);
+    uint32_t pairCard;
+    if (drawn) {
+        pairCard = IsEven(rng->Next()) ? p.p2 : p.p1;
+    } else {
+        const bool loSharesPair = s[p.p1] == s[lo] || s[p.p2] == s[lo];
+        const uint32_t shared = loSharesPair ? s[lo] : s[hi];
+        pairCard = s[p.p1] == shared ? p.p2 : p.p1;
+    }
+    positionOfRank[a[p.p1]] = uint8_t(pairCard);
+    *keep = KeepListOfRanks(positionOfRank, value & 0x1FFF);
+    return value;
+}
+
 // The evaluator. Four different ranks (cases A1..A4) is the common shape and is worked out
 // here without branches: the lowest card of every suit, found lane by lane. The value alone
 // needs no case at all; with a KeepList the other shapes go through the case table, which
@@ -338,6 +407,8 @@ template <bool kKeep> inline BadugiValue Evaluate(PackedHand hand, KeepList* kee
         | codes.lane[PackedCard(hand, 2)] | codes.lane[PackedCard(hand, 3)];
     if (std::popcount(FoldLanes(lanes)) != kBadugiHandSize) [[unlikely]] {
         if constexpr (kKeep) {
+            if (std::popcount(FoldLanes(lanes)) == kBadugiHandSize - 1) [[likely]]
+                return EvaluateOnePair(hand, keep, rng);
             const uint8_t cards[kBadugiHandSize]
                 = { uint8_t(PackedCard(hand, 0)), uint8_t(PackedCard(hand, 1)),
                       uint8_t(PackedCard(hand, 2)), uint8_t(PackedCard(hand, 3)) };
@@ -355,13 +426,7 @@ template <bool kKeep> inline BadugiValue Evaluate(PackedHand hand, KeepList* kee
         positionOfRank[32] = kKeepNone;
         for (int i = 0; i < kBadugiHandSize; ++i)
             positionOfRank[codes.aceLow[PackedCard(hand, i)]] = uint8_t(i);
-        KeepList list = 0;
-        uint32_t rest = ranks;
-        for (int k = 0; k < kBadugiHandSize; ++k) {
-            list |= uint32_t(positionOfRank[std::countr_zero(rest)]) << (8 * k);
-            rest &= rest - 1;
-        }
-        *keep = list;
+        *keep = KeepListOfRanks(positionOfRank, ranks);
     }
     return MakeValue(std::popcount(ranks), ranks);
 }
