@@ -87,6 +87,39 @@ namespace badugi_discards {
     }
     inline constexpr UnnamedTable kUnnamed = MakeUnnamedTable();
 
+    // The positions a KeepList names, by the low three bits of its four entries packed
+    // side by side (entry k in bits 3k..3k+2): an entry past the size reads 7 and names
+    // none of the four positions.
+    constexpr int kEntryCodes = 1 << (3 * kBadugiHandSize);
+    struct NamedTable {
+        uint8_t named[kEntryCodes];
+    };
+    constexpr NamedTable MakeNamedTable()
+    {
+        NamedTable table {};
+        for (uint32_t code = 0; code < uint32_t(kEntryCodes); ++code) {
+            uint32_t named = 0;
+            for (int k = 0; k < kBadugiHandSize; ++k)
+                named |= 1u << ((code >> (3 * k)) & 7u);
+            table.named[code] = uint8_t(named & 0xFu);
+        }
+        return table;
+    }
+    inline constexpr NamedTable kNamed = MakeNamedTable();
+
+    // The set of positions (bit p for position p) that a KeepList names.
+    inline uint32_t NamedPositions(KeepList keep)
+    {
+#if defined(__BMI2__)
+        return kNamed.named[_pext_u32(keep, 0x07070707u)];
+#else
+        uint32_t named = 0;
+        for (int j = 0; j < kBadugiHandSize; ++j)
+            named |= 1u << (KeepEntry(keep, j) & 7);
+        return named & 0xFu;
+#endif
+    }
+
     // The bytes of `bytes` whose bit is set in `select` (bit k for byte k), packed low first.
     inline uint32_t PackBytes(uint32_t bytes, uint32_t select)
     {
@@ -113,11 +146,7 @@ inline uint32_t PackDiscards(KeepList keep, uint32_t ranks, const KeepLimits& li
 {
     // Entry j holds the j-th lowest kept rank, which fails when fewer than j + 1 kept ranks
     // are allowed by its limit.
-    // An entry past the size holds 255, whose bit 7 falls outside the four positions.
-    uint32_t named = 0;
-    for (int j = 0; j < kBadugiHandSize; ++j)
-        named |= 1u << (KeepEntry(keep, j) & 7);
-    named &= 0xF;
+    const uint32_t named = badugi_discards::NamedPositions(keep);
     if (!limits.rejects) {
         count = kBadugiHandSize - std::popcount(named);
         return badugi_discards::kUnnamed.list[named];

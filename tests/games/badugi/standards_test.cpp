@@ -130,5 +130,23 @@ namespace {
         }
     }
 
+    // Every KeepList of positions 0..3 and 255 (not only well-formed ones): the positions it
+    // names, as a set.
+    TEST(BadugiDiscards, NamedPositionsOfEveryKeepList)
+    {
+        constexpr uint8_t kEntries[] = { 0, 1, 2, 3, kKeepNone };
+        constexpr int kChoices = 5;
+        for (int code = 0; code < kChoices * kChoices * kChoices * kChoices; ++code) {
+            KeepList keep = 0;
+            uint32_t expected = 0;
+            for (int k = 0, rest = code; k < kBadugiHandSize; ++k, rest /= kChoices) {
+                const uint8_t entry = kEntries[rest % kChoices];
+                keep |= uint32_t(entry) << (8 * k);
+                expected |= entry == kKeepNone ? 0u : 1u << entry;
+            }
+            EXPECT_EQ(badugi_discards::NamedPositions(keep), expected) << std::hex << keep;
+        }
+    }
+
 } // namespace
 } // namespace oddsmill
