@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 
+#include <immintrin.h>
+
 #include "games/badugi/evaluator.h"
 
 namespace oddsmill::badugi_cases {
@@ -327,17 +329,25 @@ inline PackedHand ReplaceCard(PackedHand hand, int position, uint32_t card)
     return (hand & ~(0xFFu << shift)) | card << shift;
 }
 
-// The KeepList of kept ranks `ranks`, each rank's card at positionOfRank[rank], lowest rank
-// first (entry 32 is "none", for the count-trailing-zeros of an exhausted mask).
-inline KeepList KeepListOfRanks(const uint8_t positionOfRank[33], uint32_t ranks)
+// The KeepList of kept ranks `ranks` from `slots`, which holds at nibble r the position of
+// the kept card of ace-low rank r (nibbles of ranks not kept are ignored): the kept nibbles
+// gathered lowest rank first and spread one per byte, 255 past the size.
+inline KeepList KeepListOfSlots(uint64_t slots, uint32_t ranks)
 {
-    KeepList list = 0;
+#if defined(__BMI2__)
+    const uint64_t nibbles = _pdep_u64(ranks, 0x1111111111111ULL) * 0xFu;
+    const uint32_t packed = uint32_t(_pext_u64(slots, nibbles));
+    const uint32_t fill = uint32_t(~uint64_t(0) << (8 * std::popcount(ranks)));
+    return _pdep_u32(packed, 0x0F0F0F0Fu) | fill;
+#else
+    KeepList list = kEmptyKeepList;
     uint32_t rest = ranks;
-    for (int k = 0; k < kBadugiHandSize; ++k) {
-        list |= uint32_t(positionOfRank[std::countr_zero(rest)]) << (8 * k);
-        rest &= rest - 1;
+    for (int k = 0; rest != 0; ++k, rest &= rest - 1) {
+        const uint32_t position = uint32_t(slots >> (4 * std::countr_zero(rest))) & 0xFu;
+        list = (list & ~(0xFFu << (8 * k))) | position << (8 * k);
     }
     return list;
+#endif
 }
 
 // One pair and two singles (cases E1..E5), the commonest shape after four ranks, worked out
@@ -379,10 +389,6 @@ inline BadugiValue EvaluateOnePair(PackedHand hand, KeepList* keep, Rng* rng)
         value = MakeValue(2, loBit | (a[p.p1] < a[hi] ? pairBit : hiBit));
         drawn = false;
     }
-    uint8_t positionOfRank[33];
-    positionOfRank[32] = kKeepNone;
-    positionOfRank[a[lo]] = uint8_t(lo);
-    positionOfRank[a[hi]] = uint8_t(hi);
     uint32_t pairCard;
     if (drawn) {
         pairCard = IsEven(rng->Next()) ? p.p2 : p.p1;
@@ -391,8 +397,9 @@ inline BadugiValue EvaluateOnePair(PackedHand hand, KeepList* keep, Rng* rng)
         const uint32_t shared = loSharesPair ? s[lo] : s[hi];
         pairCard = s[p.p1] == shared ? p.p2 : p.p1;
     }
-    positionOfRank[a[p.p1]] = uint8_t(pairCard);
-    *keep = KeepListOfRanks(positionOfRank, value & 0x1FFF);
+    const uint64_t slots = uint64_t(lo) << (4 * a[lo]) | uint64_t(hi) << (4 * a[hi])
+        | uint64_t(pairCard) << (4 * a[p.p1]);
+    *keep = KeepListOfSlots(slots, value & 0x1FFF);
     return value;
 }
 
@@ -419,14 +426,12 @@ template <bool kKeep> inline BadugiValue Evaluate(PackedHand hand, KeepList* kee
     }
     const uint32_t ranks = FoldLanes(lanes & ~((lanes | kLaneTop) - kLaneOne));
     if constexpr (kKeep) {
-        // The place of every kept card by its rank: the rank bits of the value, lowest
-        // first, name their positions (entry 32 is "none", for the count-trailing-zeros of
-        // an exhausted mask).
-        uint8_t positionOfRank[33];
-        positionOfRank[32] = kKeepNone;
-        for (int i = 0; i < kBadugiHandSize; ++i)
-            positionOfRank[codes.aceLow[PackedCard(hand, i)]] = uint8_t(i);
-        *keep = KeepListOfRanks(positionOfRank, ranks);
+        // Every card's position at the nibble of its rank (position 0 adds nothing); the
+        // rank bits of the value pick the kept ones, lowest first.
+        uint64_t slots = 0;
+        for (int i = 1; i < kBadugiHandSize; ++i)
+            slots |= uint64_t(i) << (4 * codes.aceLow[PackedCard(hand, i)]);
+        *keep = KeepListOfSlots(slots, ranks);
     }
     return MakeValue(std::popcount(ranks), ranks);
 }
