@@ -426,11 +426,10 @@ template <bool kKeep> inline BadugiValue Evaluate(PackedHand hand, KeepList* kee
     }
     const uint32_t ranks = FoldLanes(lanes & ~((lanes | kLaneTop) - kLaneOne));
     if constexpr (kKeep) {
-        // Every card's position at the nibble of its rank (position 0 adds nothing); the
-        // rank bits of the value pick the kept ones, lowest first.
-        uint64_t slots = 0;
-        for (int i = 1; i < kBadugiHandSize; ++i)
-            slots |= uint64_t(i) << (4 * codes.aceLow[PackedCard(hand, i)]);
+        // Every card's position at the nibble of its rank (position 0 adds nothing; the
+        // ranks differ, so no sum carries); the rank bits of the value pick the kept ones.
+        const uint64_t slots = codes.nibble[PackedCard(hand, 1)]
+            + 2 * codes.nibble[PackedCard(hand, 2)] + 3 * codes.nibble[PackedCard(hand, 3)];
         *keep = KeepListOfSlots(slots, ranks);
     }
     return MakeValue(std::popcount(ranks), ranks);

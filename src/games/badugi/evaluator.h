@@ -33,6 +33,7 @@ struct BadugiCardCodes {
     uint8_t aceLow[kDeckSize];
     uint8_t suit[kDeckSize];
     uint64_t lane[kDeckSize]; // the ace-low rank bit in the 16-bit lane of the suit
+    uint64_t nibble[kDeckSize]; // one in the 4-bit nibble of the ace-low rank
 };
 
 constexpr BadugiCardCodes MakeBadugiCardCodes()
@@ -42,6 +43,7 @@ constexpr BadugiCardCodes MakeBadugiCardCodes()
         codes.aceLow[index] = uint8_t(AceLow(index % kRankCount));
         codes.suit[index] = uint8_t(index / kRankCount);
         codes.lane[index] = uint64_t(1) << (codes.aceLow[index] + 16 * codes.suit[index]);
+        codes.nibble[index] = uint64_t(1) << (4 * codes.aceLow[index]);
     }
     return codes;
 }
