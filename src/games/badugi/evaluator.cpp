@@ -1,4 +1,5 @@
-// The public entry points of the Badugi evaluator (the cases live in evaluate_cases.h).
+// The public entry points of the Badugi evaluator (the cases live in case_table.h and
+// evaluate_cases.h).
 #include "games/badugi/evaluator.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 
 #include "cards/card.h"
 #include "cards/rng.h"
+#include "games/badugi/case_table.h"
 #include "games/badugi/evaluate_cases.h"
 #include "games/badugi/evaluator.h"
 
