@@ -5,32 +5,18 @@
 #include <cstring>
 
 #include "app/shell.h"
+#include "app/text_utf.h"
 
 namespace oddsmill {
-
-namespace {
-
-    // Each byte becomes the character of the same code; a text longer than the buffer is cut
-    // off so the buffer always ends in a NUL.
-    void Widen(const char* narrow, char16_t* wide, size_t capacity)
-    {
-        size_t i = 0;
-        if (narrow != nullptr) {
-            for (; i + 1 < capacity && narrow[i] != '\0'; ++i)
-                wide[i] = char16_t(static_cast<unsigned char>(narrow[i]));
-        }
-        wide[i] = u'\0';
-    }
-
-} // namespace
 
 void ShowReport(Shell& shell, const char* plain, const char* forum)
 {
     ReportBuffers& reports = shell.reports;
-    Widen(plain, reports.plainReport, kReportCapacity);
+    // Reports are plain ASCII; a message that quotes typed text carries it as UTF-8.
+    WidenNarrow(plain, reports.plainReport, kReportCapacity);
     if (shell.currentForm != nullptr)
         shell.currentForm->SetText(shell.outputControl, std::u16string_view(reports.plainReport));
-    Widen(forum != nullptr ? forum : plain, reports.forumReport, kReportCapacity);
+    WidenNarrow(forum != nullptr ? forum : plain, reports.forumReport, kReportCapacity);
     // Only a finished report comes with its forum version; anything else (an error or a
     // help text) means the last run's figures no longer stand.
     if (forum == nullptr)

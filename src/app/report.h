@@ -29,7 +29,8 @@ public:
 };
 
 // Widens plain into PlainReport and shows it in the current form's output pane, and widens
-// forum (or, when null, plain) into ForumReport. A null forum marks an error or help
+// forum (or, when null, plain) into ForumReport (WidenNarrow: UTF-8 where the bytes are
+// UTF-8, every other byte as the character of its code). A null forum marks an error or help
 // message: the launch's run figures are cleared with it.
 void ShowReport(Shell& shell, const char* plain, const char* forum);
 

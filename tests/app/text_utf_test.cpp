@@ -44,5 +44,50 @@ namespace {
         }
     }
 
+    TEST(TextUtf, WidenNarrowReadsUtf8AndKeepsEveryOtherByte)
+    {
+        struct Case {
+            const char* narrow;
+            std::u16string wide;
+        };
+        const Case cases[] = {
+            { "7 card stud hi sim, 100000 trials\n", u"7 card stud hi sim, 100000 trials\n" },
+            { "\"7\xE2\x99\xA6x\" is not a card", u"\"7\u2666x\" is not a card" },
+            { "\xF0\x9F\x82\xA1", u"\U0001F0A1" },
+            // Bytes that are no UTF-8 widen to their own codes, as they always did.
+            { "a\xE9z", std::u16string { u'a', 0xE9, u'z' } },
+            { "\xE2\x99", std::u16string { 0xE2, 0x99 } },
+            { "", u"" },
+        };
+        for (const Case& c : cases) {
+            char16_t wide[64];
+            EXPECT_EQ(WidenNarrow(c.narrow, wide, 64), c.wide.size()) << c.narrow;
+            EXPECT_EQ(std::u16string(wide), c.wide) << c.narrow;
+        }
+        // Cut at the capacity, never between the two halves of a pair.
+        char16_t wide[4];
+        EXPECT_EQ(WidenNarrow("ab\xF0\x9F\x82\xA1", wide, 4), 2u);
+        EXPECT_EQ(std::u16string(wide), u"ab");
+        EXPECT_EQ(WidenNarrow("abcdef", wide, 4), 3u);
+        EXPECT_EQ(std::u16string(wide), u"abc");
+        EXPECT_EQ(WidenNarrow(nullptr, wide, 4), 0u);
+        EXPECT_EQ(wide[0], u'\0');
+    }
+
+    TEST(TextUtf, QuotedTypedTextIsShortAndHarmless)
+    {
+        EXPECT_EQ(QuoteTypedText(u"7x"), "7x");
+        EXPECT_EQ(QuoteTypedText(u"1\u2666\uFE0F"), "1\xE2\x99\xA6\xEF\xB8\x8F");
+        EXPECT_EQ(QuoteTypedText(u""), "");
+        EXPECT_EQ(QuoteTypedText(u"\x1B[2Jx\u202Ey\x7F"), "?[2Jx?y?");
+        const std::u16string forty(kQuotedTextLength, u'q');
+        EXPECT_EQ(QuoteTypedText(forty), ToUtf8(forty));
+        EXPECT_EQ(QuoteTypedText(forty + u"rs"), ToUtf8(forty) + "...");
+        // A character beyond the first plane counts once and is never split.
+        const std::u16string cards = std::u16string(kQuotedTextLength - 1, u'q') + u"\U0001F0A1z";
+        EXPECT_EQ(QuoteTypedText(cards),
+            ToUtf8(std::u16string(kQuotedTextLength - 1, u'q')) + "\xF0\x9F\x82\xA1...");
+    }
+
 } // namespace
 } // namespace oddsmill

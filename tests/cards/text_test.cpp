@@ -1,6 +1,8 @@
 // The card-list, rank-set and rank parsers on the documented examples, on text far longer
-// than a hand, and on characters outside ASCII.
+// than a hand, and on characters outside ASCII; the strict card-field reader on the texts
+// players type.
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,19 @@ namespace {
     }
 
     std::u16string Wide(const char* text) { return std::u16string(text, text + std::strlen(text)); }
+
+    // Case labels for failures; the cards module has no UTF-8 of its own.
+    std::string ToUtf8ForTest(const std::u16string& text)
+    {
+        std::string out;
+        for (char16_t c : text) {
+            if (c < 0x80)
+                out += char(c);
+            else
+                out += "\\u" + std::to_string(int(c));
+        }
+        return out;
+    }
 
     std::string CardsOf(const CardList& list)
     {
@@ -142,6 +157,123 @@ namespace {
             std::vector<char16_t> again = Buffer(random);
             ParseRankSet(again.data());
             ParseRank(again.data());
+        }
+    }
+
+    // Every card field the forms have (hands, dead cards, door, board) is read by
+    // ReadCardField; these are the texts players type, typos included.
+    TEST(ReadCardField, TextsPlayersType)
+    {
+        using S = CardFieldStatus;
+        struct Case {
+            std::u16string text;
+            const char* cards;
+            S status;
+            std::u16string token;
+        };
+        const Case cases[] = {
+            // A typo after good cards is named, not dropped with whatever follows it.
+            { u"7c 7d 7x", "7c 7d", S::NotACard, u"7x" },
+            { u"7s, jh, 2x, 3c", "7s Jh", S::NotACard, u"2x" },
+            { u"3d 4h 5z", "3d 4h", S::NotACard, u"5z" },
+            { u"ah 2", "Ah", S::NotACard, u"2" },
+            { u"ahx kd", "Ah", S::NotACard, u"x" },
+            { u"As-Kd/qH", "As", S::NotACard, u"-Kd/qH" },
+            { u"ah 1c", "Ah", S::NotACard, u"1c" },
+            // No readable card at all: the runs keep their own messages for these.
+            { u"x 7c", "", S::NotACard, u"x" },
+            { u"0", "", S::NotACard, u"0" },
+            { u"10", "", S::NotACard, u"10" },
+            { u"\uFF21\uFF28", "", S::NotACard, u"\uFF21\uFF28" },
+            // A ten may be written 10.
+            { u"10h", "Th", S::Cards, u"" },
+            { u"10H 10c,10\u2666", "Th Tc Td", S::Cards, u"" },
+            { u"th 10h", "Th Th", S::Cards, u"" },
+            // Suit symbols, with or without a variation selector, and their white forms.
+            { u"7\u2663 8\u2666 9\u2665 T\u2660", "7c 8d 9h Ts", S::Cards, u"" },
+            { u"A\u2660\uFE0F K\u2665\uFE0F q\u2666\uFE0E", "As Kh Qd", S::Cards, u"" },
+            { u"Q\u2667 J\u2662 2\u2661 3\u2664", "Qc Jd 2h 3s", S::Cards, u"" },
+            { u"7\u2666x", "7d", S::NotACard, u"x" },
+            { u"\u2660A", "", S::NotACard, u"\u2660A" },
+            { u"ah\uFE0F", "Ah", S::NotACard, u"\uFE0F" },
+            { u"ah \u2666", "Ah", S::NotACard, u"\u2666" },
+            // Blanks and commas in any number, before, between and after; or none at all.
+            { u"ah,2c", "Ah 2c", S::Cards, u"" },
+            { u"ah , 2c", "Ah 2c", S::Cards, u"" },
+            { u"ah2c", "Ah 2c", S::Cards, u"" },
+            { u"AH,2C", "Ah 2c", S::Cards, u"" },
+            { u"  js jc 9h   ", "Js Jc 9h", S::Cards, u"" },
+            { u"\tks\u00A0kd\u2009kh,", "Ks Kd Kh", S::Cards, u"" },
+            { u"td jh qc ks", "Td Jh Qc Ks", S::Cards, u"" },
+            // Nothing but separators holds no card and nothing wrong.
+            { u"", "", S::Cards, u"" },
+            { u"   ", "", S::Cards, u"" },
+            { u" , ,", "", S::Cards, u"" },
+        };
+        for (const Case& c : cases) {
+            const std::vector<char16_t> text = Buffer(c.text);
+            CardList list;
+            list.count = 99;
+            const CardField field = ReadCardField(text.data(), list);
+            SCOPED_TRACE(testing::Message() << '"' << ToUtf8ForTest(c.text) << '"');
+            EXPECT_EQ(CardsOf(list), c.cards);
+            EXPECT_EQ(field.status, c.status);
+            EXPECT_EQ(field.Token(text.data()), c.token);
+            EXPECT_EQ(std::u16string(text.data()), c.text) << "the text is left as typed";
+        }
+    }
+
+    TEST(ReadCardField, ACardPastTheDecksFiftySecondIsNamed)
+    {
+        std::u16string text;
+        for (int card = 0; card < kDeckSize; ++card)
+            text += std::u16string { char16_t(u"23456789TJQKA"[card % 13]),
+                char16_t(u"cdhs"[card / 13]), u' ' };
+        GuardedList guarded;
+        for (int32_t& g : guarded.guard)
+            g = 0x5A5A5A5A;
+        std::vector<char16_t> buffer = Buffer(text);
+        EXPECT_EQ(ReadCardField(buffer.data(), guarded.list).status, CardFieldStatus::Cards);
+        EXPECT_EQ(guarded.list.count, kDeckSize);
+
+        buffer = Buffer(text + u"10\u2665 x");
+        const CardField field = ReadCardField(buffer.data(), guarded.list);
+        EXPECT_EQ(field.status, CardFieldStatus::TooManyCards);
+        EXPECT_EQ(field.Token(buffer.data()), u"10\u2665");
+        EXPECT_EQ(field.tokenStart, int32_t(text.size()));
+        EXPECT_EQ(guarded.list.count, kCardListSize);
+        for (int32_t g : guarded.guard)
+            ASSERT_EQ(g, 0x5A5A5A5A);
+    }
+
+    // On the text the forgiving scanner could read (ASCII letters and digits without "1",
+    // blanks and commas), the strict reader reads the same cards and stops where it stopped:
+    // only what was silently dropped is now named.
+    TEST(ReadCardField, ReadsWhatTheScannerReadAndNamesWhereItStopped)
+    {
+        const char16_t pool[] = { u'a', u'K', u's', u'H', u'c', u'D', u'2', u'7', u't', u'x',
+            u'0', u'9', u' ', u',', u'j', u'q' };
+        Rng rng(11, 3);
+        for (int round = 0; round < 2000; ++round) {
+            std::u16string text;
+            const int length = int(rng.Next() % 24);
+            for (int i = 0; i < length; ++i)
+                text += pool[rng.Next() % std::size(pool)];
+            std::vector<char16_t> strict = Buffer(text);
+            std::vector<char16_t> forgiving = Buffer(text);
+            CardList strictList;
+            CardList forgivingList;
+            const CardField field = ReadCardField(strict.data(), strictList);
+            ParseCardList(forgiving.data(), forgivingList);
+            ASSERT_EQ(CardsOf(strictList), CardsOf(forgivingList)) << ToUtf8ForTest(text);
+            if (field.status == CardFieldStatus::Cards)
+                continue;
+            // The token starts at a letter or digit and runs to a separator or the end.
+            ASSERT_GE(field.tokenLength, 1);
+            const size_t end = size_t(field.tokenStart + field.tokenLength);
+            ASSERT_LE(end, text.size());
+            ASSERT_TRUE(end == text.size() || text[end] == u' ' || text[end] == u',');
+            ASSERT_TRUE(IsAlphaNumeric(text[size_t(field.tokenStart)]));
         }
     }
 

@@ -222,7 +222,19 @@ void FuzzWithoutGames(FuzzedDataProvider& input)
         char16_t* text = shell.ReadField(edit);
         if (std::u16string_view(text).size() >= size_t(kInputTextSize))
             std::abort();
-        switch (input.ConsumeIntegralInRange<int>(0, 2)) {
+        switch (input.ConsumeIntegralInRange<int>(0, 3)) {
+        case 3: {
+            const std::u16string before(text);
+            const CardField field = ReadCardField(text, shell.cardList);
+            if (shell.cardList.count < 0 || shell.cardList.count > kCardListSize
+                || before != text)
+                std::abort();
+            if (field.status != CardFieldStatus::Cards
+                && (field.tokenStart < 0 || field.tokenLength < 1
+                    || size_t(field.tokenStart + field.tokenLength) > before.size()))
+                std::abort();
+            break;
+        }
         case 0:
             ParseCardList(text, shell.cardList);
             if (shell.cardList.count < 0 || shell.cardList.count > kCardListSize)
