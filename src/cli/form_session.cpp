@@ -8,6 +8,12 @@
 
 namespace oddsmill::cli {
 
+namespace {
+
+    constexpr size_t kMaxFieldLength = kInputTextSize - 1; // what the input buffer holds
+
+} // namespace
+
 FormSession::FormSession(const GameInfo& game)
     : game_(&game)
     , shell_(std::make_unique<Shell>())
@@ -57,6 +63,16 @@ std::string FormSession::Apply(const FormAction& action)
         std::u16string text;
         if (!FromUtf8(action.text, text))
             return "the text for '" + action.name + "' is not valid UTF-8";
+        // The form reads a field through its input buffer; a longer text would be cut there
+        // without a word, and cards past the cut would be lost.
+        if (text.size() > kMaxFieldLength)
+            return "the text for '" + action.name + "' is " + std::to_string(text.size())
+                + " characters long; a field holds at most " + std::to_string(kMaxFieldLength);
+        // The page's keyboard puts nothing but digits into such a field, so "1e6,5" can only
+        // be a mistake: read as a number it would be neither of the numbers meant.
+        if ((control.flags & kDigitsOnly) != 0
+            && text.find_first_not_of(u"0123456789") != std::u16string::npos)
+            return "'" + action.name + "' takes digits only, not '" + QuoteTypedText(text) + "'";
         dialog_->SetText(id, std::u16string_view(text));
         return {};
     }

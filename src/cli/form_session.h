@@ -35,7 +35,8 @@ public:
     // Delivers a command message for control `id`; true when the procedure handled it.
     bool Command(int id);
     // Applies one action; an empty result on success, otherwise the reason it cannot be
-    // applied (unknown field, wrong kind of control, disabled control, text not UTF-8).
+    // applied (unknown field, wrong kind of control, disabled control, text not UTF-8, text
+    // longer than a field holds, anything but digits for a digits-only field).
     std::string Apply(const FormAction& action);
     // Delivers START and returns the output pane's text as UTF-8.
     std::string Start();

@@ -109,9 +109,8 @@ namespace {
         FormSession form(StandIn());
         EXPECT_EQ(form.Apply({ Kind::Set, "1001", "ah kh" }), "");
         EXPECT_EQ(form.dialog().Text(kHand1), u"ah kh");
-        // The text is set as given: the digits-only filter belongs to the keyboard.
-        EXPECT_EQ(form.Apply({ Kind::Set, "trials", " 12x" }), "");
-        EXPECT_EQ(form.dialog().Text(kTrials), u" 12x");
+        EXPECT_EQ(form.Apply({ Kind::Set, "trials", "12" }), "");
+        EXPECT_EQ(form.dialog().Text(kTrials), u"12");
         EXPECT_EQ(form.Apply({ Kind::Set, "hand1", "\xE2\x99\xA0 \xF0\x9D\x84\x9E" }), "");
         EXPECT_EQ(form.dialog().Text(kHand1), u"\u2660 \U0001D11E");
     }
@@ -133,6 +132,14 @@ namespace {
             { { Kind::Press, "trials", {} }, "not a button" },
             { { Kind::Press, "rolled_up", {} }, "not a button" },
             { { Kind::Set, "hand1", "\xC0\xAF" }, "not valid UTF-8" },
+            // What the keyboard could not have typed into a digits-only field.
+            { { Kind::Set, "trials", "1e6,5" }, "'trials' takes digits only, not '1e6,5'" },
+            { { Kind::Set, "1011", " 5000" }, "'1011' takes digits only" },
+            { { Kind::Set, "trials", "100000\xE2\x80\xAF" }, "takes digits only" },
+            // A field reads at most 2559 characters; past them it would lose text unsaid.
+            { { Kind::Set, "hand1", std::string(2557, ' ') + "2s 9h" },
+                "the text for 'hand1' is 2562 characters long; a field holds at most 2559" },
+            { { Kind::Set, "hand1", std::string(2560, 'a') }, "2560 characters long" },
         };
         for (const Case& c : cases) {
             FormSession form(StandIn());
@@ -141,7 +148,25 @@ namespace {
                 << c.action.name << ": " << problem;
             EXPECT_EQ(form.dialog().Text(kHand7), u"");
             EXPECT_EQ(form.dialog().Text(kHand1), u"");
+            EXPECT_EQ(form.dialog().Text(kTrials), u"100000");
         }
+    }
+
+    TEST(FormSession, TextsAFieldCanHoldAreSetWhole)
+    {
+        FormSession form(StandIn());
+        // 2559 characters counted as the field counts them: a symbol with its variation
+        // selector is two.
+        std::string dead(2555, ' ');
+        dead += "2s\xE2\x99\xA5\xEF\xB8\x8F";
+        EXPECT_EQ(form.Apply({ Kind::Set, "hand1", dead }), "");
+        EXPECT_EQ(form.dialog().Text(kHand1).size(), 2559u);
+        EXPECT_NE(form.Apply({ Kind::Set, "hand1", dead + " " }), "");
+        // An emptied number field is the run's to refuse, as it would be from the page.
+        EXPECT_EQ(form.Apply({ Kind::Set, "trials", "" }), "");
+        EXPECT_EQ(form.Start(), "Error: bad number of trials");
+        EXPECT_EQ(form.Apply({ Kind::Set, "trials", "0123456789" }), "");
+        EXPECT_EQ(form.dialog().Text(kTrials), u"0123456789");
     }
 
     TEST(FormSession, TickAndUntickClickOnlyWhenTheStateChanges)
@@ -182,7 +207,7 @@ namespace {
         form.Apply({ Kind::Press, "example", {} });
         EXPECT_FALSE(cli::IsErrorMessage(form.Start()));
         EXPECT_TRUE(form.shell().figures.valid);
-        form.Apply({ Kind::Set, "trials", "lots" });
+        EXPECT_EQ(form.Apply({ Kind::Set, "trials", "" }), "");
         const std::string output = form.Start();
         EXPECT_TRUE(cli::IsErrorMessage(output));
         EXPECT_FALSE(form.shell().figures.valid);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/dialog.h"
 #include "app/games.h"
+#include "resources/templates.h"
 #include "run_binary.h"
 
 namespace oddsmill {
@@ -232,11 +234,46 @@ namespace {
         REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
-            for (const char* trials : { "trials=", "trials=12x", "trials=4294967296" }) {
+            for (const char* trials : { "trials=", "trials=4294967296" }) {
                 const ProcessResult result = RunArgs({ game, "--example", "--set", trials });
                 EXPECT_EQ(result.exitCode, 1) << trials;
                 EXPECT_EQ(result.out, "");
                 EXPECT_EQ(result.err.rfind("Error: ", 0), 0u) << result.err;
+            }
+        }
+    }
+
+    // Texts the form could not take as typed: a number field with more than digits, and a
+    // field text past the 2559 characters the form reads.
+    TEST(RunCommand, NumbersAndOverlongTextsAreUsageErrors)
+    {
+        REQUIRE_ANY_GAME();
+        struct Case {
+            std::string set;
+            std::string named;
+        };
+        const Case cases[] = {
+            { "trials=1e6,5", "'trials' takes digits only, not '1e6,5'" },
+            { "trials=12x", "'trials'" },
+            { "trials=100 000", "'trials'" },
+            { "trials=-5000", "'trials'" },
+            { "dead=" + std::string(2557, ' ') + "2s 9h", "'dead' is 2562 characters long" },
+            { "hand1=" + std::string(2560, 'k'), "'hand1' is 2560 characters long" },
+        };
+        for (const std::string& game : AvailableGames()) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(game + " " + c.set.substr(0, 20));
+                const ProcessResult result = RunArgs({ game, "--example", "--set", c.set });
+                EXPECT_EQ(result.exitCode, 2) << result.err;
+                EXPECT_EQ(result.out, "");
+                EXPECT_NE(result.err.find(c.named), std::string::npos) << result.err;
+            }
+            const Dialog form(*FindTemplate(FindGame(game)->templateId));
+            if (form.FindByName("draws") != nullptr) {
+                const ProcessResult result = RunArgs({ game, "--example", "--set", "draws=3.0" });
+                EXPECT_EQ(result.exitCode, 2) << game;
+                EXPECT_EQ(result.out, "");
+                EXPECT_NE(result.err.find("'draws' takes digits only"), std::string::npos);
             }
         }
     }
