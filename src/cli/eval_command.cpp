@@ -1,13 +1,14 @@
 // `oddsmill eval KIND CARDS...`: the value of each hand given, in hexadecimal, with a plain
 // description.
-#include <cctype>
 #include <cstdio>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "app/report.h"
+#include "app/text_utf.h"
 #include "cards/card.h"
+#include "cards/text.h"
 #include "cli/commands.h"
 #include "cli/hand_description.h"
 #include "eval/evaluators.h"
@@ -34,44 +35,31 @@ namespace {
         std::string description;
     };
 
-    // Blanks and ASCII punctuation; any other byte begins a card or is unreadable.
-    bool IsSeparator(unsigned char c)
-    {
-        return c == ' ' || c == '\t' || (c > ' ' && c < 0x7F && std::isalnum(c) == 0);
-    }
-
-    // Reads a hand's text with the grammar of the forms' card lists (rank then suit, letters
-    // in either case, blanks or punctuation between cards optional), but refuses what the
-    // forms' parser would silently stop at. Claims each card, so a card given twice is
-    // caught. Returns an error text, or an empty one.
+    // Reads a hand's text as the forms read a card field (ReadCardField): cards separated by
+    // blanks or commas, tens as T or 10, suits as letters or symbols, and nothing else.
+    // Claims each card, so a card given twice is caught. Returns an error text, or an empty
+    // one.
     std::string ReadHand(
         std::string_view text, Deck& deck, const Card* cards[kDeckSize], int& count)
     {
         count = 0;
-        size_t at = 0;
-        while (at < text.size()) {
-            const auto c = static_cast<unsigned char>(text[at]);
-            if (IsSeparator(c)) {
-                ++at;
-                continue;
-            }
-            const int rank = c < 0x80 ? RankOfChar(char16_t(std::toupper(c))) : -1;
-            const auto s = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
-            const int suit = s != 0 && s < 0x80 ? SuitOfChar(char16_t(std::toupper(s))) : -1;
-            if (rank < 0 || suit < 0) {
-                size_t end = at;
-                while (end < text.size() && !IsSeparator(static_cast<unsigned char>(text[end])))
-                    ++end;
-                return "unreadable card '" + std::string(text.substr(at, end - at)) + "'";
-            }
-            Card* card = ClaimCard(deck, rank, suit);
+        std::u16string wide;
+        if (!FromUtf8(text, wide))
+            return "not valid UTF-8";
+        CardList list;
+        const CardField field = ReadCardField(wide.c_str(), list);
+        if (field.status == CardFieldStatus::NotACard)
+            return "unreadable card '" + QuoteTypedText(field.Token(wide.c_str())) + "'";
+        if (field.status == CardFieldStatus::TooManyCards)
+            return "more cards than a deck holds";
+        for (int i = 0; i < list.count; ++i) {
+            Card* card = ClaimCard(deck, list.ranks[i], list.suits[i]);
             if (card == nullptr) {
                 char name[kShortTextSize];
-                CardShortText(rank, suit, name);
+                CardShortText(list.ranks[i], list.suits[i], name);
                 return std::string("duplicate card ") + name;
             }
             cards[count++] = card;
-            at += 2;
         }
         return {};
     }

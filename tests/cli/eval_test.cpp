@@ -36,6 +36,11 @@ namespace {
         // Case, separators and their absence do not matter.
         { "high", "AS,KS,QS,JS,TS,2C,3D", "0x09C00000 straight flush, ace high" },
         { "high", "asksqsjsts2c3d", "0x09C00000 straight flush, ace high" },
+        // Tens as 10 and suits as symbols, as in the forms' card fields.
+        { "high",
+            "A\xE2\x99\xA0 K\xE2\x99\xA0 Q\xE2\x99\xA0\xEF\xB8\x8F J\xE2\x99\xA4 10s 2c "
+            "3\xE2\x99\xA6",
+            "0x09C00000 straight flush, ace high" },
         { "2-7", "7c 5d 4h 3s 2c", "0x0100002F 7-5-4-3-2" },
         { "2-7", "8c 6d 4h 3s 2c", "0x01000057 8-6-4-3-2" },
         { "2-7", "ac 2d 3h 4s 5c", "0x0100100F A-5-4-3-2" },
@@ -121,7 +126,10 @@ namespace {
             { { "low8", "ac 2d 3h 4s" }, "hand 1", "4 cards" },
             { { "low8", "ac 2d 3h 4s 5c 6d 7h 8s" }, "hand 1", "8 cards" },
             { { "low8", "ac 2d 3h 4s 5c 6d AC" }, "hand 1", "duplicate card Ac" },
-            { { "high", "as ks qs js ts 2c 3\xE2\x99\xA0" }, "hand 1", "unreadable card" },
+            { { "high", "as ks qs js ts 2c 3\xE2\x98\x85" }, "hand 1",
+                "unreadable card '3\xE2\x98\x85'" },
+            { { "high", "as ks qs js ts 2c 3s-" }, "hand 1", "unreadable card '-'" },
+            { { "high", "as ks qs js ts 2c \xFF" }, "hand 1", "not valid UTF-8" },
             { { "high", "" }, "hand 1", "0 cards" },
         };
         for (const ErrorCase& c : cases) {
