@@ -95,6 +95,16 @@ namespace {
         EXPECT_EQ(f.form.Text(kStudHiOutput).size(), kReportCapacity - 1);
     }
 
+    TEST(ShowReport, AMessageQuotingTypedTextShowsItAsTyped)
+    {
+        OpenForm f;
+        ShowReport(f.shell, "Error: hand 1: \"7\xE2\x99\xA6x\" is not a card", nullptr);
+        const std::u16string shown = u"Error: hand 1: \"7\u2666x\" is not a card";
+        EXPECT_EQ(f.form.Text(kStudHiOutput), shown);
+        EXPECT_EQ(std::u16string(f.shell.reports.plainReport), shown);
+        EXPECT_EQ(std::u16string(f.shell.reports.forumReport), shown);
+    }
+
     TEST(ShowReport, WithoutAnOpenFormOnlyTheBuffersChange)
     {
         Shell shell;
