@@ -1,4 +1,4 @@
-// The five templates, each defined in the file of its family; templates.cpp lists them.
+// The six templates, each defined in the file of its family; templates.cpp lists them.
 #pragma once
 
 #include "resources/templates.h"
@@ -10,6 +10,7 @@ extern const DialogTemplate kBadugiDialog;
 extern const DialogTemplate kStudHiDialog;
 extern const DialogTemplate kStudHiLoDialog;
 extern const DialogTemplate kTripleDrawDialog;
+extern const DialogTemplate kRazzDialog;
 
 // The frame every game form shares: caption, system menu and minimize box, modal frame.
 constexpr uint32_t kFormStyle = kHasCaption | kHasSystemMenu | kHasMinimizeBox | kModalFrame;

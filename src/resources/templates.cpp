@@ -1,4 +1,4 @@
-// The selection dialog and the lookup of all five templates.
+// The selection dialog and the lookup of all six templates.
 #include "resources/template_data.h"
 
 namespace oddsmill {
@@ -23,6 +23,7 @@ namespace {
         &kStudHiDialog,
         &kStudHiLoDialog,
         &kTripleDrawDialog,
+        &kRazzDialog,
     };
 
 } // namespace

@@ -1,4 +1,4 @@
-// The five dialogs as data: the selection dialog and the four game forms.
+// The six dialogs as data: the selection dialog and the five game forms.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,8 @@ enum DialogStyle : uint32_t {
 };
 
 struct DialogTemplate {
-    int id;                  // 130 Badugi, 131 stud high, 132 selection, 133 stud high-low, 134 triple draw
+    int id;                  // 130 Badugi, 131 stud high, 132 selection, 133 stud high-low,
+                             // 134 triple draw, 135 razz
     const char* caption;
     int16_t width, height;   // dialog units
     const char* font;        // "MS Shell Dlg"
@@ -59,10 +60,11 @@ constexpr int kBadugiTemplate = 130;
 constexpr int kStudHiTemplate = 131;
 constexpr int kStudHiLoTemplate = 133;
 constexpr int kTripleDrawTemplate = 134;
+constexpr int kRazzTemplate = 135;
 
 // The template with this id, or null.
 const DialogTemplate* FindTemplate(int id);
-// All five, selection first.
+// All six, selection first.
 std::span<const DialogTemplate* const> AllTemplates();
 
 }  // namespace oddsmill

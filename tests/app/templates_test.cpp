@@ -1,4 +1,4 @@
-// The five dialog templates: every control the forms name, with its exact text, and the
+// The six dialog templates: every control the forms name, with its exact text, and the
 // geometry rules our own layouts promise.
 #include <gtest/gtest.h>
 
@@ -156,6 +156,52 @@ namespace {
         EXPECT_EQ(FindControl(*dialog, 1042)->rect.y, 136);
     }
 
+    // The stud/8 form's low side with the same ids and names, and none of the high categories.
+    TEST(Templates, RazzForm)
+    {
+        const DialogTemplate* dialog = FindTemplate(kRazzTemplate);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_STREQ(dialog->caption, "[x] Oddsmill 7 Card Razz v0.5 zet");
+        const DialogTemplate* hilo = FindTemplate(kStudHiLoTemplate);
+        std::vector<Expected> expected = { { 1011, K::Edit, "trials" }, { 1008, K::Edit, "dead" },
+            { 1009, K::Edit, "door" }, { 1010, K::Edit, "board" },
+            { 1034, K::PushButton, "START" }, { 1036, K::PushButton, "Example" },
+            { 1035, K::PushButton, "Clear" }, { 1037, K::OutputPane, "output" },
+            { 1025, K::Edit, "low_rainbow" }, { 1024, K::Edit, "low_2flush" },
+            { 1023, K::Edit, "low_3flush" }, { 1038, K::CheckBox, "all" },
+            { 1039, K::CheckBox, "only with ace" }, { 1026, K::CheckBox, "all" },
+            { 1033, K::CheckBox, "only with ace" }, { 1084, K::Edit, "exclude" },
+            { 1041, K::PushButton, "Tight" }, { 1040, K::PushButton, "Medium" },
+            { 1042, K::PushButton, "Loose" }, { 1012, K::PushButton, "Copy output (plain text)" },
+            { 1044, K::PushButton, "Copy output (forum format)" } };
+        static const char* const kHands[] = { "hand1", "hand2", "hand3", "hand4", "hand5", "hand6",
+            "hand7" };
+        for (int i = 0; i < 7; ++i)
+            expected.push_back({ 1001 + i, K::Edit, kHands[i] });
+        ExpectControls(*dialog, expected);
+        // Every named control is the stud/8 control of that id and name.
+        for (const ControlTemplate& control : dialog->controls) {
+            if (control.id == -1)
+                continue;
+            const ControlTemplate* twin = FindControl(*hilo, control.id);
+            ASSERT_NE(twin, nullptr) << control.id;
+            EXPECT_EQ(twin->kind, control.kind) << control.id;
+            EXPECT_STREQ(twin->name, control.name) << control.id;
+            EXPECT_STREQ(twin->text, control.text) << control.id;
+        }
+        for (int id : { 1017, 1018, 1019, 1020, 1021, 1022, 1013, 1014, 1015, 1016, 1027, 1028,
+                 1029, 1030, 1031, 1032 })
+            EXPECT_EQ(FindControl(*dialog, id), nullptr) << id;
+        ExpectLabels(*dialog,
+            { "Number of trials", "Dead cards", "Regular hands", "Range hand", "Door",
+                "Board (4th-6th st)", "3 card low range (rainbow)", "3 card low range (2 flush)",
+                "3 card low range (3 flush)", "2 card low, no flush", "2 card low, 3-flush",
+                "Exclude card ranks:", "3 card low presets", "Output" });
+        // The hand rows stand one under the other, from the first to the seventh.
+        for (int id = 1002; id <= 1007; ++id)
+            EXPECT_EQ(FindControl(*dialog, id)->rect.y, FindControl(*dialog, id - 1)->rect.y + 12);
+    }
+
     TEST(Templates, BadugiForm)
     {
         const DialogTemplate* dialog = FindTemplate(kBadugiTemplate);
@@ -232,7 +278,7 @@ namespace {
 
     TEST(Templates, FrameFontAndFlags)
     {
-        ASSERT_EQ(AllTemplates().size(), 5u);
+        ASSERT_EQ(AllTemplates().size(), 6u);
         EXPECT_EQ(AllTemplates()[0]->id, kSelectionTemplate);
         for (const DialogTemplate* dialog : AllTemplates()) {
             SCOPED_TRACE(dialog->id);
@@ -248,14 +294,14 @@ namespace {
                         || (control.id == 1016 && control.kind == K::Edit && control.name != nullptr
                             && std::string(control.name) == "draws");
                     EXPECT_EQ((control.flags & kDigitsOnly) != 0, number) << control.id;
-                    const bool stud
-                        = dialog->id == kStudHiTemplate || dialog->id == kStudHiLoTemplate;
+                    const bool stud = dialog->id == kStudHiTemplate
+                        || dialog->id == kStudHiLoTemplate || dialog->id == kRazzTemplate;
                     EXPECT_EQ((control.flags & kDisabled) != 0, stud && control.id == 1007)
                         << control.id;
                 }
             }
         }
-        EXPECT_EQ(FindTemplate(135), nullptr);
+        EXPECT_EQ(FindTemplate(136), nullptr);
     }
 
     TEST(Templates, NamesUniqueAndLabelsUnnamed)
@@ -277,7 +323,8 @@ namespace {
         }
         // Every form has the common command names.
         for (int id :
-            { kBadugiTemplate, kStudHiTemplate, kStudHiLoTemplate, kTripleDrawTemplate }) {
+            { kBadugiTemplate, kStudHiTemplate, kStudHiLoTemplate, kTripleDrawTemplate,
+                kRazzTemplate }) {
             std::set<std::string> names;
             for (const ControlTemplate& control : FindTemplate(id)->controls)
                 if (control.name != nullptr)
@@ -312,7 +359,7 @@ namespace {
     // group box lies wholly inside it.
     TEST(Templates, DrawFormsHaveNoOverlaps)
     {
-        for (int id : { kBadugiTemplate, kTripleDrawTemplate, kSelectionTemplate }) {
+        for (int id : { kBadugiTemplate, kTripleDrawTemplate, kRazzTemplate, kSelectionTemplate }) {
             const DialogTemplate& dialog = *FindTemplate(id);
             const auto controls = dialog.controls;
             for (size_t i = 0; i < controls.size(); ++i) {
