@@ -1,7 +1,8 @@
 // The razz form: the stud/8 form's low side on a layout of our own. Its controls keep the
-// stud/8 form's ids and names, so one reader serves the low ranges of both; a razz range
-// is described by its lows alone, so the high categories are left out. The hand rows abut rather than overlap, and the presets stand under a label of their own
-// inside the range group.
+// stud/8 form's ids and names, so one reader serves the low ranges of both; a razz range is
+// described by its lows alone, so the high categories are left out. The hand rows abut
+// rather than overlap, and the presets stand under a label of their own inside the range
+// group.
 #include "resources/template_data.h"
 
 namespace oddsmill {

@@ -164,18 +164,18 @@ namespace {
         EXPECT_STREQ(dialog->caption, "[x] Oddsmill 7 Card Razz v0.5 zet");
         const DialogTemplate* hilo = FindTemplate(kStudHiLoTemplate);
         std::vector<Expected> expected = { { 1011, K::Edit, "trials" }, { 1008, K::Edit, "dead" },
-            { 1009, K::Edit, "door" }, { 1010, K::Edit, "board" },
-            { 1034, K::PushButton, "START" }, { 1036, K::PushButton, "Example" },
-            { 1035, K::PushButton, "Clear" }, { 1037, K::OutputPane, "output" },
-            { 1025, K::Edit, "low_rainbow" }, { 1024, K::Edit, "low_2flush" },
-            { 1023, K::Edit, "low_3flush" }, { 1038, K::CheckBox, "all" },
-            { 1039, K::CheckBox, "only with ace" }, { 1026, K::CheckBox, "all" },
-            { 1033, K::CheckBox, "only with ace" }, { 1084, K::Edit, "exclude" },
-            { 1041, K::PushButton, "Tight" }, { 1040, K::PushButton, "Medium" },
-            { 1042, K::PushButton, "Loose" }, { 1012, K::PushButton, "Copy output (plain text)" },
+            { 1009, K::Edit, "door" }, { 1010, K::Edit, "board" }, { 1034, K::PushButton, "START" },
+            { 1036, K::PushButton, "Example" }, { 1035, K::PushButton, "Clear" },
+            { 1037, K::OutputPane, "output" }, { 1025, K::Edit, "low_rainbow" },
+            { 1024, K::Edit, "low_2flush" }, { 1023, K::Edit, "low_3flush" },
+            { 1038, K::CheckBox, "all" }, { 1039, K::CheckBox, "only with ace" },
+            { 1026, K::CheckBox, "all" }, { 1033, K::CheckBox, "only with ace" },
+            { 1084, K::Edit, "exclude" }, { 1041, K::PushButton, "Tight" },
+            { 1040, K::PushButton, "Medium" }, { 1042, K::PushButton, "Loose" },
+            { 1012, K::PushButton, "Copy output (plain text)" },
             { 1044, K::PushButton, "Copy output (forum format)" } };
-        static const char* const kHands[] = { "hand1", "hand2", "hand3", "hand4", "hand5", "hand6",
-            "hand7" };
+        static const char* const kHands[]
+            = { "hand1", "hand2", "hand3", "hand4", "hand5", "hand6", "hand7" };
         for (int i = 0; i < 7; ++i)
             expected.push_back({ 1001 + i, K::Edit, kHands[i] });
         ExpectControls(*dialog, expected);
@@ -322,9 +322,8 @@ namespace {
             }
         }
         // Every form has the common command names.
-        for (int id :
-            { kBadugiTemplate, kStudHiTemplate, kStudHiLoTemplate, kTripleDrawTemplate,
-                kRazzTemplate }) {
+        for (int id : { kBadugiTemplate, kStudHiTemplate, kStudHiLoTemplate, kTripleDrawTemplate,
+                 kRazzTemplate }) {
             std::set<std::string> names;
             for (const ControlTemplate& control : FindTemplate(id)->controls)
                 if (control.name != nullptr)

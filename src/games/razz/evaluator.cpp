@@ -126,8 +126,8 @@ size_t DescribeRazzValue(RazzValue value, char* out, size_t capacity)
         std::snprintf(text, sizeof text, "pair of %s, %s", Plural(main), kickers);
         break;
     case kTwoPair:
-        std::snprintf(text, sizeof text, "two pair, %s and %s, %s", Plural(main), Plural(second),
-            kickers);
+        std::snprintf(
+            text, sizeof text, "two pair, %s and %s, %s", Plural(main), Plural(second), kickers);
         break;
     case kThreeOfAKind:
         std::snprintf(text, sizeof text, "three of a kind, %s, %s", Plural(main), kickers);

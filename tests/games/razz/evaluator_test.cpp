@@ -123,6 +123,16 @@ namespace {
         EXPECT_EQ(RazzOf("8h 6h 4h 3h 2h kh qh"), RazzOf("8c 6d 4h 3s 2c kd qh"));
     }
 
+    TEST_F(RazzEvaluator, DescriptionsStayInsideTheirBuffer)
+    {
+        char text[6] = "xxxxx";
+        EXPECT_EQ(DescribeRazzValue(kRazzBest, text, 0), 0u);
+        EXPECT_STREQ(text, "xxxxx");
+        EXPECT_EQ(DescribeRazzValue(kRazzBest, text, sizeof text), 5u);
+        EXPECT_STREQ(text, "5-4-3");
+        EXPECT_EQ(Describe(0), "not a razz value");
+    }
+
     TEST_F(RazzEvaluator, LowerValuesAreTheBetterLows)
     {
         struct Case {
@@ -141,8 +151,10 @@ namespace {
             { "kc kd kh qs qc", "ac ad ah as 2c" }, // a full house beats quads
         };
         for (const Case& c : cases) {
-            EXPECT_TRUE(LowBeats(RazzOf(c.better), RazzOf(c.worse))) << c.better << " / " << c.worse;
-            EXPECT_FALSE(LowBeats(RazzOf(c.worse), RazzOf(c.better))) << c.worse << " / " << c.better;
+            EXPECT_TRUE(LowBeats(RazzOf(c.better), RazzOf(c.worse)))
+                << c.better << " / " << c.worse;
+            EXPECT_FALSE(LowBeats(RazzOf(c.worse), RazzOf(c.better)))
+                << c.worse << " / " << c.better;
         }
         EXPECT_EQ(RazzOf("5c 4d 3h 2s ac"), kRazzBest);
     }
@@ -238,8 +250,7 @@ namespace {
             for (int card = from; card < kDeckSize; ++card) {
                 const int rank = card / kSuitCount;
                 ranks_[depth] = rank;
-                const uint64_t hand
-                    = packed | uint64_t(1) << ((card % kSuitCount) * 16 + rank);
+                const uint64_t hand = packed | uint64_t(1) << ((card % kSuitCount) * 16 + rank);
                 const uint32_t next = index + choose_[rank + depth][depth + 1];
                 if (depth + 1 < Size) {
                     Walk(depth + 1, card + 1, hand, next);
