@@ -48,7 +48,8 @@ const RazzRankTables& BuildRazzTables()
 }
 
 // Every rank the hand holds must play, since leaving one out only adds a duplicate. What
-// is left to choose is which duplicates fill the five, and the lowest ones always do.
+// is left to choose is which ranks fill the other places, and the lowest that can always
+// do: the lowest pair, the two lowest pairs, the lower rank as the trips.
 RazzValue EvaluateRazzPaired(uint64_t packed)
 {
     const RankMultiplicity m = CountRanks(packed);
