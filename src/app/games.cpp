@@ -1,35 +1,11 @@
-// The game registry, the common form procedure, the selection dialog and the start-up chain.
+// The common form procedure, the selection dialog and the start-up chain.
 #include "app/games.h"
 
 #include <string>
 
-#include "games/badugi/badugi.h"
-#include "games/stud_hi/stud_hi.h"
-#include "games/stud_hilo/stud_hilo.h"
-#include "games/triple_draw/triple_draw.h"
-
 namespace oddsmill {
 
 namespace {
-
-    // The form procedures, one line per game: null until that game's form has landed, then its
-    // procedure (include the game's header above).
-    constexpr DialogProc kStudHiFormProc = StudHiFormProc;
-    constexpr DialogProc kStudHiLoFormProc = StudHiLoFormProc;
-    constexpr DialogProc kBadugiFormProc = BadugiFormProc;
-    constexpr DialogProc kTripleDrawFormProc = TripleDrawFormProc;
-
-    // In the order of the selection dialog's buttons, top to bottom.
-    constexpr GameInfo kGames[] = {
-        { Game::StudHi, "stud-hi", 1019, kStudHiTemplate, kStudHiFormProc, 1033, 1011, 0, 1024,
-            1025, 1026, 1012, 1044 },
-        { Game::StudHiLo, "stud-hilo", 1020, kStudHiLoTemplate, kStudHiLoFormProc, 1037, 1011, 0,
-            1034, 1036, 1035, 1012, 1044 },
-        { Game::Badugi, "badugi", 1018, kBadugiTemplate, kBadugiFormProc, 1007, 1011, 1016, 1010,
-            1013, 1014, 1012, 1044 },
-        { Game::TripleDraw, "triple-draw", 1021, kTripleDrawTemplate, kTripleDrawFormProc, 1043,
-            1011, 1016, 1044, 1046, 1045, 1012, 1089 },
-    };
 
     constexpr const char* kDefaultTrials = "100000";
     constexpr const char* kDefaultDraws = "3";
@@ -66,26 +42,6 @@ namespace {
 
 } // namespace
 
-std::span<const GameInfo> AllGames() { return kGames; }
-
-const GameInfo* FindGame(Game game)
-{
-    for (const GameInfo& info : kGames) {
-        if (info.game == game)
-            return &info;
-    }
-    return nullptr;
-}
-
-const GameInfo* FindGame(std::string_view name)
-{
-    for (const GameInfo& info : kGames) {
-        if (name == info.name)
-            return &info;
-    }
-    return nullptr;
-}
-
 const GameInfo* FindGameBySelectButton(std::span<const GameInfo> games, int id)
 {
     for (const GameInfo& info : games) {
@@ -95,25 +51,9 @@ const GameInfo* FindGameBySelectButton(std::span<const GameInfo> games, int id)
     return nullptr;
 }
 
-bool GameAvailable(Game game)
+std::string NotAvailableMessage(const GameInfo& game)
 {
-    const GameInfo* info = FindGame(game);
-    return info != nullptr && info->formProc != nullptr;
-}
-
-std::string NotAvailableMessage(Game game)
-{
-    const GameInfo* info = FindGame(game);
-    if (info == nullptr)
-        return "no such game";
-    std::string label = info->name;
-    if (const DialogTemplate* selection = FindTemplate(kSelectionTemplate)) {
-        for (const ControlTemplate& control : selection->controls) {
-            if (control.id == info->selectButton)
-                label = control.text;
-        }
-    }
-    return label + " is not available yet";
+    return std::string(game.label) + " is not available yet";
 }
 
 bool HandleFormMessage(Shell& shell, Dialog& dialog, const Message& message, const GameInfo& game,
@@ -159,22 +99,20 @@ bool SelectionProc(Shell& shell, Dialog& dialog, const Message& message)
     // made, and the front end tells the user (NotAvailableMessage).
     if (game->formProc == nullptr)
         return true;
-    shell.gameChoice = game->game;
+    shell.gameChoice = game;
     dialog.End(2);
     return true;
 }
 
 int RunLaunch(Shell& shell, DialogHost& host)
 {
-    shell.gameChoice = Game::None;
+    shell.gameChoice = nullptr;
     if (const DialogTemplate* selection = FindTemplate(kSelectionTemplate))
         host.ShowModal(shell, *selection, SelectionProc);
-    for (const GameInfo& game : shell.offeredGames) {
-        if (game.game != Game::None && game.game == shell.gameChoice && game.formProc != nullptr) {
-            if (const DialogTemplate* form = FindTemplate(game.templateId))
-                host.ShowModal(shell, *form, game.formProc);
-            break;
-        }
+    const GameInfo* game = shell.gameChoice;
+    if (game != nullptr && game->formProc != nullptr) {
+        if (const DialogTemplate* form = FindTemplate(game->templateId))
+            host.ShowModal(shell, *form, game->formProc);
     }
     return 1;
 }

@@ -1,37 +1,42 @@
-// The four games: their names, templates, command ids and form procedures, and the
-// start-up chain and selection dialog that lead to them.
+// What a game is to the shell and the front ends (GameInfo, which each game fills in its own
+// folder), the common form procedure, and the start-up chain and selection dialog that lead
+// to a game's form. The list of games is above the games: registry/games.h.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "app/dialog.h"
 #include "app/shell.h"
+#include "eval/eval_kind.h"
 
 namespace oddsmill {
 
+// Everything a front end needs of one game; each game defines its own, as a constant in its
+// folder's game.h, and the registry lists them.
 struct GameInfo {
-    Game game;
-    const char* name;   // "stud-hi", "stud-hilo", "badugi", "triple-draw"
+    const char* name;   // the command-line and API name: "stud-hi", "badugi", ...
+    const char* label;  // its button's text in the selection dialog: "7 card stud hi"
     int selectButton;   // its button in the selection dialog
     int templateId;
     DialogProc formProc;  // null while the game is not available yet
     int outputId, trialsId, drawsId;  // drawsId 0 for the stud games
     int startId, exampleId, clearId, copyPlainId, copyForumId;
+    // `oddsmill bench`: the form's Example run at this many trials.
+    const char* benchTrials;
+    // The kinds of value `oddsmill eval` gives for this game's hands (none is fine).
+    std::span<const EvalKind> evalKinds;
 };
 
-std::span<const GameInfo> AllGames();
-const GameInfo* FindGame(Game game);
-const GameInfo* FindGame(std::string_view name);
 // The game of a selection-dialog button in `games`, or null.
 const GameInfo* FindGameBySelectButton(std::span<const GameInfo> games, int id);
 
 // True once the game's form has landed (it has a form procedure). The selection dialog
 // refuses the others: pressing their button chooses nothing and leaves the dialog open, and
 // the front end shows NotAvailableMessage, e.g. "Badugi is not available yet".
-bool GameAvailable(Game game);
-std::string NotAvailableMessage(Game game);
+inline bool GameAvailable(const GameInfo& game) { return game.formProc != nullptr; }
+std::string NotAvailableMessage(const GameInfo& game);
 
 // Handlers a game form passes to the common form procedure.
 struct FormHandlers {

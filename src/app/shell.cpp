@@ -1,21 +1,12 @@
-// One launch: the tables it needs, its trace, its field reads and its run control.
+// One launch: the tables it needs, its field reads and its run control.
 #include "app/shell.h"
 
 #include "eval/rank_tables.h"
 
 namespace oddsmill {
 
-void Trace::Print(const char* format, ...)
-{
-    if (out_ == nullptr)
-        return;
-    va_list args;
-    va_start(args, format);
-    std::vfprintf(out_, format, args);
-    va_end(args);
-}
-
-Shell::Shell()
+Shell::Shell(std::span<const GameInfo> games)
+    : offeredGames(games)
 {
     // Built once per process; later launches find them ready.
     BuildRankTables();

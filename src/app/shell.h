@@ -16,25 +16,11 @@
 #include "cards/rng.h"
 #include "cards/text.h"
 #include "sim/driver.h"
+#include "sim/trace.h"
 
 namespace oddsmill {
 
-enum class Game : uint8_t { None = 0, StudHi = 1, StudHiLo = 2, Badugi = 3, TripleDraw = 4 };
-
 struct GameInfo;  // app/games.h
-std::span<const GameInfo> AllGames();
-
-// Where the engines write their plain-text trace; nowhere unless a FILE is given.
-class Trace {
-public:
-    explicit Trace(std::FILE* out = nullptr) : out_(out) {}
-    void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    bool Enabled() const { return out_ != nullptr; }
-    void SetOutput(std::FILE* out) { out_ = out; }
-
-private:
-    std::FILE* out_;
-};
 
 // How runs are carried out: threads, and the progress and cancel a front end watches.
 struct RunOptions {
@@ -46,11 +32,14 @@ struct RunOptions {
 
 class Shell {
 public:
-    Shell();  // builds the RankTables when this is the process's first launch
+    // Builds the RankTables when this is the process's first launch. `games` are the games
+    // the selection dialog offers and the start-up chain opens: a front end hands in the
+    // registry (registry/games.h); a test may offer stand-ins whose forms are its own.
+    explicit Shell(std::span<const GameInfo> games = {});
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
-    Game gameChoice = Game::None;
+    const GameInfo* gameChoice = nullptr;  // one of offeredGames once chosen
     Dialog* currentForm = nullptr;  // the open form; owned by the front end
     int outputControl = 0;          // id of the current form's output pane
     char16_t inputText[kInputTextSize] = {};  // every field is read through here
@@ -61,9 +50,7 @@ public:
     Trace trace;
     RunOptions options;
     RunFigures figures;  // of the last successful run
-    // The games the selection dialog offers and the start-up chain opens: all four (a
-    // test may offer stand-ins whose forms are its own).
-    std::span<const GameInfo> offeredGames = AllGames();
+    std::span<const GameInfo> offeredGames;
 
     // Reads a field of the current form into inputText (at most 2559 characters) and
     // returns inputText.

@@ -4,9 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#if defined(__BMI2__)
-#include <immintrin.h>
-#endif
+#include "cards/bmi2.h"
 
 #include "cards/rng.h"
 
@@ -117,7 +115,7 @@ inline int SelectBitPortable(uint64_t mask, int r)
 // The r-th (from 0) set bit of mask, as a one-bit mask; mask holds more than r set bits.
 inline uint64_t SelectBitMask(uint64_t mask, int r)
 {
-#if defined(__BMI2__)
+#if ODDSMILL_BMI2
     return _pdep_u64(uint64_t(1) << r, mask);
 #else
     return uint64_t(1) << SelectBitPortable(mask, r);

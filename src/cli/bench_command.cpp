@@ -10,6 +10,7 @@
 #include "cli/bench_signature.h"
 #include "cli/commands.h"
 #include "eval/evaluators.h"
+#include "registry/games.h"
 
 namespace oddsmill::cli {
 
@@ -21,7 +22,6 @@ namespace {
     constexpr int kEvaluationPasses = 200;
     constexpr int kDealingRounds = 2000000;
     constexpr int kDealtPerRound = 7;
-    constexpr const char* kBenchTrials = "10000000";
 
     double SecondsSince(Clock::time_point start)
     {
@@ -90,7 +90,7 @@ namespace {
         FormSession form(game);
         form.shell().options.threads = threads;
         form.Command(game.exampleId);
-        form.dialog().SetText(game.trialsId, std::string_view(kBenchTrials));
+        form.dialog().SetText(game.trialsId, std::string_view(game.benchTrials));
         const auto start = Clock::now();
         const std::string output = form.Start();
         const double seconds = SecondsSince(start);

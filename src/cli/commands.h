@@ -3,7 +3,10 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "eval/eval_kind.h"
 
 #include "cli/form_session.h"
 
@@ -17,6 +20,14 @@ enum class OutputFormat { Plain, Forum, Json };
 
 // Prints a usage error the way the argument parser does and returns kExitUsage.
 int UsageError(const std::string& message);
+
+// The KIND words of `eval`: every game's kinds, in the registry's order.
+std::vector<std::string> EvalKindNames();
+// The kind of that word, or null.
+const EvalKind* FindEvalKind(std::string_view name);
+// "high, low8, ..." and, for the help, "high (7 cards), low8 (5-7), ...".
+std::string EvalKindNamesText();
+std::string EvalKindHelpText();
 
 // `eval KIND CARDS...`
 int EvalCommand(

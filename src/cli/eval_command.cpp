@@ -5,29 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/report.h"
 #include "app/text_utf.h"
 #include "cards/card.h"
 #include "cards/text.h"
 #include "cli/commands.h"
-#include "cli/hand_description.h"
-#include "eval/evaluators.h"
-#include "games/badugi/evaluator.h"
+#include "eval/rank_tables.h"
+#include "registry/games.h"
 
 namespace oddsmill::cli {
 
 namespace {
-
-    struct EvalKind {
-        const char* name;
-        int minCards, maxCards;
-    };
-    constexpr EvalKind kKinds[] = {
-        { "high", 7, 7 },
-        { "2-7", 5, 5 },
-        { "badugi", 4, 4 },
-        { "low8", 5, 7 },
-    };
 
     struct EvaluatedHand {
         std::string cards; // the cards' short texts, blank-separated
@@ -64,34 +51,6 @@ namespace {
         return {};
     }
 
-    uint32_t Evaluate(std::string_view kind, const Card* const* cards, int count)
-    {
-        if (kind == "high")
-            return EvaluateHigh(cards);
-        if (kind == "2-7")
-            return EvaluateDeuceToSeven(cards);
-        if (kind == "badugi")
-            return EvaluateBadugi(cards);
-        RankMask ranks = 0;
-        for (int i = 0; i < count; ++i)
-            ranks |= RankMask(1u << cards[i]->rank);
-        return EvaluateLowEight(ranks);
-    }
-
-    std::string Describe(std::string_view kind, uint32_t value)
-    {
-        if (kind == "high")
-            return DescribeHigh(value);
-        if (kind == "2-7")
-            return DescribeDeuceToSeven(value);
-        if (kind == "badugi") {
-            char text[kLineCapacity];
-            DescribeBadugiValue(value, text, sizeof text);
-            return text;
-        }
-        return DescribeLowEight(uint16_t(value));
-    }
-
     std::string CountText(const EvalKind& kind)
     {
         if (kind.minCards == kind.maxCards)
@@ -101,16 +60,54 @@ namespace {
 
 } // namespace
 
+std::vector<std::string> EvalKindNames()
+{
+    std::vector<std::string> names;
+    for (const GameInfo& game : AllGames())
+        for (const EvalKind& kind : game.evalKinds)
+            names.emplace_back(kind.name);
+    return names;
+}
+
+const EvalKind* FindEvalKind(std::string_view name)
+{
+    for (const GameInfo& game : AllGames())
+        for (const EvalKind& kind : game.evalKinds)
+            if (name == kind.name)
+                return &kind;
+    return nullptr;
+}
+
+std::string EvalKindNamesText()
+{
+    std::string text;
+    for (const std::string& name : EvalKindNames())
+        text += (text.empty() ? "" : ", ") + name;
+    return text;
+}
+
+std::string EvalKindHelpText()
+{
+    std::string text;
+    for (const GameInfo& game : AllGames()) {
+        for (const EvalKind& kind : game.evalKinds) {
+            std::string cards = std::to_string(kind.minCards);
+            if (kind.maxCards != kind.minCards)
+                cards += "-" + std::to_string(kind.maxCards);
+            // "high (7 cards), low8 (5-7), ...": the unit once, on the first.
+            text += text.empty() ? "" : ", ";
+            text += std::string(kind.name) + " (" + cards + (text.empty() ? " cards)" : ")");
+        }
+    }
+    return text;
+}
+
 int EvalCommand(
     const std::string& kindName, const std::vector<std::string>& hands, OutputFormat format)
 {
-    const EvalKind* kind = nullptr;
-    for (const EvalKind& k : kKinds) {
-        if (kindName == k.name)
-            kind = &k;
-    }
+    const EvalKind* kind = FindEvalKind(kindName);
     if (kind == nullptr)
-        return UsageError("KIND: '" + kindName + "' is not one of high, 2-7, badugi, low8");
+        return UsageError("KIND: '" + kindName + "' is not one of " + EvalKindNamesText());
     BuildRankTables();
 
     std::vector<EvaluatedHand> results;
@@ -135,8 +132,8 @@ int EvalCommand(
                 result.cards += ' ';
             result.cards += cards[i]->shortText;
         }
-        result.value = Evaluate(kindName, cards, count);
-        result.description = Describe(kindName, result.value);
+        result.value = kind->evaluate(cards, count);
+        result.description = kind->describe(result.value);
         results.push_back(std::move(result));
     }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "app/text_utf.h"
+#include "registry/games.h"
 #include "resources/templates.h"
 
 namespace oddsmill::cli {
@@ -16,10 +17,10 @@ namespace {
 
 FormSession::FormSession(const GameInfo& game)
     : game_(&game)
-    , shell_(std::make_unique<Shell>())
+    , shell_(std::make_unique<Shell>(AllGames()))
     , dialog_(std::make_unique<Dialog>(*FindTemplate(game.templateId)))
 {
-    shell_->gameChoice = game.game;
+    shell_->gameChoice = &game;
     game.formProc(*shell_, *dialog_, Message { MessageKind::Init, 0 });
 }
 
@@ -105,8 +106,7 @@ const GameInfo* FindAvailableGame(std::string_view name, std::string* why)
 {
     const GameInfo* game = FindGame(name);
     if (game == nullptr) {
-        *why = "unknown game '" + std::string(name)
-            + "' (stud-hi, stud-hilo, badugi or triple-draw)";
+        *why = "unknown game '" + std::string(name) + "' (" + GameNamesText() + ")";
         return nullptr;
     }
     if (game->formProc == nullptr) {

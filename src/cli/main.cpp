@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "registry/games.h"
 #include "web/server.h"
 
 namespace {
@@ -98,7 +99,8 @@ int main(int argc, char** argv)
     bool progress = false;
     bool noProgress = false;
     CLI::App* runCommand = app.add_subcommand("run", "Run one calculation of a game's form");
-    runCommand->add_option("GAME", run.game, "stud-hi, stud-hilo, badugi or triple-draw")
+    const std::string gameNames = GameNamesText();
+    runCommand->add_option("GAME", run.game, gameNames)
         ->required();
     ActionOptions actions;
     actions.example = runCommand->add_flag("--example")->description("Press Example");
@@ -123,7 +125,7 @@ int main(int argc, char** argv)
     std::string fieldsFormat = "plain";
     CLI::App* fieldsCommand
         = app.add_subcommand("fields", "List a form's field names, ids, labels and defaults");
-    fieldsCommand->add_option("GAME", fieldsGame, "stud-hi, stud-hilo, badugi or triple-draw")
+    fieldsCommand->add_option("GAME", fieldsGame, gameNames)
         ->required();
     fieldsCommand->add_option("--format", fieldsFormat, "plain or json")
         ->check(CLI::IsMember({ "plain", "json" }));
@@ -132,9 +134,9 @@ int main(int argc, char** argv)
     std::vector<std::string> evalHands;
     std::string evalFormat = "plain";
     CLI::App* evalCommand = app.add_subcommand("eval", "Value hands: one quoted card list each");
-    evalCommand->add_option("KIND", evalKind, "high (7 cards), 2-7 (5), badugi (4), low8 (5-7)")
+    evalCommand->add_option("KIND", evalKind, EvalKindHelpText())
         ->required()
-        ->check(CLI::IsMember({ "high", "2-7", "badugi", "low8" }));
+        ->check(CLI::IsMember(EvalKindNames()));
     evalCommand->add_option("CARDS", evalHands, "e.g. \"as ks qs js ts 2c 3d\"")->required();
     evalCommand->add_option("--format", evalFormat, "plain or json")
         ->check(CLI::IsMember({ "plain", "json" }));

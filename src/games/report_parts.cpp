@@ -3,19 +3,18 @@
 #include <cstring>
 
 #include "app/report.h"
-#include "sim/driver.h"
 
 namespace oddsmill {
 
 void ShowError(Shell& shell, const char* message) { ShowReport(shell, message, nullptr); }
 
-bool ShowEngineFailure(Shell& shell, int status, int dupRank, int dupSuit,
+bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSuit,
                        const char* deckRanOutMessage, const char* otherMessage)
 {
     switch (status) {
-    case 0:
+    case EngineStatus::Ok:
         return false;
-    case 1: {
+    case EngineStatus::DuplicateCard: {
         char card[kShortTextSize];
         CardShortText(dupRank, dupSuit, card);
         char message[kLineCapacity];
@@ -23,16 +22,17 @@ bool ShowEngineFailure(Shell& shell, int status, int dupRank, int dupSuit,
         ShowError(shell, message);
         return true;
     }
-    case 2:
+    case EngineStatus::DeckRanOut:
         ShowError(shell, deckRanOutMessage);
         return true;
-    case kStatusCancelled:
+    case EngineStatus::Cancelled:
         ShowError(shell, kCancelledMessage);
         return true;
-    default:
-        ShowError(shell, otherMessage);
-        return true;
+    case EngineStatus::EmptyRange:
+        break;
     }
+    ShowError(shell, otherMessage);
+    return true;
 }
 
 size_t AppendDeadCards(const CardSlot* dead, int deadCount, char* plain, char* forum)
@@ -55,6 +55,28 @@ std::string SlotTexts(const CardSlot* slots, int count)
         text += slots[i].shortText;
     }
     return text;
+}
+
+void BeginRunFigures(RunFigures& figures, const char* game, uint64_t trials, uint64_t trialsRun)
+{
+    figures = RunFigures {};
+    figures.valid = true;
+    figures.game = game;
+    figures.trials = trials;
+    figures.trialsRun = trialsRun;
+}
+
+HandFigures& AddHandFigures(RunFigures& figures, const CardSlot* slots, int slotCount,
+                            const OutcomePercentages& pct)
+{
+    HandFigures& hand = figures.hands.emplace_back();
+    hand.index = int(figures.hands.size()) - 1;
+    hand.cards = SlotTexts(slots, slotCount);
+    hand.ev = pct.ev;
+    hand.win = pct.win;
+    hand.lose = pct.lose;
+    hand.tie = pct.tie;
+    return hand;
 }
 
 }  // namespace oddsmill

@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <string>
 
+#include "app/figures.h"
 #include "cards/card.h"
+#include "sim/outcomes.h"
+#include "sim/status.h"
 
 namespace oddsmill {
 
@@ -16,11 +19,11 @@ constexpr char kCancelledMessage[] = "Error: run cancelled";
 // Shows an error or help message as the plain text alone, so both copy buttons give it.
 void ShowError(Shell& shell, const char* message);
 
-// Turns an engine status into its message: 1 "Error: duplicate card: Ah" for the card
-// (dupRank, dupSuit), 2 `deckRanOutMessage` (each family of games words it its own way), the
-// driver's cancel kCancelledMessage, and any other failure `otherMessage`. Returns false, and
-// shows nothing, for success (0).
-bool ShowEngineFailure(Shell& shell, int status, int dupRank, int dupSuit,
+// Turns an engine status into its message: DuplicateCard "Error: duplicate card: Ah" for
+// the card (dupRank, dupSuit), DeckRanOut `deckRanOutMessage` (each family of games words it
+// its own way), Cancelled kCancelledMessage, and any other failure `otherMessage`. Returns
+// false, and shows nothing, for Ok.
+bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSuit,
                        const char* deckRanOutMessage, const char* otherMessage);
 
 // Ends the "Dead cards: " line both texts end with: each dead card's short text and a blank
@@ -31,5 +34,13 @@ size_t AppendDeadCards(const CardSlot* dead, int deadCount, char* plain, char* f
 
 // The slots' short texts separated by blanks ("xx xx 7c 7s Tc -- --"), for the run figures.
 std::string SlotTexts(const CardSlot* slots, int count);
+
+// Starts the figures of a successful run: valid, the game's name and trial counts, no hands.
+void BeginRunFigures(RunFigures& figures, const char* game, uint64_t trials, uint64_t trialsRun);
+
+// Appends the next hand's figures: its slots' texts and its four percentages. The game adds
+// its own figures to the result.
+HandFigures& AddHandFigures(RunFigures& figures, const CardSlot* slots, int slotCount,
+                            const OutcomePercentages& pct);
 
 }  // namespace oddsmill

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "cards/rng.h"
+#include "sim/status.h"
 
 namespace oddsmill {
 
 constexpr uint64_t kBlockTrials = 16384;
-// Engine status of a run stopped by its cancel flag (the engines' own codes are 0..3).
-constexpr int kStatusCancelled = 100;
 
 // How a run is carried out; owned by the caller (the launch's run options).
 struct RunControl {
@@ -28,17 +27,17 @@ struct RunControl {
 int ResolveThreadCount(int requested);
 
 // A Kernel is a copyable worker state (its own Deck and counters) with
-//   int RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count);
+//   EngineStatus RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count);
 //       runs trials firstTrial .. firstTrial + count - 1 in order, drawing every random
-//       number from rng; returns 0, or an engine status that stops the run;
+//       number from rng; returns Ok, or the status that stops the run;
 //   void Merge(const Kernel& other);   adds other's counters to its own.
 // Workers are made with Kernel's copy constructor, so a kernel that keeps pointers into its
 // own Deck must re-point them when copied (or keep card indexes instead).
 // `kernel` is the prototype: each worker starts from a copy of it, and at the end the
 // prototype receives the sum of the workers' counters (so its own must start at zero).
-// Returns 0, the status of the earliest failing block, or kStatusCancelled.
+// Returns Ok, the status of the earliest failing block, or Cancelled.
 template <class Kernel>
-int RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const RunControl& control)
+EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const RunControl& control)
 {
     const uint64_t blockCount = (trials + kBlockTrials - 1) / kBlockTrials;
     const int threadCount =
@@ -48,7 +47,7 @@ int RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const RunControl
     std::atomic<uint64_t> failedBlock{UINT64_MAX};
     std::atomic<bool> cancelled{false};
     std::mutex failMutex;
-    int failStatus = 0;
+    EngineStatus failStatus = EngineStatus::Ok;
 
     auto work = [&](Kernel& worker) {
         for (;;) {
@@ -62,8 +61,8 @@ int RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const RunControl
             const uint64_t first = block * kBlockTrials;
             const uint64_t count = std::min(kBlockTrials, trials - first);
             Rng rng(runKey, block);
-            const int status = worker.RunBlock(rng, first, count);
-            if (status != 0) {
+            const EngineStatus status = worker.RunBlock(rng, first, count);
+            if (status != EngineStatus::Ok) {
                 std::lock_guard lock(failMutex);
                 if (block < failedBlock.load(std::memory_order_relaxed)) {
                     failedBlock.store(block, std::memory_order_relaxed);
@@ -91,11 +90,11 @@ int RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const RunControl
         for (const auto& w : workers)
             kernel.Merge(w);
     }
-    if (failStatus != 0)
+    if (failStatus != EngineStatus::Ok)
         return failStatus;
     if (cancelled.load())
-        return kStatusCancelled;
-    return 0;
+        return EngineStatus::Cancelled;
+    return EngineStatus::Ok;
 }
 
 }  // namespace oddsmill

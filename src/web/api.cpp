@@ -4,6 +4,7 @@
 
 #include "web/control_input.h"
 #include "web/json_io.h"
+#include "registry/games.h"
 
 namespace oddsmill::web {
 
@@ -136,7 +137,7 @@ void Api::EndLaunch(Session& session)
 void Api::AfterDialogEnded(Session& session)
 {
     if (session.state == SessionState::Selection) {
-        const GameInfo* game = FindGame(session.shell.gameChoice);
+        const GameInfo* game = session.shell.gameChoice;
         const DialogTemplate* form = game != nullptr ? FindTemplate(game->templateId) : nullptr;
         if (game != nullptr && game->formProc != nullptr && form != nullptr) {
             ShowDialog(session, *form, game->formProc);

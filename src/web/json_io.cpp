@@ -1,5 +1,7 @@
 #include "web/json_io.h"
 
+#include "front/figures_json.h"
+
 namespace oddsmill::web {
 
 using nlohmann::json;
@@ -80,37 +82,7 @@ json FiguresToJson(const RunFigures& figures)
 {
     if (!figures.valid)
         return nullptr;
-    json hands = json::array();
-    for (const HandFigures& hand : figures.hands) {
-        json entry = {
-            { "index", hand.index },
-            { "cards", hand.cards },
-            { "ev", hand.ev },
-            { "win", hand.win },
-            { "lose", hand.lose },
-            { "tie", hand.tie },
-        };
-        for (const auto& [name, value] : hand.extra)
-            entry[name] = value;
-        hands.push_back(std::move(entry));
-    }
-    json out = {
-        { "game", figures.game },
-        { "trials", figures.trials },
-        { "trials_run", figures.trialsRun },
-        { "hands", std::move(hands) },
-    };
-    if (figures.range) {
-        json categories = json::object();
-        for (const auto& [name, count] : figures.range->categories)
-            categories[name] = count;
-        out["range"] = {
-            { "combos", figures.range->combos },
-            { "per_combo", figures.range->perCombo },
-            { "categories", std::move(categories) },
-        };
-    }
-    return out;
+    return json(FiguresJson(figures));
 }
 
 std::string ErrorBody(std::string_view message)

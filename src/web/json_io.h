@@ -24,8 +24,8 @@ nlohmann::json TemplateToJson(const DialogTemplate& dialogTemplate);
 // {id, name, kind, text, checked, enabled}.
 nlohmann::json ControlsToJson(const Dialog& dialog);
 
-// The figures of a successful run, in the same shape as the command line's JSON; null
-// when the figures are not valid.
+// The figures of a successful run (FiguresJson, the command line's writer, with the keys
+// in this API's sorted order); null when the figures are not valid.
 nlohmann::json FiguresToJson(const RunFigures& figures);
 
 // The error body of every refused request.

@@ -1,5 +1,7 @@
 #include "web/session.h"
 
+#include "registry/games.h"
+
 #include <cstdio>
 #include <random>
 
@@ -23,6 +25,7 @@ const char* SessionStateName(SessionState state)
 Session::Session(std::string sessionId, std::string sessionToken, int threads)
     : id(std::move(sessionId))
     , token(std::move(sessionToken))
+    , shell(AllGames())
 {
     shell.options.threads = threads;
     shell.clipboard = &clipboard;

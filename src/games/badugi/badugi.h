@@ -7,9 +7,6 @@
 
 namespace oddsmill {
 
-constexpr uint32_t kBadugiMinTrials = 5000;
-constexpr uint32_t kBadugiMaxTrials = 2000000000;
-
 // Control ids of the Badugi form; row i of the hands block is (kHand[i], kDraw2[i], kDraw3[i]).
 namespace badugi_ids {
     constexpr int kHand[kBadugiMaxHands] = { 1001, 1002, 1003, 1004, 1005, 1006 };

@@ -2,13 +2,12 @@
 // the results. Within a trial the random numbers are used in one fixed order: one deal per
 // open slot, then per later draw the evaluator's numbers hand by hand followed by one deal
 // per replaced card; the showdown uses none.
-#include "games/badugi/engine.h"
-
 #include <cstring>
 
-#include "app/shell.h"
 #include "eval/hand_value.h"
 #include "games/badugi/evaluate_cases.h"
+#include "games/badugi/kernel.h"
+#include "sim/slot_setup.h"
 
 namespace oddsmill {
 
@@ -51,17 +50,6 @@ namespace {
         return uint32_t(std::countr_zero(bit));
     }
 
-    // The slots pointed into the engine's Deck, which ends with the call.
-    void ForgetCards(BadugiSim& sim)
-    {
-        for (int h = 0; h < sim.handCount; ++h) {
-            for (CardSlot& slot : sim.hands[h].slots)
-                slot.card = nullptr;
-        }
-        for (int i = 0; i < sim.deadCount; ++i)
-            sim.dead[i].card = nullptr;
-    }
-
     // A hand with no open slot: its value is fixed, and so is its KeepList when it keeps all
     // four cards (the one case that can keep all four draws no number).
     void KnowStartEvaluation(BadugiPlan& plan, int h)
@@ -85,9 +73,8 @@ namespace {
 
     void ClearCounters(BadugiHand& hand)
     {
-        hand.wins = hand.losses = hand.tiesTotal = 0;
-        for (uint32_t& ties : hand.tiesBySize)
-            ties = 0;
+        hand.counts = OutcomeCounts {};
+        hand.pct = OutcomePercentages {};
         hand.winsBadugi = hand.lossesBadugi = hand.tiesBadugi = 0;
         hand.winsThree = hand.lossesThree = hand.tiesThree = 0;
         hand.winsShort = hand.lossesShort = hand.tiesShort = 0;
@@ -98,26 +85,20 @@ namespace {
         const auto& win = c.byOutcome[kOutcomeWin];
         const auto& lose = c.byOutcome[kOutcomeLose];
         const auto& tie = c.byOutcome[kOutcomeTie];
-        hand.winsBadugi = uint32_t(win[kSizeBadugi]);
-        hand.winsThree = uint32_t(win[kSizeThree]);
-        hand.winsShort = uint32_t(win[kSizeShort]);
-        hand.lossesBadugi = uint32_t(lose[kSizeBadugi]);
-        hand.lossesThree = uint32_t(lose[kSizeThree]);
-        hand.lossesShort = uint32_t(lose[kSizeShort]);
-        hand.tiesBadugi = uint32_t(tie[kSizeBadugi]);
-        hand.tiesThree = uint32_t(tie[kSizeThree]);
-        hand.tiesShort = uint32_t(tie[kSizeShort]);
-        hand.wins = hand.winsBadugi + hand.winsThree + hand.winsShort;
-        hand.losses = hand.lossesBadugi + hand.lossesThree + hand.lossesShort;
-        hand.tiesTotal = hand.tiesBadugi + hand.tiesThree + hand.tiesShort;
-        for (int k = 0; k < kBadugiTieSizes; ++k)
-            hand.tiesBySize[k] = uint32_t(c.tiesBySize[k]);
+        hand.winsBadugi = win[kSizeBadugi];
+        hand.winsThree = win[kSizeThree];
+        hand.winsShort = win[kSizeShort];
+        hand.lossesBadugi = lose[kSizeBadugi];
+        hand.lossesThree = lose[kSizeThree];
+        hand.lossesShort = lose[kSizeShort];
+        hand.tiesBadugi = tie[kSizeBadugi];
+        hand.tiesThree = tie[kSizeThree];
+        hand.tiesShort = tie[kSizeShort];
+        hand.counts = c.shares;
+        hand.pct = Percentages(hand.counts, trials);
 
         const double n = double(trials);
-        auto pct = [n](uint32_t counter) { return double(counter) * 100.0 / n; };
-        hand.winPct = pct(hand.wins);
-        hand.losePct = pct(hand.losses);
-        hand.tiePct = pct(hand.tiesTotal);
+        auto pct = [n](uint64_t counter) { return double(counter) * 100.0 / n; };
         hand.badugiWinPct = pct(hand.winsBadugi);
         hand.badugiLosePct = pct(hand.lossesBadugi);
         hand.badugiTiePct = pct(hand.tiesBadugi);
@@ -127,9 +108,6 @@ namespace {
         hand.shortWinPct = pct(hand.winsShort);
         hand.shortLosePct = pct(hand.lossesShort);
         hand.shortTiePct = pct(hand.tiesShort);
-        hand.ev = hand.winPct;
-        for (int k = 0; k < kBadugiTieSizes; ++k)
-            hand.ev += double(hand.tiesBySize[k]) * (100.0 / double(k + 1)) / n;
     }
 
 } // namespace
@@ -160,7 +138,7 @@ const uint8_t* BadugiKernel::FinalCards(int hand) const
     return cards;
 }
 
-template <bool kPlain> int BadugiKernel::Trial(Rng& rng)
+template <bool kPlain> EngineStatus BadugiKernel::Trial(Rng& rng)
 {
     using badugi_cases::ReplaceCard;
     // The plan's counts in locals: the stores to the hands could otherwise alias them.
@@ -186,7 +164,7 @@ template <bool kPlain> int BadugiKernel::Trial(Rng& rng)
     for (int i = 0; i < openCount; ++i) {
         const uint32_t card = DealFree<kPlain>(free, rng);
         if (card == kDeckSize) [[unlikely]]
-            return kBadugiDeckOut;
+            return EngineStatus::DeckRanOut;
         const int place = plan_.openPlace[i];
         uint32_t& hand = hands_[place / kBadugiHandSize];
         hand = ReplaceCard(hand, place % kBadugiHandSize, card);
@@ -217,7 +195,7 @@ template <bool kPlain> int BadugiKernel::Trial(Rng& rng)
         for (int r = 0; r < replaceCount; ++r) {
             const uint32_t card = DealFree<kPlain>(free, rng);
             if (card == kDeckSize) [[unlikely]]
-                return kBadugiDeckOut;
+                return EngineStatus::DeckRanOut;
             const int place = replacePlace[r];
             uint32_t& hand = hands_[place / kBadugiHandSize];
             hand = ReplaceCard(hand, place % kBadugiHandSize, card);
@@ -237,33 +215,34 @@ template <bool kPlain> int BadugiKernel::Trial(Rng& rng)
     for (int h = 0; h < handCount; ++h)
         sharers += values_[h] == best ? 1 : 0;
 
-    // Step 4. Tally by the size each hand finished with.
+    // Step 4. Tally, and again by the size each hand finished with.
     for (int h = 0; h < handCount; ++h) {
         const BadugiValue value = values_[h];
         BadugiCounters& c = counters_[h];
-        // Without branches: win 0, lose 1, tie 2; a hand that did not tie adds nothing.
+        // Without branches: win 0, lose 1, tie 2 by size; a loss shares with nobody (0), a
+        // best value with sharers + 1 hands.
         const uint32_t lost = LowBeats(best, value);
         const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
         ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
-        c.tiesBySize[sharers] += tied;
+        ++c.shares.bySharers[(lost ^ 1u) * uint32_t(sharers + 1)];
     }
     // Every dealt card is free again for the next trial: the mask was the trial's own.
-    return kBadugiOk;
+    return EngineStatus::Ok;
 }
 
-int BadugiKernel::RunTrial(Rng& rng) { return Trial<false>(rng); }
+EngineStatus BadugiKernel::RunTrial(Rng& rng) { return Trial<false>(rng); }
 
-int BadugiKernel::RunBlock(Rng& rng, uint64_t, uint64_t count)
+EngineStatus BadugiKernel::RunBlock(Rng& rng, uint64_t, uint64_t count)
 {
     // A generator with no scripted values left stays so for the whole block: its trials
     // skip the check on every number, and with cards enough the check on every deal.
     const bool plain = roomy_ && !rng.Scripted();
     for (uint64_t t = 0; t < count; ++t) {
-        const int status = plain ? Trial<true>(rng) : Trial<false>(rng);
-        if (status != kBadugiOk) [[unlikely]]
+        const EngineStatus status = plain ? Trial<true>(rng) : Trial<false>(rng);
+        if (status != EngineStatus::Ok) [[unlikely]]
             return status;
     }
-    return kBadugiOk;
+    return EngineStatus::Ok;
 }
 
 void BadugiKernel::Merge(const BadugiKernel& other)
@@ -275,94 +254,68 @@ void BadugiKernel::Merge(const BadugiKernel& other)
             for (int s = 0; s < kSizeClasses; ++s)
                 mine.byOutcome[o][s] += theirs.byOutcome[o][s];
         }
-        for (int k = 0; k < kBadugiTieSizes; ++k)
-            mine.tiesBySize[k] += theirs.tiesBySize[k];
+        mine.shares.Add(theirs.shares);
     }
 }
 
-int SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace)
+EngineStatus SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace)
 {
-    BuildDeck(deck);
     plan = BadugiPlan {};
     plan.handCount = sim.handCount;
     plan.laterDraws = sim.draws > 1 ? sim.draws - 1 : 0;
     trace.Print("----------\nBadigu sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
+    const EngineStatus status
+        = ClaimSlots(deck, LayoutOf(sim, kBadugiHandSize), trace, sim.dupRank, sim.dupSuit);
+    if (status != EngineStatus::Ok)
+        return status;
 
     for (int h = 0; h < sim.handCount; ++h) {
         BadugiHand& hand = sim.hands[h];
         const int openBefore = plan.openCount;
         for (int p = 0; p < kBadugiHandSize; ++p) {
-            CardSlot& slot = hand.slots[p];
-            if (!PrepareSlot(deck, slot)) {
-                sim.dupRank = slot.rank;
-                sim.dupSuit = slot.suit;
-                return kBadugiDuplicate;
-            }
-            if (slot.known != 0) {
+            const CardSlot& slot = hand.slots[p];
+            if (slot.known != 0)
                 plan.start[h][p] = uint8_t(CardIndex(deck, slot.card));
-            } else {
+            else
                 plan.openPlace[plan.openCount++] = uint8_t(h * kBadugiHandSize + p);
-            }
         }
         ClearCounters(hand);
-        trace.Print("Hand %d: %s %s %s %s\n", h, hand.slots[0].shortText, hand.slots[1].shortText,
-            hand.slots[2].shortText, hand.slots[3].shortText);
         plan.limits[0][h] = LimitsOf(hand.standard2);
         plan.limits[1][h] = LimitsOf(hand.standard3);
         if (plan.openCount == openBefore)
             KnowStartEvaluation(plan, h);
     }
-
-    for (int i = 0; i < sim.deadCount; ++i) {
-        CardSlot& slot = sim.dead[i];
-        if (!PrepareSlot(deck, slot)) {
-            sim.dupRank = slot.rank;
-            sim.dupSuit = slot.suit;
-            return kBadugiDuplicate;
-        }
-    }
-    trace.Print("\nDead cards: ");
-    for (int i = 0; i < sim.deadCount; ++i)
-        trace.Print("%s ", sim.dead[i].shortText);
-    trace.Print(sim.deadCount > 0 ? "\n" : "none\n");
-    return kBadugiOk;
+    return EngineStatus::Ok;
 }
 
-void SimulateBadugi(BadugiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
+EngineStatus RunBadugiEngine(BadugiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
     Deck deck;
     BadugiPlan plan;
+    const SlotLayout layout = LayoutOf(sim, kBadugiHandSize);
     sim.status = SetupBadugi(sim, deck, plan, trace);
-    if (sim.status != kBadugiOk) {
-        ForgetCards(sim);
-        return;
+    if (sim.status != EngineStatus::Ok) {
+        ForgetSlotCards(layout);
+        return sim.status;
     }
 
     BadugiKernel kernel(plan, deck);
     const uint64_t runKey = launchRng.DrawRunKey();
     const uint64_t trials = uint64_t(uint32_t(sim.trials));
-    const int status = RunTrials(kernel, trials, runKey, control);
-    ForgetCards(sim);
-    if (status != kBadugiOk) {
-        sim.status = status;
-        return;
-    }
+    sim.status = RunTrials(kernel, trials, runKey, control);
+    ForgetSlotCards(layout);
+    if (sim.status != EngineStatus::Ok)
+        return sim.status;
 
     for (int h = 0; h < sim.handCount; ++h)
         StoreResults(sim.hands[h], kernel.Counters(h), trials);
     trace.Print("----------\nResults:\n");
     for (int h = 0; h < sim.handCount; ++h) {
-        const BadugiHand& hand = sim.hands[h];
-        trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", h, hand.ev,
-            hand.winPct, hand.losePct, hand.tiePct);
+        const OutcomePercentages& p = sim.hands[h].pct;
+        trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", h, p.ev,
+            p.win, p.lose, p.tie);
     }
-}
-
-void SimulateBadugi(BadugiSim& sim, Shell& shell)
-{
-    RunControl control = shell.BeginRun(uint64_t(uint32_t(sim.trials)));
-    control.threads = shell.options.threads;
-    SimulateBadugi(sim, shell.rng, control, shell.trace);
+    return sim.status;
 }
 
 } // namespace oddsmill

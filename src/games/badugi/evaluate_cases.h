@@ -8,7 +8,7 @@
 #include <bit>
 #include <cstdint>
 
-#include <immintrin.h>
+#include "cards/bmi2.h"
 
 #include "games/badugi/case_table.h"
 #include "games/badugi/evaluator.h"
@@ -83,7 +83,7 @@ inline PackedHand ReplaceCard(PackedHand hand, int position, uint32_t card)
 // gathered lowest rank first and spread one per byte, 255 past the size.
 inline KeepList KeepListOfSlots(uint64_t slots, uint32_t ranks)
 {
-#if defined(__BMI2__)
+#if ODDSMILL_BMI2
     const uint64_t nibbles = _pdep_u64(ranks, 0x1111111111111ULL) * 0xFu;
     const uint32_t packed = uint32_t(_pext_u64(slots, nibbles));
     const uint32_t fill = uint32_t(~uint64_t(0) << (8 * std::popcount(ranks)));

@@ -1,6 +1,6 @@
 // The Badugi form's procedure and its Example and Clear commands.
 #include "app/games.h"
-#include "games/badugi/badugi.h"
+#include "games/badugi/game.h"
 
 namespace oddsmill {
 
@@ -53,7 +53,7 @@ bool BadugiFormProc(Shell& shell, Dialog& dialog, const Message& message)
 {
     static constexpr FormHandlers kHandlers
         = { RunBadugi, FillBadugiExample, ClearBadugiForm, nullptr };
-    return HandleFormMessage(shell, dialog, message, *FindGame(Game::Badugi), kHandlers);
+    return HandleFormMessage(shell, dialog, message, kBadugiGame, kHandlers);
 }
 
 } // namespace oddsmill

@@ -65,12 +65,12 @@ namespace {
         FormatText(
             line, sizeof line, "Hand %d: %s %s %s %s : EV ", j, card(0), card(1), card(2), card(3));
         AppendText(text, kReportCapacity, line);
-        FormatText(line, sizeof line, forum ? "[b]%.1f%%[/b]" : "%.1f%%", hand.ev);
+        FormatText(line, sizeof line, forum ? "[b]%.1f%%[/b]" : "%.1f%%", hand.pct.ev);
         AppendText(text, kReportCapacity, line);
         FormatText(line, sizeof line,
             " - WIN/LOSE/TIE %%: total %.1f/%.1f/%.1f - badugi %.1f/%.1f/%.1f - 3 cards "
             "%.1f/%.1f/%.1f - 2 or 1 card %.1f/%.1f/%.1f\n",
-            hand.winPct, hand.losePct, hand.tiePct, hand.badugiWinPct, hand.badugiLosePct,
+            hand.pct.win, hand.pct.lose, hand.pct.tie, hand.badugiWinPct, hand.badugiLosePct,
             hand.badugiTiePct, hand.threeWinPct, hand.threeLosePct, hand.threeTiePct,
             hand.shortWinPct, hand.shortLosePct, hand.shortTiePct);
         AppendText(text, kReportCapacity, line);
@@ -78,20 +78,11 @@ namespace {
 
     void FillFigures(RunFigures& figures, const BadugiSim& sim)
     {
-        figures = RunFigures {};
-        figures.valid = true;
-        figures.game = "badugi";
-        figures.trials = uint64_t(uint32_t(sim.trials));
-        figures.trialsRun = figures.trials;
+        const uint64_t trials = uint64_t(uint32_t(sim.trials));
+        BeginRunFigures(figures, "badugi", trials, trials);
         for (int j = 0; j < sim.handCount; ++j) {
             const BadugiHand& hand = sim.hands[j];
-            HandFigures h;
-            h.index = j;
-            h.cards = SlotTexts(hand.slots, kBadugiHandSize);
-            h.ev = hand.ev;
-            h.win = hand.winPct;
-            h.lose = hand.losePct;
-            h.tie = hand.tiePct;
+            HandFigures& h = AddHandFigures(figures, hand.slots, kBadugiHandSize, hand.pct);
             h.extra = {
                 { "badugi_win", hand.badugiWinPct },
                 { "badugi_lose", hand.badugiLosePct },
@@ -103,7 +94,6 @@ namespace {
                 { "short_lose", hand.shortLosePct },
                 { "short_tie", hand.shortTiePct },
             };
-            figures.hands.push_back(std::move(h));
         }
     }
 

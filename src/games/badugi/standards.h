@@ -4,9 +4,7 @@
 
 #include <bit>
 #include <cstdint>
-#if defined(__BMI2__)
-#include <immintrin.h>
-#endif
+#include "cards/bmi2.h"
 
 #include "games/badugi/evaluator.h"
 
@@ -110,7 +108,7 @@ namespace badugi_discards {
     // The set of positions (bit p for position p) that a KeepList names.
     inline uint32_t NamedPositions(KeepList keep)
     {
-#if defined(__BMI2__)
+#if ODDSMILL_BMI2
         return kNamed.named[_pext_u32(keep, 0x07070707u)];
 #else
         uint32_t named = 0;
@@ -123,7 +121,7 @@ namespace badugi_discards {
     // The bytes of `bytes` whose bit is set in `select` (bit k for byte k), packed low first.
     inline uint32_t PackBytes(uint32_t bytes, uint32_t select)
     {
-#if defined(__BMI2__)
+#if ODDSMILL_BMI2
         return uint32_t(_pext_u32(bytes, _pdep_u32(select, 0x01010101u) * 0xFFu));
 #else
         uint32_t packed = 0;
@@ -153,7 +151,7 @@ inline uint32_t PackDiscards(KeepList keep, uint32_t ranks, const KeepLimits& li
     }
 
     uint32_t failedFromTop = 0; // bit k: entry 3 - k fails
-#if defined(__BMI2__)
+#if ODDSMILL_BMI2
     // The same test on the entry's own rank bit (none past the size): it fails when the
     // bit lies above its limit.
     for (int j = 0; j < kBadugiHandSize; ++j) {

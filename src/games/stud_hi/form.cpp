@@ -1,6 +1,6 @@
 // The stud high form's procedure and its Example and Clear buttons.
 #include "app/games.h"
-#include "games/stud_hi/stud_hi.h"
+#include "games/stud_hi/game.h"
 #include "games/stud_range/stud_input.h"
 
 namespace oddsmill {
@@ -66,7 +66,7 @@ void ClearStudHiForm(Shell&, Dialog& dialog)
 bool StudHiFormProc(Shell& shell, Dialog& dialog, const Message& message)
 {
     static const FormHandlers handlers = { RunStudHi, FillStudHiExample, ClearStudHiForm };
-    return HandleFormMessage(shell, dialog, message, *FindGame(Game::StudHi), handlers);
+    return HandleFormMessage(shell, dialog, message, kStudHiGame, handlers);
 }
 
 } // namespace oddsmill

@@ -4,6 +4,7 @@
 #include "app/report.h"
 #include "games/stud_hi/stud_hi.h"
 #include "games/report_parts.h"
+#include "games/stud_range/stud_input.h"
 
 namespace oddsmill {
 
@@ -28,12 +29,12 @@ void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* 
             "Hand %d: %s %s %s %s %s %s %s: EV %.1f%% - WIN/LOSE/TIE %%: "
             "%.1f/%.1f/%.1f\n",
             h, s[0].shortText, s[1].shortText, s[2].shortText, s[3].shortText, s[4].shortText,
-            s[5].shortText, s[6].shortText, hand.ev, hand.winPct, hand.losePct, hand.tiePct);
+            s[5].shortText, s[6].shortText, hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
         AppendFormat(forum, kReportCapacity,
             "Hand %d: %s %s %s %s %s %s %s: EV [b]%.1f%%[/b] - WIN/LOSE/TIE %%: "
             "%.1f/%.1f/%.1f\n",
             h, s[0].forumText, s[1].forumText, s[2].forumText, s[3].forumText, s[4].forumText,
-            s[5].forumText, s[6].forumText, hand.ev, hand.winPct, hand.losePct, hand.tiePct);
+            s[5].forumText, s[6].forumText, hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
     }
     if (sim.rangeHand) {
         for (char* text : { plain, forum }) {
@@ -45,30 +46,11 @@ void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* 
 
 void FillStudHiFigures(const StudHiSim& sim, RunFigures& figures)
 {
-    figures = RunFigures {};
-    figures.valid = true;
-    figures.game = "stud-hi";
-    figures.trials = uint64_t(sim.trials);
-    figures.trialsRun = sim.trialsRun;
-    for (int h = 0; h < sim.handCount; ++h) {
-        const StudHand& hand = sim.hands[h];
-        HandFigures f;
-        f.index = h;
-        f.cards = SlotTexts(hand.slots, kStudHandSlots);
-        f.ev = hand.ev;
-        f.win = hand.winPct;
-        f.lose = hand.losePct;
-        f.tie = hand.tiePct;
-        figures.hands.push_back(std::move(f));
-    }
-    if (sim.rangeHand) {
-        RangeFigures range;
-        range.combos = sim.range.comboCount;
-        range.perCombo = int(sim.perCombo);
-        for (int c = 0; c < kCategoryCount; ++c)
-            range.categories.emplace_back(kCategoryJsonNames[c], int(sim.range.categoryCounts[c]));
-        figures.range = std::move(range);
-    }
+    BeginRunFigures(figures, "stud-hi", uint64_t(sim.trials), sim.trialsRun);
+    for (int h = 0; h < sim.handCount; ++h)
+        AddHandFigures(figures, sim.hands[h].slots, kStudHandSlots, sim.hands[h].pct);
+    if (sim.rangeHand)
+        figures.range = StudRangeFigures(sim.range, sim.perCombo);
 }
 
 } // namespace oddsmill

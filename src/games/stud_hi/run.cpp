@@ -11,12 +11,10 @@ namespace oddsmill {
 
 namespace {
 
-
-
     // Reads the form into the record; the message of the first failed check, or null.
     const char* ReadStudHiForm(Shell& shell, StudHiSim& sim, RangeInputs& inputs)
     {
-        if (const char* message = ReadStudTrials(shell, &sim.trials))
+        if (const char* message = ReadTrials(shell, stud_ids::kTrials, &sim.trials))
             return message;
         bool rangeHand = false;
         if (const char* message = ReadDoorCard(shell, inputs, &rangeHand))
@@ -51,12 +49,13 @@ void RunStudHi(Shell& shell)
         return;
     }
 
-    sim->status = kStudOk;
+    uint64_t perCombo = 0;
+    const uint64_t runTrials
+        = StudTrialsToRun(sim->rangeHand != 0, sim->trials, sim->range.comboCount, &perCombo);
     shell.currentForm->Enable(stud_hi_ids::kStart, false);
-    SimulateStudHi(*sim, shell);
+    RunStudHiEngine(*sim, shell.rng, shell.BeginRun(runTrials), shell.trace);
     shell.currentForm->Enable(stud_hi_ids::kStart, true);
 
-    static_assert(kStudDuplicate == 1 && kStudDeckRanOut == 2);
     if (ShowEngineFailure(shell, sim->status, sim->dupRank, sim->dupSuit, kDeckRanOutMessage,
             kEmptyRangeMessage))
         return;

@@ -5,7 +5,7 @@
 
 #include "app/dialog.h"
 #include "app/shell.h"
-#include "games/stud_hi/stud_hi_sim.h"
+#include "games/stud_hi/engine.h"
 #include "games/stud_range/range_categories.h"
 
 namespace oddsmill {

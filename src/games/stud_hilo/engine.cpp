@@ -1,8 +1,6 @@
 #include "games/stud_hilo/engine.h"
 
-#include "app/shell.h"
 #include "eval/evaluators.h"
-#include "sim/driver.h"
 
 namespace oddsmill {
 
@@ -18,14 +16,14 @@ namespace {
         {
         }
 
-        int RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
+        EngineStatus RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
         {
             dealer_.BeginBlock(firstTrial);
             for (uint64_t trial = firstTrial; trial < firstTrial + count; ++trial) {
                 // Step 1. Deal: the range hand's combination, then every open position.
                 uint64_t cards[kStudMaxHands];
                 if (!dealer_.DealTrial(rng, trial, cards))
-                    return kStudDeckRanOut;
+                    return EngineStatus::DeckRanOut;
                 // Step 2. Evaluate each hand once for high and once for low.
                 HandValue highs[kStudMaxHands];
                 uint16_t lows[kStudMaxHands];
@@ -44,7 +42,7 @@ namespace {
                 // Step 4. Return the dealt cards; the hole cards stay with their combination.
                 dealer_.ReturnDealt();
             }
-            return kStudOk;
+            return EngineStatus::Ok;
         }
 
         void Merge(const HiLoKernel& other)
@@ -70,26 +68,12 @@ namespace {
         HiLoTally tally_;
     };
 
-    void TraceRangeBreakdown(Trace& trace, const RangeBlock& range)
-    {
-        const uint32_t* c = range.categoryCounts;
-        trace.Print("Range breakdown:\nrolled up: %u\nsplit pair: %u\nwired pair: %u\n3-flush: %u\n"
-                    "3 straight: %u (0 gap: %u, 1 gap: %u, 2 gap: %u)\n hi cards: %u\n"
-                    "3 card low: %u, 2 card low: %u, 2 card low with 3 flush: %u\n",
-            c[kRolledUpCategory], c[kSplitPairCategory], c[kWiredPairCategory],
-            c[kThreeFlushCategory],
-            c[kStraight0GapCategory] + c[kStraight1GapCategory] + c[kStraight2GapCategory],
-            c[kStraight0GapCategory], c[kStraight1GapCategory], c[kStraight2GapCategory],
-            c[kHiCardsCategory], c[kThreeCardLowCategory], c[kTwoCardLowCategory],
-            c[kThreeFlushTwoCardLowCategory]);
-    }
-
 } // namespace
 
-void SimulateStudHiLo(StudHiLoSim& sim, Shell& shell)
+EngineStatus RunStudHiLoEngine(
+    StudHiLoSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
     BuildRankTables(); // a no-op once the process has them
-    Trace& trace = shell.trace;
     trace.Print("----------\nStud/8 sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     for (int h = 0; h < sim.handCount; ++h) {
         sim.hands[h].counts = HiLoCounters {};
@@ -99,28 +83,31 @@ void SimulateStudHiLo(StudHiLoSim& sim, Shell& shell)
 
     // Setup: claims in hand, slot, dead-card order; placeholders; the deal list.
     StudDeal deal;
-    sim.status = SetupStudDeal(ViewStudSlots(sim), deal, trace, sim.dupRank, sim.dupSuit);
-    if (sim.status != kStudOk)
-        return;
-    if (sim.rangeHand && sim.range.comboCount <= 0) {
-        sim.status = kStudEmptyRange;
-        return;
+    const SlotLayout layout = StudLayout(sim);
+    sim.status = SetupStudDeal(layout, deal, trace, sim.dupRank, sim.dupSuit);
+    if (sim.status == EngineStatus::Ok && sim.rangeHand && sim.range.comboCount <= 0)
+        sim.status = EngineStatus::EmptyRange;
+    if (sim.status != EngineStatus::Ok) {
+        ForgetSlotCards(layout);
+        return sim.status;
     }
     const uint64_t trialsToRun
         = StudTrialsToRun(sim.rangeHand != 0, sim.trials, sim.range.comboCount, &sim.perCombo);
     if (sim.rangeHand) {
         TraceActualSims(trace, trialsToRun, sim.perCombo, sim.range.comboCount);
-        TraceRangeBreakdown(trace, sim.range);
+        TraceHighRangeBreakdown(trace, sim.range);
+        const uint32_t* c = sim.range.categoryCounts;
+        trace.Print("3 card low: %u, 2 card low: %u, 2 card low with 3 flush: %u\n",
+            c[kThreeCardLowCategory], c[kTwoCardLowCategory], c[kThreeFlushTwoCardLowCategory]);
     }
 
     // The trials.
     HiLoKernel kernel(deal, sim.rangeHand ? &sim.range : nullptr, sim.perCombo);
-    const uint64_t key = shell.rng.DrawRunKey();
-    RunControl control = shell.BeginRun(trialsToRun);
-    control.threads = shell.options.threads;
+    const uint64_t key = launchRng.DrawRunKey();
     sim.status = RunTrials(kernel, trialsToRun, key, control);
-    if (sim.status != kStudOk)
-        return;
+    ForgetSlotCards(layout);
+    if (sim.status != EngineStatus::Ok)
+        return sim.status;
 
     // Results.
     sim.trialsRun = trialsToRun;
@@ -134,6 +121,7 @@ void SimulateStudHiLo(StudHiLoSim& sim, Shell& shell)
                     "LO win %.1f%%, lose %.1f%%, tie %.1f%%\n",
             h, p.ev, p.scoop, p.hiWin, p.hiLose, p.hiTie, p.loWin, p.loLose, p.loTie);
     }
+    return sim.status;
 }
 
 } // namespace oddsmill

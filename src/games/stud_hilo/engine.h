@@ -9,10 +9,11 @@
 #include "games/stud_range/combo_table.h"
 #include "games/stud_range/low_range.h"
 #include "games/stud_range/stud_deal.h"
+#include "sim/driver.h"
+#include "sim/status.h"
+#include "sim/trace.h"
 
 namespace oddsmill {
-
-class Shell;
 
 static_assert(kHiLoMaxHands == kStudMaxHands);
 
@@ -20,8 +21,8 @@ struct StudHiLoHand {
     // In stud order: for a range hand its two hole cards, the door card, then fourth to
     // seventh street.
     CardSlot slots[kStudHandSlots];
-    HiLoCounters counts; // meaningful only with status 0
-    HiLoPercentages pct; // written only with status 0
+    HiLoCounters counts; // meaningful only with status Ok
+    HiLoPercentages pct; // written only with status Ok
 };
 
 // Filled by the run (hands, dead cards, counts, trials, the range block); the engine writes
@@ -34,17 +35,17 @@ struct StudHiLoSim {
     int32_t trials = 0; // requested, 5000 to 2000000000
     uint8_t rangeHand = 0; // 1: hand 0 is a range hand
     RangeBlock range; // the range hand's combinations (CollectRangeCombos)
-    int32_t status = 0; // kStudOk, kStudDuplicate, kStudDeckRanOut, kStudEmptyRange, or
-                        // kStatusCancelled
-    uint8_t dupRank = 0; // the card given twice, with kStudDuplicate
+    EngineStatus status = EngineStatus::Ok; // also the engine's return value
+    uint8_t dupRank = 0; // the card given twice, with DuplicateCard
     uint8_t dupSuit = 0;
     uint64_t trialsRun = 0; // trials, or perCombo * comboCount with a range hand
     uint64_t perCombo = 0; // trials per combination with a range hand
 };
 
-// Plays the record out: setup (claims, placeholders, trace), the trials on the launch's
-// threads with a run key drawn from the launch's generator, then the percentages and the
-// results trace. Reports only through sim.status.
-void SimulateStudHiLo(StudHiLoSim& sim, Shell& shell);
+// Plays the record out: setup (claims, placeholders, trace), the trials on the trial driver
+// with a run key drawn from launchRng once setup has succeeded, then the percentages and
+// the results trace. Returns the status (also in sim.status).
+EngineStatus RunStudHiLoEngine(
+    StudHiLoSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 
 } // namespace oddsmill

@@ -1,7 +1,7 @@
 // The stud high-low form: its procedure, Example, Clear, the low presets and the two
 // exclusive pairs of two-card low boxes.
 #include "app/games.h"
-#include "games/stud_hilo/stud_hilo.h"
+#include "games/stud_hilo/game.h"
 #include "games/stud_range/stud_input.h"
 
 namespace oddsmill {
@@ -126,7 +126,7 @@ bool StudHiLoFormProc(Shell& shell, Dialog& dialog, const Message& message)
 {
     static const FormHandlers handlers { RunStudHiLo, FillStudHiLoExample, ClearStudHiLoForm,
         OwnCommand };
-    return HandleFormMessage(shell, dialog, message, *FindGame(Game::StudHiLo), handlers);
+    return HandleFormMessage(shell, dialog, message, kStudHiLoGame, handlers);
 }
 
 } // namespace oddsmill

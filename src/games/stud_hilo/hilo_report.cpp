@@ -5,6 +5,7 @@
 
 #include "app/report.h"
 #include "games/report_parts.h"
+#include "games/stud_range/stud_input.h"
 
 namespace oddsmill {
 
@@ -31,36 +32,19 @@ namespace {
 
     void FillFigures(RunFigures& figures, const StudHiLoSim& sim)
     {
-        figures = RunFigures {};
-        figures.valid = true;
-        figures.game = "stud-hilo";
-        figures.trials = uint64_t(sim.trials);
-        figures.trialsRun = sim.trialsRun;
+        BeginRunFigures(figures, "stud-hilo", uint64_t(sim.trials), sim.trialsRun);
         for (int h = 0; h < sim.handCount; ++h) {
             const StudHiLoHand& hand = sim.hands[h];
             const HiLoPercentages& p = hand.pct;
-            HandFigures f;
-            f.index = h;
-            f.cards = SlotTexts(hand.slots, kStudHandSlots);
-            f.ev = p.ev;
-            f.win = p.hiWin;
-            f.lose = p.hiLose;
-            f.tie = p.hiTie;
+            HandFigures& f = AddHandFigures(figures, hand.slots, kStudHandSlots,
+                OutcomePercentages { p.ev, p.hiWin, p.hiLose, p.hiTie });
             const double extra[]
                 = { p.scoop, p.hiWin, p.hiLose, p.hiTie, p.loWin, p.loLose, p.loTie };
             for (size_t i = 0; i < std::size(extra); ++i)
                 f.extra.emplace_back(kHiLoFigureNames[i], extra[i]);
-            figures.hands.push_back(std::move(f));
         }
-        if (sim.rangeHand) {
-            RangeFigures range;
-            range.combos = sim.range.comboCount;
-            range.perCombo = int(sim.perCombo);
-            for (int c = 0; c < kCategoryCount; ++c)
-                range.categories.emplace_back(
-                    kCategoryJsonNames[c], int(sim.range.categoryCounts[c]));
-            figures.range = std::move(range);
-        }
+        if (sim.rangeHand)
+            figures.range = StudRangeFigures(sim.range, sim.perCombo);
     }
 
 } // namespace

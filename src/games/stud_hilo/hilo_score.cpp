@@ -4,28 +4,12 @@
 
 namespace oddsmill {
 
-namespace {
-
-    // A half pot is 50 percent; each of the k + 1 hands sharing it gets an equal part.
-    constexpr double kHalfShare[kHiLoShareSizes] = { 50.0, 25.0, 16.666666666666668, 12.5, 10.0,
-        8.333333333333334, 7.142857142857143, 6.25 };
-
-} // namespace
-
 void HiLoCounters::Add(const HiLoCounters& other)
 {
-    hiHalves += other.hiHalves;
-    hiWins += other.hiWins;
-    hiLosses += other.hiLosses;
-    hiTies += other.hiTies;
-    loWins += other.loWins;
-    loLosses += other.loLosses;
-    loTies += other.loTies;
+    high.Add(other.high);
+    highHalves.Add(other.highHalves);
+    low.Add(other.low);
     scoops += other.scoops;
-    for (int k = 0; k < kHiLoShareSizes; ++k) {
-        hiTieHalves[k] += other.hiTieHalves[k];
-        loTiesBySize[k] += other.loTiesBySize[k];
-    }
 }
 
 void AddHiLoOutcome(uint32_t outcome, int handCount, uint64_t times, HiLoCounters* counters)
@@ -42,26 +26,15 @@ void AddHiLoOutcome(uint32_t outcome, int handCount, uint64_t times, HiLoCounter
         HiLoCounters& c = counters[h];
         const uint32_t bit = 1u << h;
         if ((highMask & bit) == 0) {
-            c.hiLosses += times;
-        } else if (hiShared == 0) {
-            c.hiHalves += halves * times;
-            c.hiWins += times;
-            if (lowMask == 0 || lowMask == bit)
+            c.high.bySharers[0] += times;
+        } else {
+            c.high.bySharers[hiShared + 1] += times;
+            c.highHalves.bySharers[hiShared + 1] += halves * times;
+            if (hiShared == 0 && (lowMask == 0 || lowMask == bit))
                 c.scoops += times;
-        } else {
-            c.hiTies += times;
-            c.hiTieHalves[hiShared] += halves * times;
         }
-        if ((hasLowMask & bit) == 0)
-            continue;
-        if ((lowMask & bit) == 0) {
-            c.loLosses += times;
-        } else if (loShared == 0) {
-            c.loWins += times;
-        } else {
-            c.loTies += times;
-            c.loTiesBySize[loShared] += times;
-        }
+        if ((hasLowMask & bit) != 0)
+            c.low.bySharers[(lowMask & bit) != 0 ? loShared + 1 : 0] += times;
     }
 }
 
@@ -87,19 +60,22 @@ HiLoPercentages HiLoResults(const HiLoCounters& c, uint64_t trialsRun)
     if (trialsRun == 0)
         return p;
     const double n = double(trialsRun);
-    p.hiWin = double(c.hiWins) * 100 / n;
-    p.hiLose = double(c.hiLosses) * 100 / n;
-    p.hiTie = double(c.hiTies) * 100 / n;
-    p.loWin = double(c.loWins) * 100 / n;
-    p.loLose = double(c.loLosses) * 100 / n;
-    p.loTie = double(c.loTies) * 100 / n;
+    p.hiWin = double(c.high.Wins()) * 100 / n;
+    p.hiLose = double(c.high.Losses()) * 100 / n;
+    p.hiTie = double(c.high.Ties()) * 100 / n;
+    p.loWin = double(c.low.Wins()) * 100 / n;
+    p.loLose = double(c.low.Losses()) * 100 / n;
+    p.loTie = double(c.low.Ties()) * 100 / n;
     p.scoop = double(c.scoops) * 100 / n;
-    p.ev = double(c.hiHalves + c.loWins) * 50 / n;
-    for (int k = 0; k < kHiLoShareSizes; ++k) {
-        if (c.hiTieHalves[k] != 0)
-            p.ev += double(c.hiTieHalves[k]) * kHalfShare[k] / n;
-        if (c.loTiesBySize[k] != 0)
-            p.ev += double(c.loTiesBySize[k]) * kHalfShare[k] / n;
+    // Each half is worth 50: the halves taken alone, then each shared half's part, high
+    // and low of one size together (the order of the sums fixes the printed figures).
+    p.ev = double(c.highHalves.Wins() + c.low.Wins()) * 50 / n;
+    for (int k = 2; k <= kMaxSharers; ++k) {
+        const double halfShare = kPotShares.percent[k] / 2;
+        if (c.highHalves.bySharers[k] != 0)
+            p.ev += double(c.highHalves.bySharers[k]) * halfShare / n;
+        if (c.low.bySharers[k] != 0)
+            p.ev += double(c.low.bySharers[k]) * halfShare / n;
     }
     return p;
 }

@@ -8,25 +8,21 @@
 #include <cstdint>
 
 #include "eval/hand_value.h"
+#include "sim/outcomes.h"
 
 namespace oddsmill {
 
 constexpr int kHiLoMaxHands = 8;
-constexpr int kHiLoShareSizes = 8; // index: the number of other hands sharing a half
+static_assert(kHiLoMaxHands <= kMaxSharers);
 
-// The counts of one hand. Half pots are counted in halves: a high taken alone in a trial
-// without any low is two halves.
+// The counts of one hand: each half pot on the shared tally of outcomes.
 struct HiLoCounters {
-    uint64_t hiHalves = 0; // half pots won by taking the high alone
-    uint64_t hiWins = 0; // trials with the best high alone
-    uint64_t hiLosses = 0; // trials where another hand had a better high
-    uint64_t hiTieHalves[kHiLoShareSizes] = {}; // by number of other hands sharing it
-    uint64_t hiTies = 0;
-    uint64_t loWins = 0; // trials with the best low alone
-    uint64_t loLosses = 0; // trials with a low beaten by another hand's
-    uint64_t loTiesBySize[kHiLoShareSizes] = {};
-    uint64_t loTies = 0;
-    uint64_t scoops = 0; // trials in which the hand took the whole pot alone
+    OutcomeCounts high;  // trials, by how the hand's high did
+    // Half pots the high took, by the number of hands sharing it: the high half, or both
+    // halves in a trial without any low (no losses are counted here).
+    OutcomeCounts highHalves;
+    OutcomeCounts low;  // the trials in which the hand had a low, by how it did
+    uint64_t scoops = 0;  // trials in which the hand took the whole pot alone
 
     void Add(const HiLoCounters& other);
 };

@@ -16,8 +16,6 @@ namespace {
 
     using namespace stud_hilo_ids;
 
-
-
     bool Ticked(Shell& shell, int id) { return shell.currentForm->IsChecked(id); }
 
     // The range hand's combinations: known cards and excluded ranks struck out, then the low
@@ -64,7 +62,7 @@ namespace {
     const char* ReadStudHiLoForm(
         Shell& shell, StudHiLoSim& sim, RangeInputs& inputs, LowRangeInputs& low)
     {
-        const char* message = ReadStudTrials(shell, &sim.trials);
+        const char* message = ReadTrials(shell, stud_ids::kTrials, &sim.trials);
         if (message != nullptr)
             return message;
         bool rangeHand = false;
@@ -94,8 +92,11 @@ void RunStudHiLo(Shell& shell)
         return;
     }
 
+    uint64_t perCombo = 0;
+    const uint64_t runTrials
+        = StudTrialsToRun(sim.rangeHand != 0, sim.trials, sim.range.comboCount, &perCombo);
     shell.currentForm->Enable(kStart, false);
-    SimulateStudHiLo(sim, shell);
+    RunStudHiLoEngine(sim, shell.rng, shell.BeginRun(runTrials), shell.trace);
     shell.currentForm->Enable(kStart, true);
 
     // An empty range never reaches the engine.

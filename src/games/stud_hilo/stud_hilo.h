@@ -24,6 +24,8 @@ namespace stud_hilo_ids {
     constexpr int kExample = 1036;
     constexpr int kClear = 1035;
     constexpr int kOutput = 1037;
+    constexpr int kCopyPlain = 1012;
+    constexpr int kCopyForum = 1044;
 } // namespace stud_hilo_ids
 
 // The form's dialog procedure.

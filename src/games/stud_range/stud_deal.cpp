@@ -1,63 +1,27 @@
 #include "games/stud_range/stud_deal.h"
 
-#include "app/shell.h"
-
 namespace oddsmill {
 
-namespace {
-
-    // Claims a known slot's card. False (with the card named) when it is already out.
-    bool ClaimKnown(Deck& deck, CardSlot& slot, uint8_t& dupRank, uint8_t& dupSuit)
-    {
-        if (PrepareSlot(deck, slot, SlotKind::Open))
-            return true;
-        dupRank = slot.rank;
-        dupSuit = slot.suit;
-        return false;
-    }
-
-} // namespace
-
-int SetupStudDeal(
-    const StudSlotsView& view, StudDeal& deal, Trace& trace, uint8_t& dupRank, uint8_t& dupSuit)
+EngineStatus SetupStudDeal(
+    const SlotLayout& layout, StudDeal& deal, Trace& trace, uint8_t& dupRank, uint8_t& dupSuit)
 {
-    BuildDeck(deal.deck);
-    deal.handCount = view.handCount;
-    deal.rangeHand = view.rangeHand;
+    const EngineStatus status = ClaimSlots(deal.deck, layout, trace, dupRank, dupSuit);
+    if (status != EngineStatus::Ok)
+        return status;
+    deal.handCount = layout.handCount;
+    deal.rangeHand = layout.heldBack > 0;
     deal.dealCount = 0;
-    for (int h = 0; h < view.handCount; ++h) {
-        CardSlot* slots = view.hands[h];
+    for (int h = 0; h < layout.handCount; ++h) {
+        const CardSlot* slots = layout.hands[h];
         deal.knownCards[h] = 0;
         for (int s = 0; s < kStudHandSlots; ++s) {
-            CardSlot& slot = slots[s];
-            if (slot.known) {
-                if (!ClaimKnown(deal.deck, slot, dupRank, dupSuit))
-                    return kStudDuplicate;
-                deal.knownCards[h] |= CardBit(slot.rank, slot.suit);
-            } else if (view.rangeHand && h == 0 && s < kStudHoleSlots) {
-                // The hole cards come from the combination list, never from the deal.
-                PrepareSlot(deal.deck, slot, SlotKind::HoleCard);
-            } else {
-                PrepareSlot(deal.deck, slot, SlotKind::Open);
+            if (slots[s].known)
+                deal.knownCards[h] |= CardBit(slots[s].rank, slots[s].suit);
+            else if (!layout.HeldBack(h, s))
                 deal.dealHand[deal.dealCount++] = uint8_t(h);
-            }
         }
-        trace.Print("Hand %d: %s %s %s %s %s %s %s\n", h, slots[0].shortText, slots[1].shortText,
-            slots[2].shortText, slots[3].shortText, slots[4].shortText, slots[5].shortText,
-            slots[6].shortText);
     }
-    for (int d = 0; d < view.deadCount; ++d)
-        if (!ClaimKnown(deal.deck, view.dead[d], dupRank, dupSuit))
-            return kStudDuplicate;
-    trace.Print("\nDead cards: ");
-    if (view.deadCount == 0)
-        trace.Print("none\n");
-    else {
-        for (int d = 0; d < view.deadCount; ++d)
-            trace.Print("%s ", view.dead[d].shortText);
-        trace.Print("\n");
-    }
-    return kStudOk;
+    return EngineStatus::Ok;
 }
 
 uint64_t StudTrialsToRun(bool rangeHand, int64_t trials, int comboCount, uint64_t* perCombo)
@@ -75,6 +39,17 @@ void TraceActualSims(Trace& trace, uint64_t runTrials, uint64_t perCombo, int co
     trace.Print("Actual number of sims: %llu (%llu per range hand combo, %d combos)\n",
         static_cast<unsigned long long>(runTrials), static_cast<unsigned long long>(perCombo),
         comboCount);
+}
+
+void TraceHighRangeBreakdown(Trace& trace, const RangeBlock& range)
+{
+    const uint32_t* c = range.categoryCounts;
+    trace.Print("Range breakdown:\nrolled up: %u\nsplit pair: %u\nwired pair: %u\n3-flush: %u\n"
+                "3 straight: %u (0 gap: %u, 1 gap: %u, 2 gap: %u)\n hi cards: %u\n",
+        c[kRolledUpCategory], c[kSplitPairCategory], c[kWiredPairCategory], c[kThreeFlushCategory],
+        c[kStraight0GapCategory] + c[kStraight1GapCategory] + c[kStraight2GapCategory],
+        c[kStraight0GapCategory], c[kStraight1GapCategory], c[kStraight2GapCategory],
+        c[kHiCardsCategory]);
 }
 
 } // namespace oddsmill

@@ -4,26 +4,28 @@
 // How an engine uses it:
 //   1. Setup, on the record the run filled:
 //        StudDeal deal;
-//        int status = SetupStudDeal(ViewStudSlots(record), deal, trace, record.dupRank,
-//                                   record.dupSuit);
-//      It claims the typed cards in hand, slot, dead-card order (the later copy of a card
-//      typed twice is reported: status 1), gives open slots their placeholders ("xx"/"xx-"
-//      for the range hand's two hole cards, "--" for the rest), builds the deal list and
-//      traces every hand line and the dead-card line. The engine zeroes its own counters
-//      and traces its own header line before, and its status 3 check after.
+//        const SlotLayout layout = StudLayout(record);
+//        EngineStatus status = SetupStudDeal(layout, deal, trace, record.dupRank,
+//                                            record.dupSuit);
+//      It claims the typed cards in hand, slot, dead-card order (ClaimSlots: the later copy
+//      of a card typed twice is reported as DuplicateCard), gives open slots their
+//      placeholders ("xx"/"xx-" for the range hand's two hole cards, "--" for the rest),
+//      traces every hand line and the dead-card line, and builds the deal list. The engine
+//      zeroes its own counters and traces its own header line before, and its EmptyRange
+//      check after; ForgetSlotCards(layout) once the run is over.
 //   2. uint64_t perCombo; uint64_t runTrials = StudTrialsToRun(record.rangeHand,
 //      record.trials, record.range.comboCount, &perCombo);
 //   3. The trial kernel holds one StudDealer (a plain value: copying the kernel for a
 //      worker copies its Deck, and the dealer keeps card indexes, never pointers into it):
-//        int RunBlock(Rng& rng, uint64_t first, uint64_t count) {
+//        EngineStatus RunBlock(Rng& rng, uint64_t first, uint64_t count) {
 //            dealer.BeginBlock(first);
 //            for (uint64_t t = first; t < first + count; ++t) {
 //                uint64_t cards[kStudMaxHands];
-//                if (!dealer.DealTrial(rng, t, cards)) return kStudDeckRanOut;
+//                if (!dealer.DealTrial(rng, t, cards)) return EngineStatus::DeckRanOut;
 //                ... SuitMasksOf(cards[h]) -> EvaluateHighMasks, score ...
 //                dealer.ReturnDealt();
 //            }
-//            return 0;
+//            return EngineStatus::Ok;
 //        }
 //      Trial t plays combination t / perCombo. The range hand's hole cards stay claimed in
 //      the worker's Deck while consecutive trials play the same combination; the dealer
@@ -39,10 +41,11 @@
 #include "cards/rng.h"
 #include "eval/evaluators.h"
 #include "games/stud_range/combo_table.h"
+#include "sim/slot_setup.h"
+#include "sim/status.h"
+#include "sim/trace.h"
 
 namespace oddsmill {
-
-class Trace;
 
 constexpr int kStudMaxHands = 8;
 constexpr int kStudHandSlots = 7;
@@ -50,31 +53,12 @@ constexpr int kStudMaxDead = kDeckSize;
 constexpr int kStudMaxDeals = kStudMaxHands * kStudHandSlots; // 56
 constexpr int kStudHoleSlots = 2; // a range hand's slots 0 and 1
 
-// Engine status codes of both stud engines.
-constexpr int kStudOk = 0;
-constexpr int kStudDuplicate = 1;
-constexpr int kStudDeckRanOut = 2;
-constexpr int kStudEmptyRange = 3;
+static_assert(kStudMaxHands <= kMaxLayoutHands);
 
-// The slots of a stud record, whatever the game's hand record holds besides them.
-struct StudSlotsView {
-    CardSlot* hands[kStudMaxHands]; // each the first of its hand's seven slots
-    int handCount;
-    CardSlot* dead;
-    int deadCount;
-    bool rangeHand; // hand 0 is a range hand
-};
-
-template <class Record> StudSlotsView ViewStudSlots(Record& record)
+// The slots of a stud record (hands[h].slots, handCount, dead, deadCount, rangeHand).
+template <class Record> SlotLayout StudLayout(Record& record)
 {
-    StudSlotsView view {};
-    view.handCount = record.handCount;
-    for (int h = 0; h < record.handCount && h < kStudMaxHands; ++h)
-        view.hands[h] = record.hands[h].slots;
-    view.dead = record.dead;
-    view.deadCount = record.deadCount;
-    view.rangeHand = record.rangeHand != 0;
-    return view;
+    return LayoutOf(record, kStudHandSlots, record.rangeHand != 0 ? kStudHoleSlots : 0);
 }
 
 // The trial-invariant outcome of setup.
@@ -87,10 +71,10 @@ struct StudDeal {
     uint8_t dealHand[kStudMaxDeals] = {}; // the hand of each deal-list position, in order
 };
 
-// Setup of both stud engines (see above). Returns kStudOk, or kStudDuplicate with the
-// card in dupRank and dupSuit; then the hands after the failing slot are not prepared.
-int SetupStudDeal(
-    const StudSlotsView& view, StudDeal& deal, Trace& trace, uint8_t& dupRank, uint8_t& dupSuit);
+// Setup of both stud engines (see above). Returns Ok, or DuplicateCard with the card in
+// dupRank and dupSuit; then the hands after the failing slot are not prepared.
+EngineStatus SetupStudDeal(
+    const SlotLayout& layout, StudDeal& deal, Trace& trace, uint8_t& dupRank, uint8_t& dupSuit);
 
 // The number of trials actually run: `trials`, or with a range hand perCombo * comboCount
 // where perCombo = trials / comboCount (set to 0 without a range hand). comboCount must be
@@ -100,11 +84,14 @@ uint64_t StudTrialsToRun(bool rangeHand, int64_t trials, int comboCount, uint64_
 // Traces "Actual number of sims: ..." of a range run.
 void TraceActualSims(Trace& trace, uint64_t runTrials, uint64_t perCombo, int comboCount);
 
+// Traces the "Range breakdown:" lines of the high categories, through " hi cards: N".
+void TraceHighRangeBreakdown(Trace& trace, const RangeBlock& range);
+
 // The four per-suit rank masks of a set of cards given by CardIndex bits.
 inline SuitMasks SuitMasksOf(uint64_t cards)
 {
     SuitMasks masks;
-#if defined(__BMI2__)
+#if ODDSMILL_BMI2
     // One deposit spreads the four 13-bit suits to 16 bits apart: the layout of SuitMasks.
     static_assert(sizeof(SuitMasks) == sizeof(uint64_t));
     const uint64_t spread = _pdep_u64(cards, 0x1FFF1FFF1FFF1FFFull);

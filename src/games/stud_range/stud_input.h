@@ -1,7 +1,7 @@
 // Reading the inputs both stud forms share: the door card, the range categories, the hands
 // and the dead cards. Each step returns null when it passed, or the message the run shows.
 //
-// A stud run calls, in this order (after reading the number of trials):
+// A stud run calls, in this order (after ReadTrials of games/form_input.h):
 //   ReadDoorCard -> ListStudHands -> FillStudHands (template, into the record) ->
 //   [range hand] BuildComboTable, ExcludeKnownCards, the game's own categories,
 //   ReadHighCategoryInputs + SelectHighCategories, CollectRangeCombos, CheckRangeNotEmpty.
@@ -9,8 +9,10 @@
 
 #include <cstdint>
 
+#include "app/figures.h"
 #include "app/shell.h"
 #include "cards/card.h"
+#include "games/form_input.h"
 #include "games/stud_range/combo_table.h"
 #include "games/stud_range/range_categories.h"
 
@@ -42,23 +44,16 @@ namespace stud_ids {
     constexpr int kHiLowest2 = 1032;
 } // namespace stud_ids
 
-constexpr uint32_t kMinTrials = 5000;
-constexpr uint32_t kMaxTrials = 2000000000;
 constexpr int kMaxStudListHands = 8; // the range hand and seven hand edits
 constexpr int kMaxRangeBoard = 3;
 
-extern const char kTrialsMessage[];
 extern const char kUnreadableDoorMessage[];
 extern const char kOneDoorCardMessage[];
 extern const char kTwoHandsMessage[];
-extern const char kUnreadableHandMessage[];
 extern const char kHandTooLongMessage[];
 extern const char kRangeBoardTooLongMessage[];
 extern const char kEmptyRangeMessage[];
 extern const char kDeckRanOutMessage[];
-
-// Reads the number of trials (5000 to 2000000000).
-const char* ReadStudTrials(Shell& shell, int32_t* trials);
 
 // Reads the door edit. Empty: no range hand (*rangeHand false). One card: the door card,
 // in inputs.doorRank and doorSuit (*rangeHand true).
@@ -77,10 +72,6 @@ const char* ListStudHands(Shell& shell, bool rangeHand, StudHandList& list);
 const char* FillStudHandSlots(
     Shell& shell, int id, const RangeInputs* rangeDoor, CardSlot slots[7]);
 
-// Parses the dead-card edit into dead (known slots); the number read. Unreadable text gives
-// no dead cards and no message.
-int ReadStudDeadCards(Shell& shell, CardSlot dead[kDeckSize]);
-
 // Fills a stud record's hands and dead cards from the hand list; rangeDoor is the range
 // hand's inputs (door card) or null.
 template <class Record>
@@ -94,7 +85,7 @@ const char* FillStudHands(
         if (message != nullptr)
             return message;
     }
-    record.deadCount = ReadStudDeadCards(shell, record.dead);
+    record.deadCount = ReadDeadCards(shell, stud_ids::kDead, record.dead);
     return nullptr;
 }
 
@@ -106,5 +97,9 @@ void ReadHighCategoryInputs(Shell& shell, RangeInputs& inputs);
 int ParseLowestCard(char16_t* text);
 
 const char* CheckRangeNotEmpty(const RangeBlock& range);
+
+// The range hand's part of the run figures: its combinations, the trials each, and the
+// eleven category counts by JSON name.
+RangeFigures StudRangeFigures(const RangeBlock& range, uint64_t perCombo);
 
 } // namespace oddsmill

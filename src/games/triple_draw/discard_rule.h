@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "eval/rank_tables.h"
-#include "games/triple_draw/triple_draw.h"
+#include "games/triple_draw/engine.h"
 
 namespace oddsmill {
 

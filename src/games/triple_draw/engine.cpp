@@ -5,17 +5,15 @@
 #include "eval/evaluators.h"
 #include "eval/rank_tables.h"
 #include "games/triple_draw/discard_rule.h"
-#include "games/triple_draw/triple_draw.h"
+#include "games/triple_draw/engine.h"
+#include "sim/slot_setup.h"
 
 namespace oddsmill {
 
 namespace {
 
     constexpr int kMaxOpenSlots = kTripleDrawMaxHands * kTripleDrawHandSize;
-    constexpr int kOutcomes = kTripleDrawMaxTieSize + 1; // lost, won, tied among 2 .. 6
     constexpr HandValue kAboveEveryValue = MakeHandValue(10, 0, 0, 0);
-    constexpr double kTieShare[kTripleDrawMaxTieSize - 1]
-        = { 50, 33.333333333333336, 25, 20, 16.666666666666668 };
 
     // Rank and suit-mask bit of each card index, so the trial loop never divides by 13.
     struct CardTables {
@@ -70,38 +68,23 @@ namespace {
             }
         }
 
-        int RunBlock(Rng& rng, uint64_t /*firstTrial*/, uint64_t count)
+        EngineStatus RunBlock(Rng& rng, uint64_t /*firstTrial*/, uint64_t count)
         {
             for (uint64_t t = 0; t < count; ++t) {
-                const int status = RunTrial(rng);
-                if (status != kTripleDrawOk)
+                const EngineStatus status = RunTrial(rng);
+                if (status != EngineStatus::Ok)
                     return status;
             }
-            return kTripleDrawOk;
+            return EngineStatus::Ok;
         }
 
         void Merge(const TripleDrawKernel& other)
         {
-            for (int h = 0; h < handCount_; ++h) {
-                for (int k = 0; k < kOutcomes; ++k)
-                    outcomes_[h][k] += other.outcomes_[h][k];
-            }
+            for (int h = 0; h < handCount_; ++h)
+                outcomes_[h].Add(other.outcomes_[h]);
         }
 
-        void StoreCounters(TripleDrawSim& sim) const
-        {
-            for (int h = 0; h < handCount_; ++h) {
-                TripleDrawHand& hand = sim.hands[h];
-                hand.wins = uint32_t(outcomes_[h][1]);
-                hand.losses = uint32_t(outcomes_[h][0]);
-                uint64_t ties = 0;
-                for (int k = 0; k < kTripleDrawMaxTieSize - 1; ++k) {
-                    hand.tiesShared[k] = uint32_t(outcomes_[h][k + 2]);
-                    ties += outcomes_[h][k + 2];
-                }
-                hand.ties = uint32_t(ties);
-            }
-        }
+        const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
 
     private:
         // Five cards of a hand: their ranks, and their bits in four 16-bit suit masks packed
@@ -136,35 +119,35 @@ namespace {
             }
         };
 
-        // One trial: deal, draw, showdown, score. 0 or status 2.
-        int RunTrial(Rng& rng)
+        // One trial: deal, draw, showdown, score. Ok or DeckRanOut.
+        EngineStatus RunTrial(Rng& rng)
         {
             TrialDeck deck = { freeMask_, remaining_ };
-            int status = DealOpenSlots(rng, deck);
-            for (int d = 0; d < laterDraws_ && status == kTripleDrawOk; ++d)
+            EngineStatus status = DealOpenSlots(rng, deck);
+            for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
                 status = PlayLaterDraw(rng, deck, d);
-            if (status == kTripleDrawOk)
+            if (status == EngineStatus::Ok)
                 Score();
             return status;
         }
 
         // Step 1: the first draw fills the open slots in hand and slot order. The current cards
         // start as the slot cards; thrown cards are simply overwritten and stay out of the Deck.
-        int DealOpenSlots(Rng& rng, TrialDeck& deck)
+        EngineStatus DealOpenSlots(Rng& rng, TrialDeck& deck)
         {
             for (int i = 0; i < openCount_; ++i) {
                 const int index = deck.Deal(rng);
                 if (index < 0)
-                    return kTripleDrawDeckOut;
+                    return EngineStatus::DeckRanOut;
                 slots_[openHand_[i]].Set(openPos_[i], index);
             }
             std::memcpy(current_, slots_, sizeof current_);
-            return kTripleDrawOk;
+            return EngineStatus::Ok;
         }
 
         // Step 2: every hand chooses its discards before any replacement is dealt; then the
         // thrown positions are refilled in hand and position order.
-        int PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
+        EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
         {
             uint32_t thrown[kTripleDrawMaxHands];
             for (int h = 0; h < handCount_; ++h)
@@ -174,11 +157,11 @@ namespace {
                 for (uint32_t left = thrown[h]; left != 0; left &= left - 1) {
                     const int index = deck.Deal(rng);
                     if (index < 0)
-                        return kTripleDrawDeckOut;
+                        return EngineStatus::DeckRanOut;
                     current_[h].Set(__builtin_ctz(left), index);
                 }
             }
-            return kTripleDrawOk;
+            return EngineStatus::Ok;
         }
 
         // Steps 3 and 4: the lowest deuce-to-seven value wins; k hands on it share the trial.
@@ -196,7 +179,7 @@ namespace {
                 sharing += values[h] == best;
             // One counter per outcome: 0 lost, 1 won alone, k tied among k hands.
             for (int h = 0; h < handCount_; ++h)
-                ++outcomes_[h][values[h] == best ? sharing : 0];
+                ++outcomes_[h].bySharers[values[h] == best ? sharing : 0];
         }
 
         static HandValue Evaluate(const HandCards& cards)
@@ -220,103 +203,45 @@ namespace {
         HandValue fixedValue_[kTripleDrawMaxHands] = {};
         HandCards slots_[kTripleDrawMaxHands] = {}; // the first draw's cards
         HandCards current_[kTripleDrawMaxHands] = {}; // after the later draws
-        uint64_t outcomes_[kTripleDrawMaxHands][kOutcomes] = {};
+        OutcomeCounts outcomes_[kTripleDrawMaxHands];
     };
-
-    bool PrepareHands(TripleDrawSim& sim, Deck& deck, Trace& trace)
-    {
-        for (int h = 0; h < sim.handCount; ++h) {
-            TripleDrawHand& hand = sim.hands[h];
-            for (CardSlot& slot : hand.slots) {
-                if (!PrepareSlot(deck, slot)) {
-                    sim.status = kTripleDrawDuplicate;
-                    sim.dupRank = slot.rank;
-                    sim.dupSuit = slot.suit;
-                    return false;
-                }
-            }
-            hand.wins = hand.losses = hand.ties = 0;
-            for (uint32_t& tied : hand.tiesShared)
-                tied = 0;
-            hand.ev = hand.win = hand.lose = hand.tie = 0;
-            trace.Print("Hand %d: %s %s %s %s %s\n", h, hand.slots[0].shortText,
-                hand.slots[1].shortText, hand.slots[2].shortText, hand.slots[3].shortText,
-                hand.slots[4].shortText);
-        }
-        for (int i = 0; i < sim.deadCount; ++i) {
-            CardSlot& slot = sim.dead[i];
-            if (!PrepareSlot(deck, slot)) {
-                sim.status = kTripleDrawDuplicate;
-                sim.dupRank = slot.rank;
-                sim.dupSuit = slot.suit;
-                return false;
-            }
-        }
-        trace.Print("\nDead cards: ");
-        if (sim.deadCount == 0)
-            trace.Print("none\n");
-        for (int i = 0; i < sim.deadCount; ++i)
-            trace.Print("%s ", sim.dead[i].shortText);
-        if (sim.deadCount != 0)
-            trace.Print("\n");
-        return true;
-    }
-
-    void ComputePercentages(TripleDrawSim& sim)
-    {
-        const double trials = double(uint32_t(sim.trials));
-        for (int h = 0; h < sim.handCount; ++h) {
-            TripleDrawHand& hand = sim.hands[h];
-            hand.win = double(hand.wins) * 100 / trials;
-            hand.lose = double(hand.losses) * 100 / trials;
-            hand.tie = double(hand.ties) * 100 / trials;
-            hand.ev = hand.win;
-            for (int k = 0; k < kTripleDrawMaxTieSize - 1; ++k)
-                hand.ev += double(hand.tiesShared[k]) * kTieShare[k] / trials;
-        }
-    }
-
-    // The slots point into the engine's Deck, which ends with the call: leave none dangling.
-    void ForgetCards(TripleDrawSim& sim)
-    {
-        for (int h = 0; h < sim.handCount; ++h) {
-            for (CardSlot& slot : sim.hands[h].slots)
-                slot.card = nullptr;
-        }
-        for (int i = 0; i < sim.deadCount; ++i)
-            sim.dead[i].card = nullptr;
-    }
 
 } // namespace
 
-void SimulateTripleDraw(TripleDrawSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
+EngineStatus RunTripleDrawEngine(
+    TripleDrawSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
     BuildRankTables();
     Deck deck;
-    BuildDeck(deck);
     trace.Print("----------\nTriple Draw sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
-    if (!PrepareHands(sim, deck, trace)) {
-        ForgetCards(sim);
-        return;
+    const SlotLayout layout = LayoutOf(sim, kTripleDrawHandSize);
+    sim.status = ClaimSlots(deck, layout, trace, sim.dupRank, sim.dupSuit);
+    if (sim.status != EngineStatus::Ok) {
+        ForgetSlotCards(layout);
+        return sim.status;
+    }
+    for (int h = 0; h < sim.handCount; ++h) {
+        sim.hands[h].counts = OutcomeCounts {};
+        sim.hands[h].pct = OutcomePercentages {};
     }
 
     TripleDrawKernel kernel(deck, sim);
     const uint64_t runKey = launchRng.DrawRunKey();
-    const int status = RunTrials(kernel, uint64_t(uint32_t(sim.trials)), runKey, control);
-    ForgetCards(sim);
-    if (status != kTripleDrawOk) {
-        sim.status = status;
-        return;
-    }
-    kernel.StoreCounters(sim);
-    ComputePercentages(sim);
+    const uint64_t trials = uint64_t(uint32_t(sim.trials));
+    sim.status = RunTrials(kernel, trials, runKey, control);
+    ForgetSlotCards(layout);
+    if (sim.status != EngineStatus::Ok)
+        return sim.status;
 
     trace.Print("----------\nResults:\n");
     for (int h = 0; h < sim.handCount; ++h) {
-        const TripleDrawHand& hand = sim.hands[h];
-        trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", h, hand.ev,
-            hand.win, hand.lose, hand.tie);
+        TripleDrawHand& hand = sim.hands[h];
+        hand.counts = kernel.Counts(h);
+        hand.pct = Percentages(hand.counts, trials);
+        trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", h,
+            hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
     }
+    return sim.status;
 }
 
 } // namespace oddsmill

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "app/games.h"
-#include "games/triple_draw/triple_draw.h"
+#include "games/triple_draw/game.h"
 
 namespace oddsmill {
 
@@ -78,7 +78,7 @@ bool TripleDrawFormProc(Shell& shell, Dialog& dialog, const Message& message)
 {
     static constexpr FormHandlers kHandlers
         = { RunTripleDraw, FillTripleDrawExample, ClearTripleDrawForm, OwnCommand };
-    return HandleFormMessage(shell, dialog, message, *FindGame(Game::TripleDraw), kHandlers);
+    return HandleFormMessage(shell, dialog, message, kTripleDrawGame, kHandlers);
 }
 
 } // namespace oddsmill

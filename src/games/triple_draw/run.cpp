@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/report.h"
+#include "games/form_input.h"
 #include "games/triple_draw/triple_draw.h"
 #include "games/report_parts.h"
 
@@ -12,14 +13,8 @@ namespace {
 
     using namespace triple_draw_ids;
 
-    constexpr const char* kTrialsMessage
-        = "Error: Number of trials must be between 5000 and 2 billion";
-    constexpr const char* kDrawsMessage = "Error: Number of draws must be between 1 and 3";
-    constexpr const char* kTooFewHandsMessage = "Error: need to specify at least 2 hands";
-    constexpr const char* kUnreadableMessage = "Error: unreadable hand";
-    constexpr const char* kTooManyCardsMessage = "Error: hand containing more than 5 cards";
-    constexpr const char* kDeckOutMessage = "Error: deck ran out of cards, probably too many dead "
-                                            "cards? Shuffling discards is not yet supported.";
+    constexpr char kTooManyCardsMessage[] = "Error: hand containing more than 5 cards";
+    constexpr HandFieldRules kHandRules = { kTripleDrawHandSize, kTooManyCardsMessage, true };
     constexpr const char* kDrawNames[kTripleDrawLaterDraws] = { "2nd draw: ", "3rd draw: " };
 
     // What the report needs of each taken hand besides the engine record.
@@ -29,38 +24,22 @@ namespace {
         TypedDrawSets typedSets;
     };
 
-
     // Reads one taken hand into its slots and standards; false (with the message shown) when
     // it is refused.
     bool ReadHand(Shell& shell, int draws, TakenHand& taken, TripleDrawHand& hand)
     {
-        char16_t* text = shell.ReadField(kHand[taken.row]);
-        const bool isZero = text[0] == u'0' && text[1] == 0;
-        ParseCardList(text, shell.cardList);
-        const CardList& list = shell.cardList;
-        if (list.count == 0 && !isZero) {
-            ShowError(shell, kUnreadableMessage);
+        int typed = 0;
+        if (const char* message = ReadHandField(
+                shell, kHand[taken.row], kHandRules, hand.slots, kTripleDrawHandSize, &typed)) {
+            ShowError(shell, message);
             return false;
         }
-        if (list.count > kTripleDrawHandSize) {
-            ShowError(shell, kTooManyCardsMessage);
-            return false;
-        }
-        taken.typedCount = list.count;
-        for (int p = 0; p < kTripleDrawHandSize; ++p) {
-            CardSlot& slot = hand.slots[p];
-            slot = {};
-            if (p < list.count) {
-                slot.rank = uint8_t(list.ranks[p]);
-                slot.suit = uint8_t(list.suits[p]);
-                slot.known = 1;
-            }
-        }
+        taken.typedCount = typed;
         taken.typedSets = {};
-        if (list.count == kTripleDrawHandSize) {
+        if (typed == kTripleDrawHandSize) {
             hand.standards[0] = hand.standards[1] = kAlwaysPatStandard;
         } else if (draws >= 2) {
-            if (!ReadTripleDrawStandards(shell, taken.row, hand.slots, list.count, draws,
+            if (!ReadTripleDrawStandards(shell, taken.row, hand.slots, typed, draws,
                     hand.standards, taken.typedSets)) {
                 ShowTripleDrawHelp(shell);
                 return false;
@@ -139,32 +118,20 @@ namespace {
             FormatText(line, kLineCapacity,
                 "Hand %d: %s %s %s %s %s: EV %.1f%% - WIN/LOSE/TIE %%: %.1f/%.1f/%.1f\n", h,
                 s[0].shortText, s[1].shortText, s[2].shortText, s[3].shortText, s[4].shortText,
-                hand.ev, hand.win, hand.lose, hand.tie);
+                hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
             AppendText(plain, kReportCapacity, line);
             FormatText(line, kLineCapacity,
                 "Hand %d: %s %s %s %s %s: EV [b]%.1f%%[/b] - WIN/LOSE/TIE %%: "
                 "%.1f/%.1f/%.1f\n",
                 h, s[0].forumText, s[1].forumText, s[2].forumText, s[3].forumText, s[4].forumText,
-                hand.ev, hand.win, hand.lose, hand.tie);
+                hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
             AppendText(forum, kReportCapacity, line);
         }
 
-        RunFigures& figures = shell.figures;
-        figures = {};
-        figures.valid = true;
-        figures.game = "triple-draw";
-        figures.trials = uint64_t(uint32_t(sim.trials));
-        figures.trialsRun = figures.trials;
-        for (int h = 0; h < sim.handCount; ++h) {
-            const TripleDrawHand& hand = sim.hands[h];
-            HandFigures& out = figures.hands.emplace_back();
-            out.index = h;
-            out.cards = SlotTexts(hand.slots, kTripleDrawHandSize);
-            out.ev = hand.ev;
-            out.win = hand.win;
-            out.lose = hand.lose;
-            out.tie = hand.tie;
-        }
+        const uint64_t trials = uint64_t(uint32_t(sim.trials));
+        BeginRunFigures(shell.figures, "triple-draw", trials, trials);
+        for (int h = 0; h < sim.handCount; ++h)
+            AddHandFigures(shell.figures, sim.hands[h].slots, kTripleDrawHandSize, sim.hands[h].pct);
         ShowReport(shell, plain, forum);
     }
 
@@ -172,55 +139,37 @@ namespace {
 
 void RunTripleDraw(Shell& shell)
 {
-    bool ok = false;
-    const uint32_t trials = shell.ReadUnsigned(kTrials, &ok);
-    if (!ok || trials < uint32_t(kTripleDrawMinTrials) || trials > uint32_t(kTripleDrawMaxTrials)) {
-        ShowError(shell, kTrialsMessage);
-        return;
-    }
-    const uint32_t draws = shell.ReadUnsigned(kDraws, &ok);
-    if (!ok || draws < 1 || draws > uint32_t(kTripleDrawMaxDraws)) {
-        ShowError(shell, kDrawsMessage);
+    TripleDrawSim sim = {};
+    const char* message = ReadTrials(shell, kTrials, &sim.trials);
+    if (message == nullptr)
+        message = ReadDraws(shell, kDraws, kTripleDrawMaxDraws, &sim.draws);
+    if (message != nullptr) {
+        ShowError(shell, message);
         return;
     }
 
     TakenHand taken[kTripleDrawMaxHands] = {};
-    int handCount = 0;
-    for (int row = 0; row < kTripleDrawMaxHands; ++row) {
-        if (shell.ReadField(kHand[row])[0] != 0)
-            taken[handCount++].row = row;
-    }
+    int fields[kTripleDrawMaxHands];
+    const int handCount = ListFilledFields(shell, kHand, fields);
     if (handCount < 2) {
-        ShowError(shell, kTooFewHandsMessage);
+        ShowError(shell, kDrawTooFewHandsMessage);
         return;
     }
-
-    TripleDrawSim sim = {};
     sim.handCount = handCount;
-    sim.trials = int32_t(trials);
-    sim.draws = int32_t(draws);
     for (int h = 0; h < handCount; ++h) {
+        taken[h].row = fields[h] - kHand[0];
         if (!ReadHand(shell, sim.draws, taken[h], sim.hands[h]))
             return;
     }
+    sim.deadCount = ReadDeadCards(shell, kDead, sim.dead);
 
-    ParseCardList(shell.ReadField(kDead), shell.cardList);
-    for (int i = 0; i < shell.cardList.count; ++i) {
-        CardSlot& slot = sim.dead[sim.deadCount++];
-        slot.rank = uint8_t(shell.cardList.ranks[i]);
-        slot.suit = uint8_t(shell.cardList.suits[i]);
-        slot.known = 1;
-    }
-
-    RunControl control = shell.BeginRun(trials);
-    control.threads = shell.options.threads;
+    const RunControl control = shell.BeginRun(uint64_t(uint32_t(sim.trials)));
     shell.currentForm->Enable(kStart, false);
-    SimulateTripleDraw(sim, shell.rng, control, shell.trace);
+    RunTripleDrawEngine(sim, shell.rng, control, shell.trace);
     shell.currentForm->Enable(kStart, true);
 
-    static_assert(kTripleDrawDuplicate == 1 && kTripleDrawDeckOut == 2);
     if (!ShowEngineFailure(
-            shell, sim.status, sim.dupRank, sim.dupSuit, kDeckOutMessage, kCancelledMessage))
+            shell, sim.status, sim.dupRank, sim.dupSuit, kDrawDeckRanOutMessage, kCancelledMessage))
         WriteReport(shell, sim, taken);
 }
 

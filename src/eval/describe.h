@@ -6,7 +6,7 @@
 
 #include "eval/hand_value.h"
 
-namespace oddsmill::cli {
+namespace oddsmill {
 
 // "straight flush, ace high", "full house, eights full of fives", "two pair, kings and
 // eights", "high card, ace".
@@ -18,4 +18,4 @@ std::string DescribeDeuceToSeven(HandValue value);
 // "no low" for 0.
 std::string DescribeLowEight(uint16_t low);
 
-} // namespace oddsmill::cli
+} // namespace oddsmill

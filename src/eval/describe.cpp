@@ -1,9 +1,9 @@
 // Hand value descriptions.
-#include "cli/hand_description.h"
+#include "eval/describe.h"
 
 #include "cards/card.h"
 
-namespace oddsmill::cli {
+namespace oddsmill {
 
 namespace {
 
@@ -102,4 +102,4 @@ std::string DescribeLowEight(uint16_t low)
     return AceLowSequence(low, kLowBits) + " low";
 }
 
-} // namespace oddsmill::cli
+} // namespace oddsmill

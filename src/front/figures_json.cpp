@@ -1,0 +1,35 @@
+#include "front/figures_json.h"
+
+namespace oddsmill {
+
+nlohmann::ordered_json FiguresJson(const RunFigures& figures)
+{
+    nlohmann::ordered_json json;
+    json["game"] = figures.game;
+    json["trials"] = figures.trials;
+    json["trials_run"] = figures.trialsRun;
+    nlohmann::ordered_json hands = nlohmann::ordered_json::array();
+    for (const HandFigures& hand : figures.hands) {
+        nlohmann::ordered_json entry;
+        entry["index"] = hand.index;
+        entry["cards"] = hand.cards;
+        entry["ev"] = hand.ev;
+        entry["win"] = hand.win;
+        entry["lose"] = hand.lose;
+        entry["tie"] = hand.tie;
+        for (const auto& [name, value] : hand.extra)
+            entry[name] = value;
+        hands.push_back(std::move(entry));
+    }
+    json["hands"] = std::move(hands);
+    if (figures.range) {
+        nlohmann::ordered_json categories = nlohmann::ordered_json::object();
+        for (const auto& [name, count] : figures.range->categories)
+            categories[name] = count;
+        json["range"] = { { "combos", figures.range->combos },
+            { "per_combo", figures.range->perCombo }, { "categories", std::move(categories) } };
+    }
+    return json;
+}
+
+}  // namespace oddsmill

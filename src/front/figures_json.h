@@ -1,0 +1,15 @@
+// The one writer of a run's figures as JSON, for the command line and the web API alike.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "app/figures.h"
+
+namespace oddsmill {
+
+// {"game", "trials", "trials_run", "hands": [{"index", "cards", "ev", "win", "lose", "tie",
+// ...the game's own figures}], "range": {"combos", "per_combo", "categories"} (with a range
+// hand only)}, keys in this order. The figures must be valid.
+nlohmann::ordered_json FiguresJson(const RunFigures& figures);
+
+}  // namespace oddsmill

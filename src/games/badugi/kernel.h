@@ -1,0 +1,81 @@
+// The Badugi trial kernel and the setup that plans it: the engine's inside, open to the
+// tests that check the order of random numbers within one trial.
+#pragma once
+
+#include <cstdint>
+
+#include "games/badugi/engine.h"
+
+namespace oddsmill {
+
+// What every trial starts from, fixed at the end of the setup.
+struct BadugiPlan {
+    int handCount = 0;
+    int laterDraws = 0; // draws - 1
+    uint8_t start[kBadugiMaxHands][kBadugiHandSize] = {}; // typed card indexes; open: any
+    int openCount = 0;
+    // The slots to deal, in hand order then slot order, as hand * 4 + slot.
+    uint8_t openPlace[kBadugiMaxOpen] = {};
+    KeepLimits limits[kBadugiLaterDraws][kBadugiMaxHands] = {};
+    // A hand typed with all four cards starts every trial with the same cards: its value,
+    // and its KeepList when choosing it draws no number, are worked out once.
+    bool startValueKnown[kBadugiMaxHands] = {};
+    bool startKeepKnown[kBadugiMaxHands] = {};
+    BadugiValue startValue[kBadugiMaxHands] = {};
+    KeepList startKeep[kBadugiMaxHands] = {};
+    // Such a hand that keeps its four cards under the draw's standard: it stands pat.
+    bool startPat[kBadugiLaterDraws][kBadugiMaxHands] = {};
+};
+
+// Outcome classes of the size tally, and the final-size classes.
+enum BadugiOutcome : uint8_t { kOutcomeWin = 0, kOutcomeLose = 1, kOutcomeTie = 2 };
+enum BadugiSizeClass : uint8_t { kSizeBadugi = 0, kSizeThree = 1, kSizeShort = 2 };
+constexpr int kOutcomes = 3;
+constexpr int kSizeClasses = 3;
+
+struct BadugiCounters {
+    OutcomeCounts shares; // the shared tally: lost, won alone, tied by size
+    uint64_t byOutcome[kOutcomes][kSizeClasses] = {}; // the same trials by final size
+};
+
+// One worker of a run: the free cards of its Deck as a mask (a trial deals from the mask in
+// the Deck's own order and restores it at the end, so a copy needs no re-pointing) and its
+// counters. Every random number of a trial comes from the Rng given to RunBlock/RunTrial.
+class BadugiKernel {
+public:
+    BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck);
+
+    EngineStatus RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count);
+    void Merge(const BadugiKernel& other);
+
+    // One trial: deal, later draws, showdown, tally. Returns Ok or DeckRanOut (the trial is
+    // then abandoned and counts nowhere).
+    EngineStatus RunTrial(Rng& rng);
+
+    const BadugiCounters& Counters(int hand) const { return counters_[hand]; }
+    // The cards a hand finished the last trial with (card indexes).
+    const uint8_t* FinalCards(int hand) const;
+    BadugiValue FinalValue(int hand) const { return values_[hand]; }
+
+private:
+    template <bool kPlain> EngineStatus Trial(Rng& rng);
+
+    BadugiPlan plan_;
+    uint64_t startFree_; // the prepared Deck's free cards, bit i for card index i
+    int32_t startRemaining_;
+    bool roomy_; // no trial can run the Deck out
+    uint32_t startHands_[kBadugiMaxHands]; // plan_.start packed as hands_ holds them
+
+    uint32_t hands_[kBadugiMaxHands]; // every hand's cards, slot k in bits 8k..8k+7
+    BadugiValue values_[kBadugiMaxHands];
+    BadugiCounters counters_[kBadugiMaxHands];
+    mutable uint8_t finalCards_[kBadugiMaxOpen]; // FinalCards' unpacked copy
+};
+
+// Setup of a run: claims every typed and dead card in hand, slot and dead order (ClaimSlots:
+// DuplicateCard with dupRank/dupSuit at the first card found twice), fills the slot texts,
+// clears the counters and writes the opening trace; then plans the trials. Returns the
+// status. The slots point into `deck` afterwards (ForgetSlotCards before it goes).
+EngineStatus SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace);
+
+} // namespace oddsmill

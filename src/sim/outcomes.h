@@ -1,0 +1,65 @@
+// The one tally of how trials ended for a hand, shared by every game, and the equity taken
+// from it.
+//
+// A trial ends for a hand in one of three ways: another hand was better (a loss), the hand
+// was best alone (a win), or k hands shared the best value (a tie of size k: each takes 1/k
+// of the pot). OutcomeCounts keeps one exact counter per way, ties by their size, so that
+// every figure (percentages, equity, its spread) is worked out from the counts after the
+// trials. A kernel bumps bySharers[sharers] per hand and trial (0 for a loss), merges its
+// workers with Add, and the engine turns the sums into percentages with Percentages.
+// A game with two half pots (stud high-low) keeps one OutcomeCounts per half.
+#pragma once
+
+#include <cstdint>
+
+namespace oddsmill {
+
+constexpr int kMaxSharers = 8;  // the most hands of any game, so the most that can share
+
+// Percent of the pot each of k hands sharing it takes, k = 1..kMaxSharers (entry 0 unused).
+struct PotShares {
+    double percent[kMaxSharers + 1];
+};
+constexpr PotShares MakePotShares()
+{
+    PotShares shares {};
+    for (int k = 1; k <= kMaxSharers; ++k)
+        shares.percent[k] = 100.0 / double(k);
+    return shares;
+}
+inline constexpr PotShares kPotShares = MakePotShares();
+
+struct OutcomeCounts {
+    // [0] trials lost, [1] won alone, [k] with the best value shared by k hands.
+    uint64_t bySharers[kMaxSharers + 1] = {};
+
+    uint64_t Losses() const { return bySharers[0]; }
+    uint64_t Wins() const { return bySharers[1]; }
+    uint64_t Ties() const
+    {
+        uint64_t ties = 0;
+        for (int k = 2; k <= kMaxSharers; ++k)
+            ties += bySharers[k];
+        return ties;
+    }
+    uint64_t Trials() const { return Losses() + Wins() + Ties(); }
+    void Add(const OutcomeCounts& other)
+    {
+        for (int k = 0; k <= kMaxSharers; ++k)
+            bySharers[k] += other.bySharers[k];
+    }
+};
+
+// A hand's figures in percent of the trials run; all zero when none ran.
+struct OutcomePercentages {
+    double ev = 0;  // wins, plus each tie's share of the pot
+    double win = 0, lose = 0, tie = 0;
+};
+
+OutcomePercentages Percentages(const OutcomeCounts& counts, uint64_t trials);
+
+// The equity in percent of the counts, each trial worth `pot` percent (100 for a whole pot,
+// 50 for a half): pot per win, pot / k per tie of size k.
+double EquityPercent(const OutcomeCounts& counts, uint64_t trials, double pot = 100);
+
+}  // namespace oddsmill
