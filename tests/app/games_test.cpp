@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/games.h"
+#include "registry/games.h"
 
 namespace oddsmill {
 namespace {
@@ -25,23 +26,21 @@ namespace {
     TEST(Games, RegistryInSelectionOrderWithEachFormsIds)
     {
         struct Row {
-            Game game;
             const char* name;
             int button, templateId, output, draws, start, example, clear, copyPlain, copyForum;
+            const char* evalKind;
         };
         const Row rows[] = {
-            { Game::StudHi, "stud-hi", 1019, 131, 1033, 0, 1024, 1025, 1026, 1012, 1044 },
-            { Game::StudHiLo, "stud-hilo", 1020, 133, 1037, 0, 1034, 1036, 1035, 1012, 1044 },
-            { Game::Badugi, "badugi", 1018, 130, 1007, 1016, 1010, 1013, 1014, 1012, 1044 },
-            { Game::TripleDraw, "triple-draw", 1021, 134, 1043, 1016, 1044, 1046, 1045, 1012,
-                1089 },
+            { "stud-hi", 1019, 131, 1033, 0, 1024, 1025, 1026, 1012, 1044, "high" },
+            { "stud-hilo", 1020, 133, 1037, 0, 1034, 1036, 1035, 1012, 1044, "low8" },
+            { "badugi", 1018, 130, 1007, 1016, 1010, 1013, 1014, 1012, 1044, "badugi" },
+            { "triple-draw", 1021, 134, 1043, 1016, 1044, 1046, 1045, 1012, 1089, "2-7" },
         };
         ASSERT_EQ(AllGames().size(), 4u);
         for (size_t i = 0; i < 4; ++i) {
             const Row& row = rows[i];
             const GameInfo& info = AllGames()[i];
             SCOPED_TRACE(row.name);
-            EXPECT_EQ(info.game, row.game);
             EXPECT_STREQ(info.name, row.name);
             EXPECT_EQ(info.selectButton, row.button);
             EXPECT_EQ(info.templateId, row.templateId);
@@ -53,10 +52,12 @@ namespace {
             EXPECT_EQ(info.clearId, row.clear);
             EXPECT_EQ(info.copyPlainId, row.copyPlain);
             EXPECT_EQ(info.copyForumId, row.copyForum);
-            EXPECT_EQ(FindGame(row.game), &info);
             EXPECT_EQ(FindGame(std::string_view(row.name)), &info);
             EXPECT_EQ(FindGameBySelectButton(AllGames(), row.button), &info);
-            EXPECT_EQ(GameAvailable(row.game), info.formProc != nullptr);
+            EXPECT_EQ(GameAvailable(info), info.formProc != nullptr);
+            EXPECT_STREQ(info.benchTrials, "10000000");
+            ASSERT_EQ(info.evalKinds.size(), 1u);
+            EXPECT_STREQ(info.evalKinds[0].name, row.evalKind);
 
             // Every id the registry names is a control of the form with the right role.
             const DialogTemplate* form = FindTemplate(info.templateId);
@@ -72,18 +73,18 @@ namespace {
             EXPECT_STREQ(FindControl(*form, info.copyPlainId)->text, "Copy output (plain text)");
             EXPECT_STREQ(FindControl(*form, info.copyForumId)->text, "Copy output (forum format)");
         }
-        EXPECT_EQ(FindGame(Game::None), nullptr);
         EXPECT_EQ(FindGame(std::string_view("holdem")), nullptr);
         EXPECT_EQ(FindGame(std::string_view("")), nullptr);
-        EXPECT_FALSE(GameAvailable(Game::None));
+        EXPECT_EQ(GameNamesText(), "stud-hi, stud-hilo, badugi or triple-draw");
     }
 
-    TEST(Games, NotAvailableMessageNamesTheButton)
+    TEST(Games, EachLabelIsItsSelectionButtonsText)
     {
-        EXPECT_EQ(NotAvailableMessage(Game::StudHi), "7 card stud hi is not available yet");
-        EXPECT_EQ(NotAvailableMessage(Game::StudHiLo), "7 card stud/8 is not available yet");
-        EXPECT_EQ(NotAvailableMessage(Game::Badugi), "Badugi is not available yet");
-        EXPECT_EQ(NotAvailableMessage(Game::TripleDraw), "2-7 triple draw is not available yet");
+        const DialogTemplate& selection = *FindTemplate(kSelectionTemplate);
+        for (const GameInfo& game : AllGames())
+            EXPECT_STREQ(FindControl(selection, game.selectButton)->text, game.label) << game.name;
+        EXPECT_EQ(NotAvailableMessage(AllGames()[0]), "7 card stud hi is not available yet");
+        EXPECT_EQ(NotAvailableMessage(AllGames()[3]), "2-7 triple draw is not available yet");
     }
 
     // A stand-in form procedure for games offered in tests: the common shape with no runs.
@@ -110,12 +111,11 @@ namespace {
     {
         const std::vector<GameInfo> games = StandInGames();
         for (const GameInfo& game : games) {
-            Shell shell;
-            shell.offeredGames = games;
+            Shell shell(games);
             Dialog dialog(*FindTemplate(kSelectionTemplate));
             EXPECT_TRUE(SelectionProc(shell, dialog, Init()));
             EXPECT_TRUE(SelectionProc(shell, dialog, Command(game.selectButton)));
-            EXPECT_EQ(shell.gameChoice, game.game) << game.name;
+            EXPECT_EQ(shell.gameChoice, &game) << game.name;
             EXPECT_TRUE(dialog.Ended());
             EXPECT_EQ(dialog.Result(), 2);
             EXPECT_TRUE(SelectionProc(shell, dialog, Destroy()));
@@ -124,8 +124,7 @@ namespace {
 
     TEST(SelectionProc, CancelEndsWithoutAChoiceAndOtherIdsAreNotHandled)
     {
-        Shell shell;
-        shell.offeredGames = {}; // no game offered: the buttons are nobody's
+        Shell shell; // no game offered: the buttons are nobody's
         Dialog dialog(*FindTemplate(kSelectionTemplate));
         for (int id : { kIdOk, 0, 1017, 1022, 4242, -1 }) {
             EXPECT_FALSE(SelectionProc(shell, dialog, Command(id))) << id;
@@ -135,20 +134,20 @@ namespace {
         EXPECT_TRUE(SelectionProc(shell, dialog, Command(kIdCancel)));
         EXPECT_TRUE(dialog.Ended());
         EXPECT_EQ(dialog.Result(), 2);
-        EXPECT_EQ(shell.gameChoice, Game::None);
+        EXPECT_EQ(shell.gameChoice, nullptr);
     }
 
     TEST(SelectionProc, AGameNotAvailableYetIsRefused)
     {
         for (const GameInfo& game : AllGames()) {
-            Shell shell;
+            Shell shell(AllGames());
             Dialog dialog(*FindTemplate(kSelectionTemplate));
             EXPECT_TRUE(SelectionProc(shell, dialog, Command(game.selectButton)));
-            if (GameAvailable(game.game)) {
-                EXPECT_EQ(shell.gameChoice, game.game);
+            if (GameAvailable(game)) {
+                EXPECT_EQ(shell.gameChoice, &game);
                 EXPECT_TRUE(dialog.Ended());
             } else {
-                EXPECT_EQ(shell.gameChoice, Game::None) << game.name;
+                EXPECT_EQ(shell.gameChoice, nullptr) << game.name;
                 EXPECT_FALSE(dialog.Ended()) << game.name;
             }
         }
@@ -293,34 +292,33 @@ namespace {
     {
         const std::vector<GameInfo> games = StandInGames();
         for (const GameInfo& game : games) {
-            Shell shell;
-            shell.offeredGames = games;
+            Shell shell(games);
             ScriptedHost host;
             host.selection = { kIdOk, game.selectButton };
             EXPECT_EQ(RunLaunch(shell, host), 1);
             EXPECT_EQ(host.shown, (std::vector<int> { kSelectionTemplate, game.templateId }));
             EXPECT_EQ(host.initialTrials, u"100000");
-            EXPECT_EQ(shell.gameChoice, game.game);
+            EXPECT_EQ(shell.gameChoice, &game);
             EXPECT_EQ(shell.currentForm, nullptr); // the form is gone once it has closed
         }
     }
 
     TEST(RunLaunch, NoChoiceOpensNoForm)
     {
-        Shell shell;
+        Shell shell(AllGames());
         ScriptedHost host;
         host.selection = { kIdCancel };
         EXPECT_EQ(RunLaunch(shell, host), 1);
         EXPECT_EQ(host.shown, (std::vector<int> { kSelectionTemplate }));
-        EXPECT_EQ(shell.gameChoice, Game::None);
+        EXPECT_EQ(shell.gameChoice, nullptr);
     }
 
     TEST(RunLaunch, AnUnavailableGameLeavesTheSelectionOpen)
     {
         for (const GameInfo& game : AllGames()) {
-            if (GameAvailable(game.game))
+            if (GameAvailable(game))
                 continue;
-            Shell shell;
+            Shell shell(AllGames());
             ScriptedHost host;
             host.selection = { game.selectButton, kIdCancel };
             EXPECT_EQ(RunLaunch(shell, host), 1);

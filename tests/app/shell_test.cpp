@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "registry/games.h"
 
 namespace oddsmill {
 namespace {
@@ -113,8 +114,8 @@ namespace {
 
         a.options.cancel = true;
         EXPECT_FALSE(b.options.cancel.load());
-        a.gameChoice = Game::Badugi;
-        EXPECT_EQ(b.gameChoice, Game::None);
+        a.gameChoice = &AllGames()[2];
+        EXPECT_EQ(b.gameChoice, nullptr);
     }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "app/games.h"
 #include "run_binary.h"
+#include "registry/games.h"
 
 namespace oddsmill {
 namespace {

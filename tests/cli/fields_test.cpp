@@ -10,6 +10,7 @@
 #include "app/games.h"
 #include "resources/templates.h"
 #include "run_binary.h"
+#include "registry/games.h"
 
 namespace oddsmill {
 namespace {

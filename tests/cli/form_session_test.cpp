@@ -8,6 +8,7 @@
 #include "app/report.h"
 #include "cli/form_session.h"
 #include "cli/json_figures.h"
+#include "registry/games.h"
 
 namespace oddsmill {
 namespace {
@@ -73,7 +74,7 @@ namespace {
 
     const GameInfo& StandIn()
     {
-        gStandIn = *FindGame(Game::StudHi);
+        gStandIn = *FindGame("stud-hi");
         gStandIn.formProc = StandInProc;
         return gStandIn;
     }

@@ -18,6 +18,7 @@
 #include "app/shell.h"
 #include "cards/text.h"
 #include "resources/templates.h"
+#include "registry/games.h"
 
 namespace {
 

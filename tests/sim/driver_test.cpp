@@ -32,7 +32,7 @@ namespace {
         uint64_t checksum = 0;
         uint64_t blocksRun = 0;
         // Per block: the status its RunBlock returns instead of running (0: runs).
-        std::array<int, kMaxBlocks> failStatus {};
+        std::array<EngineStatus, kMaxBlocks> failStatus {};
         // A block that waits before failing, so that later blocks fail first.
         uint64_t slowBlock = UINT64_MAX;
         // The block whose run sets this flag (as a user pressing Cancel would).
@@ -42,7 +42,7 @@ namespace {
         // one can finish before it is set, however the threads are scheduled.
         bool othersWaitForCancel = false;
 
-        int RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
+        EngineStatus RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
         {
             const uint64_t block = firstTrial / kBlockTrials;
             EXPECT_EQ(firstTrial % kBlockTrials, 0u);
@@ -52,7 +52,7 @@ namespace {
                 for (int i = 0; i < 10000 && !cancelFlag->load(); ++i)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            if (block < kMaxBlocks && failStatus[block] != 0)
+            if (block < kMaxBlocks && failStatus[block] != EngineStatus::Ok)
                 return failStatus[block];
             for (uint64_t i = 0; i < count; ++i) {
                 const uint64_t trial = firstTrial + i;
@@ -67,7 +67,7 @@ namespace {
             ++blocksRun;
             if (block == cancelAtBlock && cancelFlag != nullptr)
                 cancelFlag->store(true);
-            return 0;
+            return EngineStatus::Ok;
         }
 
         void Merge(const CountingKernel& other)
@@ -117,7 +117,7 @@ namespace {
             CountingKernel kernel;
             std::atomic<uint64_t> progress { 0 };
             const RunControl control { threads, &progress, nullptr };
-            EXPECT_EQ(RunTrials(kernel, kTrials, kKey, control), 0);
+            EXPECT_EQ(RunTrials(kernel, kTrials, kKey, control), EngineStatus::Ok);
             ExpectSameCounters(kernel, reference);
             EXPECT_EQ(progress.load(), kTrials);
         }
@@ -132,7 +132,7 @@ namespace {
             for (int threads : { 1, 7 }) {
                 CountingKernel kernel;
                 std::atomic<uint64_t> progress { 0 };
-                EXPECT_EQ(RunTrials(kernel, trials, kKey, { threads, &progress, nullptr }), 0);
+                EXPECT_EQ(RunTrials(kernel, trials, kKey, { threads, &progress, nullptr }), EngineStatus::Ok);
                 ExpectSameCounters(kernel, SerialReference(trials, kKey));
                 EXPECT_EQ(kernel.indexSum, trials * (trials - 1) / 2);
                 EXPECT_EQ(progress.load(), trials);
@@ -144,7 +144,7 @@ namespace {
     {
         CountingKernel kernel;
         std::atomic<uint64_t> progress { 0 };
-        EXPECT_EQ(RunTrials(kernel, 0, 1, { 4, &progress, nullptr }), 0);
+        EXPECT_EQ(RunTrials(kernel, 0, 1, { 4, &progress, nullptr }), EngineStatus::Ok);
         EXPECT_EQ(kernel.trialsRun, 0u);
         EXPECT_EQ(progress.load(), 0u);
     }
@@ -164,9 +164,9 @@ namespace {
         for (int threads : { 1, 2, 7, 16 }) {
             SCOPED_TRACE(threads);
             CountingKernel kernel;
-            kernel.failStatus[12] = 2;
+            kernel.failStatus[12] = EngineStatus::DeckRanOut;
             std::atomic<uint64_t> progress { 0 };
-            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, &progress, nullptr }), 2);
+            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, &progress, nullptr }), EngineStatus::DeckRanOut);
             // Every block before the failing one was taken before it, so all of them ran.
             EXPECT_GE(kernel.blocksRun, 12u);
             EXPECT_LT(kernel.blocksRun, 20u);
@@ -180,12 +180,12 @@ namespace {
         for (int threads : { 1, 2, 7, 16 }) {
             SCOPED_TRACE(threads);
             CountingKernel kernel;
-            kernel.failStatus[3] = 1;
-            kernel.failStatus[4] = 3;
-            kernel.failStatus[9] = 2;
+            kernel.failStatus[3] = EngineStatus::DuplicateCard;
+            kernel.failStatus[4] = EngineStatus::EmptyRange;
+            kernel.failStatus[9] = EngineStatus::DeckRanOut;
             // Block 3 waits, so with several threads blocks 4 and 9 fail before it does.
             kernel.slowBlock = 3;
-            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, nullptr, nullptr }), 1);
+            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, nullptr, nullptr }), EngineStatus::DuplicateCard);
         }
     }
 
@@ -197,7 +197,7 @@ namespace {
             std::atomic<bool> cancel { true };
             std::atomic<uint64_t> progress { 0 };
             EXPECT_EQ(RunTrials(kernel, 10 * kBlockTrials, 9, { threads, &progress, &cancel }),
-                kStatusCancelled);
+                EngineStatus::Cancelled);
             EXPECT_EQ(kernel.blocksRun, 0u);
             EXPECT_EQ(progress.load(), 0u);
         }
@@ -214,7 +214,7 @@ namespace {
             std::atomic<uint64_t> progress { 0 };
             kernel.cancelFlag = &cancel;
             kernel.cancelAtBlock = 4;
-            EXPECT_EQ(RunTrials(kernel, kTrials, 9, { 1, &progress, &cancel }), kStatusCancelled);
+            EXPECT_EQ(RunTrials(kernel, kTrials, 9, { 1, &progress, &cancel }), EngineStatus::Cancelled);
             EXPECT_EQ(kernel.blocksRun, 5u);
             EXPECT_EQ(progress.load(), 5 * kBlockTrials);
         }
@@ -227,7 +227,7 @@ namespace {
             kernel.cancelAtBlock = 0;
             kernel.othersWaitForCancel = true;
             EXPECT_EQ(
-                RunTrials(kernel, kTrials, 9, { threads, &progress, &cancel }), kStatusCancelled);
+                RunTrials(kernel, kTrials, 9, { threads, &progress, &cancel }), EngineStatus::Cancelled);
             // Once the flag is set, each worker finishes at most the block it holds.
             EXPECT_GE(kernel.blocksRun, 1u);
             EXPECT_LE(kernel.blocksRun, uint64_t(threads));

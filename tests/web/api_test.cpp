@@ -4,6 +4,7 @@
 
 #include "app/games.h"
 #include "web/api.h"
+#include "registry/games.h"
 
 namespace oddsmill::web {
 namespace {
@@ -23,7 +24,7 @@ namespace {
             EXPECT_EQ(refused.status, 409);
             EXPECT_EQ(refused.body["error"], std::string(game.name) + " is not available yet");
             EXPECT_EQ(api.State(session).body, before) << game.name;
-            EXPECT_EQ(session->shell.gameChoice, Game::None);
+            EXPECT_EQ(session->shell.gameChoice, nullptr);
         }
         const GameInfo& first = AllGames()[0];
         if (first.formProc != nullptr) {

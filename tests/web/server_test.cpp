@@ -6,6 +6,7 @@
 #include "resources/templates.h"
 #include "web/assets.h"
 #include "web_client.h"
+#include "registry/games.h"
 
 namespace oddsmill::web {
 namespace {

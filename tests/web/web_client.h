@@ -12,6 +12,7 @@
 
 #include "app/games.h"
 #include "web/server.h"
+#include "registry/games.h"
 
 namespace oddsmill::web::testing {
 

@@ -10,7 +10,7 @@
 
 #include "app/shell.h"
 #include "badugi_test_util.h"
-#include "games/badugi/engine.h"
+#include "games/badugi/kernel.h"
 
 namespace oddsmill {
 namespace {
@@ -93,7 +93,7 @@ namespace {
         Deck deck;
         BadugiPlan plan;
         Trace silent;
-        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), kBadugiOk);
+        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), EngineStatus::Ok);
         BadugiKernel kernel(plan, deck);
 
         DeckMirror mirror("Ah 2c 8h Jc Qd");
@@ -112,7 +112,7 @@ namespace {
             SCOPED_TRACE(trial); // the second trial proves the Deck was restored
             Rng rng;
             rng.Script(script.data(), script.size());
-            ASSERT_EQ(kernel.RunTrial(rng), kBadugiOk);
+            ASSERT_EQ(kernel.RunTrial(rng), EngineStatus::Ok);
             EXPECT_EQ(rng.ScriptedUsed(), script.size());
             EXPECT_EQ(FinalOf(kernel, 0), Indexes("Ah 2c 7d 3s"));
             EXPECT_EQ(FinalOf(kernel, 1), Indexes("5h Jc Qd 8s"));
@@ -131,13 +131,13 @@ namespace {
         Deck deck;
         BadugiPlan plan;
         Trace silent;
-        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), kBadugiOk);
+        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), EngineStatus::Ok);
         BadugiKernel kernel(plan, deck);
         DeckMirror mirror("Kh Kd Ks 2h 2d 3h 3d");
         const int script[] = { mirror.NumberFor("Kc"), 5, 6, 7 };
         Rng rng;
         rng.Script(script, 4);
-        ASSERT_EQ(kernel.RunTrial(rng), kBadugiOk);
+        ASSERT_EQ(kernel.RunTrial(rng), EngineStatus::Ok);
         EXPECT_EQ(rng.ScriptedUsed(), 1u);
         EXPECT_EQ(FinalOf(kernel, 0), Indexes("Kh Kd Ks Kc"));
         EXPECT_EQ(kernel.FinalValue(0), 0x41000u);
@@ -149,28 +149,28 @@ namespace {
         struct Case {
             std::vector<HandInput> hands;
             const char* dead;
-            int status;
+            EngineStatus status;
             const char* duplicate;
             const char* trace;
         };
         const Case cases[] = {
-            { { { "Ah 2c", "", "" }, { "", "", "" } }, "", kBadugiOk, "",
+            { { { "Ah 2c", "", "" }, { "", "", "" } }, "", EngineStatus::Ok, "",
                 "----------\nBadigu sim - 2 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
                 "Hand 1: -- -- -- --\n\nDead cards: none\n" },
-            { { { "Ah 2c", "", "" }, { "3d", "", "" } }, "2s 9h Th", kBadugiOk, "",
+            { { { "Ah 2c", "", "" }, { "3d", "", "" } }, "2s 9h Th", EngineStatus::Ok, "",
                 "----------\nBadigu sim - 2 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
                 "Hand 1: 3d -- -- --\n\nDead cards: 2s 9h Th \n" },
             // In a hand and among the dead cards: found while preparing the dead cards.
-            { { { "Ah 2c", "", "" }, { "3d", "", "" } }, "Kd 2c", kBadugiDuplicate, "2c",
+            { { { "Ah 2c", "", "" }, { "3d", "", "" } }, "Kd 2c", EngineStatus::DuplicateCard, "2c",
                 "----------\nBadigu sim - 2 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
                 "Hand 1: 3d -- -- --\n" },
             // In hand 1 and hand 3: the setup stops while preparing hand 3.
-            { { { "Ah 2c", "", "" }, { "3d", "", "" }, { "4h Ah", "", "" } }, "", kBadugiDuplicate,
+            { { { "Ah 2c", "", "" }, { "3d", "", "" }, { "4h Ah", "", "" } }, "", EngineStatus::DuplicateCard,
                 "Ah",
                 "----------\nBadigu sim - 3 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
                 "Hand 1: 3d -- -- --\n" },
             // Twice in one hand.
-            { { { "5s 5s", "", "" }, { "3d", "", "" } }, "", kBadugiDuplicate, "5s",
+            { { { "5s 5s", "", "" }, { "3d", "", "" } }, "", EngineStatus::DuplicateCard, "5s",
                 "----------\nBadigu sim - 2 hands, 5000 sims\n\n" },
         };
         for (const Case& c : cases) {
@@ -182,7 +182,7 @@ namespace {
             TraceCapture capture;
             EXPECT_EQ(SetupBadugi(sim, deck, plan, capture.trace()), c.status);
             EXPECT_EQ(capture.Text(), c.trace);
-            if (c.status == kBadugiDuplicate) {
+            if (c.status == EngineStatus::DuplicateCard) {
                 char card[kShortTextSize];
                 CardShortText(sim.dupRank, sim.dupSuit, card);
                 EXPECT_STREQ(card, c.duplicate);
@@ -197,7 +197,7 @@ namespace {
         RunControl control;
         control.threads = threads;
         Trace silent;
-        SimulateBadugi(sim, launch, control, trace != nullptr ? *trace : silent);
+        RunBadugiEngine(sim, launch, control, trace != nullptr ? *trace : silent);
     }
 
     void ExpectInvariants(const BadugiSim& sim)
@@ -205,17 +205,14 @@ namespace {
         double evSum = 0;
         for (int h = 0; h < sim.handCount; ++h) {
             const BadugiHand& hand = sim.hands[h];
-            EXPECT_EQ(uint64_t(hand.wins) + hand.losses + hand.tiesTotal, uint64_t(sim.trials));
-            EXPECT_NEAR(hand.winPct + hand.losePct + hand.tiePct, 100.0, 1e-9);
-            EXPECT_EQ(hand.wins, hand.winsBadugi + hand.winsThree + hand.winsShort);
-            EXPECT_EQ(hand.losses, hand.lossesBadugi + hand.lossesThree + hand.lossesShort);
-            EXPECT_EQ(hand.tiesTotal, hand.tiesBadugi + hand.tiesThree + hand.tiesShort);
-            uint64_t ties = 0;
-            for (uint32_t t : hand.tiesBySize)
-                ties += t;
-            EXPECT_EQ(ties, hand.tiesTotal);
-            EXPECT_EQ(hand.tiesBySize[0], 0u);
-            evSum += hand.ev;
+            EXPECT_EQ(hand.counts.Trials(), uint64_t(sim.trials));
+            EXPECT_NEAR(hand.pct.win + hand.pct.lose + hand.pct.tie, 100.0, 1e-9);
+            EXPECT_EQ(hand.counts.Wins(), hand.winsBadugi + hand.winsThree + hand.winsShort);
+            EXPECT_EQ(hand.counts.Losses(), hand.lossesBadugi + hand.lossesThree + hand.lossesShort);
+            EXPECT_EQ(hand.counts.Ties(), hand.tiesBadugi + hand.tiesThree + hand.tiesShort);
+            for (int k = sim.handCount + 1; k <= kMaxSharers; ++k)
+                EXPECT_EQ(hand.counts.bySharers[k], 0u) << k << " sharing";
+            evSum += hand.pct.ev;
         }
         EXPECT_NEAR(evSum, 100.0, 1e-9);
     }
@@ -225,24 +222,24 @@ namespace {
         BadugiSim sim;
         FillSim(sim, { { "Ah 2c 3d 4s", "", "" }, { "Kh Kd Ks Kc", "", "" } }, "", 5000, 1);
         Simulate(sim);
-        ASSERT_EQ(sim.status, kBadugiOk);
+        ASSERT_EQ(sim.status, EngineStatus::Ok);
         EXPECT_EQ(sim.hands[0].winsBadugi, 5000u);
         EXPECT_EQ(sim.hands[1].lossesShort, 5000u);
-        EXPECT_EQ(sim.hands[0].winPct, 100.0);
-        EXPECT_EQ(sim.hands[0].ev, 100.0);
-        EXPECT_EQ(sim.hands[1].losePct, 100.0);
-        EXPECT_EQ(sim.hands[1].ev, 0.0);
+        EXPECT_EQ(sim.hands[0].pct.win, 100.0);
+        EXPECT_EQ(sim.hands[0].pct.ev, 100.0);
+        EXPECT_EQ(sim.hands[1].pct.lose, 100.0);
+        EXPECT_EQ(sim.hands[1].pct.ev, 0.0);
         ExpectInvariants(sim);
 
         // Equal values whatever the suits: every trial is a two-way tie.
         FillSim(sim, { { "Ah 2c 3d 4s", "", "" }, { "As 2d 3h 4c", "", "" } }, "", 5000, 1);
         Simulate(sim);
-        ASSERT_EQ(sim.status, kBadugiOk);
+        ASSERT_EQ(sim.status, EngineStatus::Ok);
         for (int h = 0; h < 2; ++h) {
-            EXPECT_EQ(sim.hands[h].tiePct, 100.0);
+            EXPECT_EQ(sim.hands[h].pct.tie, 100.0);
             EXPECT_EQ(sim.hands[h].badugiTiePct, 100.0);
-            EXPECT_EQ(sim.hands[h].tiesBySize[1], 5000u);
-            EXPECT_EQ(sim.hands[h].ev, 50.0);
+            EXPECT_EQ(sim.hands[h].counts.bySharers[1 + 1], 5000u);
+            EXPECT_EQ(sim.hands[h].pct.ev, 50.0);
         }
         ExpectInvariants(sim);
 
@@ -251,10 +248,10 @@ namespace {
             { { "Ah 2c 3d 4s", "", "" }, { "As 2d 3h 4c", "", "" }, { "Ac 2h 3s 4d", "", "" } }, "",
             5000, 1);
         Simulate(sim);
-        ASSERT_EQ(sim.status, kBadugiOk);
+        ASSERT_EQ(sim.status, EngineStatus::Ok);
         for (int h = 0; h < 3; ++h) {
-            EXPECT_EQ(sim.hands[h].tiesBySize[2], 5000u);
-            EXPECT_NEAR(sim.hands[h].ev, 100.0 / 3, 1e-9);
+            EXPECT_EQ(sim.hands[h].counts.bySharers[2 + 1], 5000u);
+            EXPECT_NEAR(sim.hands[h].pct.ev, 100.0 / 3, 1e-9);
         }
         ExpectInvariants(sim);
     }
@@ -268,8 +265,8 @@ namespace {
         FillSim(two, { { "Ah Ac 2d 3s", "", "" }, { "Kh Kd", "KK", "KK" } }, "", 20000, 2);
         Simulate(one);
         Simulate(two);
-        ASSERT_EQ(one.status, kBadugiOk);
-        ASSERT_EQ(two.status, kBadugiOk);
+        ASSERT_EQ(one.status, EngineStatus::Ok);
+        ASSERT_EQ(two.status, EngineStatus::Ok);
         EXPECT_EQ(
             one.hands[0].winsBadugi + one.hands[0].tiesBadugi + one.hands[0].lossesBadugi, 0u);
         EXPECT_GT(two.hands[0].winsBadugi, 0u);
@@ -285,13 +282,13 @@ namespace {
         FillSim(b, hands, "2s 9h Th", 50000, 3);
         Simulate(a, 1);
         Simulate(b, 4);
-        ASSERT_EQ(a.status, kBadugiOk);
+        ASSERT_EQ(a.status, EngineStatus::Ok);
         for (int h = 0; h < 3; ++h) {
-            EXPECT_EQ(a.hands[h].wins, b.hands[h].wins);
-            EXPECT_EQ(a.hands[h].losses, b.hands[h].losses);
-            EXPECT_EQ(a.hands[h].tiesTotal, b.hands[h].tiesTotal);
+            EXPECT_EQ(a.hands[h].counts.Wins(), b.hands[h].counts.Wins());
+            EXPECT_EQ(a.hands[h].counts.Losses(), b.hands[h].counts.Losses());
+            EXPECT_EQ(a.hands[h].counts.Ties(), b.hands[h].counts.Ties());
             EXPECT_EQ(a.hands[h].winsThree, b.hands[h].winsThree);
-            EXPECT_EQ(a.hands[h].ev, b.hands[h].ev);
+            EXPECT_EQ(a.hands[h].pct.ev, b.hands[h].pct.ev);
         }
         ExpectInvariants(a);
     }
@@ -302,7 +299,7 @@ namespace {
         FillSim(sim, { { "Ah 2c 3d 4s", "", "" }, { "Kh Kd Ks Kc", "", "" } }, "", 5000, 1);
         TraceCapture capture;
         Simulate(sim, 2, &capture.trace());
-        ASSERT_EQ(sim.status, kBadugiOk);
+        ASSERT_EQ(sim.status, EngineStatus::Ok);
         const std::string text = capture.Text();
         EXPECT_NE(text.find("Dead cards: none\n----------\nResults:\n"
                             "Hand 0: EV 100.0% ---- win 100.0%, lose 0.0%, tie 0.0%\n"
@@ -326,8 +323,8 @@ namespace {
         control.threads = 2;
         control.cancel = &cancel;
         Trace silent;
-        SimulateBadugi(sim, launch, control, silent);
-        EXPECT_EQ(sim.status, kStatusCancelled);
+        RunBadugiEngine(sim, launch, control, silent);
+        EXPECT_EQ(sim.status, EngineStatus::Cancelled);
     }
 
     TEST(BadugiEngine, SixOpenHandsOverThreeDrawsRunOutOfCards)
@@ -336,7 +333,7 @@ namespace {
         const HandInput open = { "", "2222", "2222" }; // throws nearly everything
         FillSim(sim, { open, open, open, open, open, open }, "", 5000, 3);
         Simulate(sim);
-        EXPECT_EQ(sim.status, kBadugiDeckOut);
+        EXPECT_EQ(sim.status, EngineStatus::DeckRanOut);
     }
 
     TEST(BadugiEngine, DeckOutStopsTheBlockAtTheTrialItHappens)
@@ -357,14 +354,14 @@ namespace {
         Deck deck;
         BadugiPlan plan;
         Trace silent;
-        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), kBadugiOk);
+        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), EngineStatus::Ok);
         ASSERT_EQ(deck.remaining, 2);
         BadugiKernel kernel(plan, deck);
         // Two trials that stand pat (4s to hand 0), then one that does not (4h to hand 0).
         const int script[] = { 1, 0, 1, 0, 0, 0 };
         Rng rng;
         rng.Script(script, 6);
-        EXPECT_EQ(kernel.RunBlock(rng, 0, 10), kBadugiDeckOut);
+        EXPECT_EQ(kernel.RunBlock(rng, 0, 10), EngineStatus::DeckRanOut);
         EXPECT_EQ(rng.ScriptedUsed(), 6u);
         EXPECT_EQ(kernel.Counters(0).byOutcome[kOutcomeWin][kSizeBadugi], 2u);
         EXPECT_EQ(kernel.Counters(1).byOutcome[kOutcomeLose][kSizeBadugi], 2u);

@@ -117,19 +117,19 @@ namespace {
             RunControl control;
             control.threads = 4;
             Trace silent;
-            SimulateBadugi(sim, launch, control, silent);
-            ASSERT_EQ(sim.status, kBadugiOk);
+            RunBadugiEngine(sim, launch, control, silent);
+            ASSERT_EQ(sim.status, EngineStatus::Ok);
             for (int h = 0; h < 2; ++h) {
                 const BadugiHand& hand = sim.hands[h];
                 const Exact& e = exact[h];
-                ExpectWithinFourErrors(hand.winPct, e.win, kTrials, "win");
-                ExpectWithinFourErrors(hand.losePct, e.lose, kTrials, "lose");
-                ExpectWithinFourErrors(hand.tiePct, e.tie, kTrials, "tie");
+                ExpectWithinFourErrors(hand.pct.win, e.win, kTrials, "win");
+                ExpectWithinFourErrors(hand.pct.lose, e.lose, kTrials, "lose");
+                ExpectWithinFourErrors(hand.pct.tie, e.tie, kTrials, "tie");
                 const double evError = std::sqrt((e.evSquare - e.ev * e.ev) / kTrials) * 100;
-                EXPECT_NEAR(hand.ev, e.ev * 100, 4 * evError);
-                EXPECT_NEAR(hand.ev, hand.winPct + hand.tiePct / 2, 1e-9);
+                EXPECT_NEAR(hand.pct.ev, e.ev * 100, 4 * evError);
+                EXPECT_NEAR(hand.pct.ev, hand.pct.win + hand.pct.tie / 2, 1e-9);
             }
-            EXPECT_NEAR(sim.hands[0].ev + sim.hands[1].ev, 100.0, 1e-9);
+            EXPECT_NEAR(sim.hands[0].pct.ev + sim.hands[1].pct.ev, 100.0, 1e-9);
         }
     }
 

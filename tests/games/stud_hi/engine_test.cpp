@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-#include "games/stud_hi/stud_hi_sim.h"
+#include "games/stud_hi/engine.h"
 #include "stud_hi_test_util.h"
 
 namespace oddsmill {
@@ -25,22 +25,22 @@ namespace {
         Simulate(*sim);
         ExpectInvariants(*sim);
         EXPECT_EQ(sim->trialsRun, uint64_t(kTrials));
-        EXPECT_EQ(sim->hands[0].losses, uint32_t(kTrials));
-        EXPECT_EQ(sim->hands[1].wins, uint32_t(kTrials));
-        EXPECT_EQ(sim->hands[1].ev, 100.0);
-        EXPECT_EQ(sim->hands[1].winPct, 100.0);
-        EXPECT_EQ(sim->hands[0].ev, 0.0);
-        EXPECT_EQ(sim->hands[0].losePct, 100.0);
+        EXPECT_EQ(sim->hands[0].counts.Losses(), uint32_t(kTrials));
+        EXPECT_EQ(sim->hands[1].counts.Wins(), uint32_t(kTrials));
+        EXPECT_EQ(sim->hands[1].pct.ev, 100.0);
+        EXPECT_EQ(sim->hands[1].pct.win, 100.0);
+        EXPECT_EQ(sim->hands[0].pct.ev, 0.0);
+        EXPECT_EQ(sim->hands[0].pct.lose, 100.0);
 
         // The same king-high straight in both: every trial is a two-way tie.
         auto tie = MakeSim({ "9c Td Jh Qs Kc 2d 3h", "9d Th Js Qc Kd 2h 3s" }, "", kTrials);
         Simulate(*tie);
         ExpectInvariants(*tie);
         for (int h = 0; h < 2; ++h) {
-            EXPECT_EQ(tie->hands[h].tiesBySize[1], uint32_t(kTrials));
-            EXPECT_EQ(tie->hands[h].tiePct, 100.0);
-            EXPECT_EQ(tie->hands[h].ev, 50.0);
-            EXPECT_EQ(tie->hands[h].winPct, 0.0);
+            EXPECT_EQ(tie->hands[h].counts.bySharers[1 + 1], uint32_t(kTrials));
+            EXPECT_EQ(tie->hands[h].pct.tie, 100.0);
+            EXPECT_EQ(tie->hands[h].pct.ev, 50.0);
+            EXPECT_EQ(tie->hands[h].pct.win, 0.0);
         }
     }
 
@@ -52,10 +52,10 @@ namespace {
         Simulate(*fixed);
         ExpectInvariants(*fixed);
         for (int h = 0; h < 3; ++h) {
-            EXPECT_EQ(fixed->hands[h].tiesBySize[2], uint32_t(kTrials));
-            EXPECT_EQ(fixed->hands[h].tiesTotal, uint32_t(kTrials));
-            EXPECT_EQ(fixed->hands[h].tiePct, 100.0);
-            EXPECT_DOUBLE_EQ(fixed->hands[h].ev, 33.333333333333336);
+            EXPECT_EQ(fixed->hands[h].counts.bySharers[2 + 1], uint32_t(kTrials));
+            EXPECT_EQ(fixed->hands[h].counts.Ties(), uint32_t(kTrials));
+            EXPECT_EQ(fixed->hands[h].pct.tie, 100.0);
+            EXPECT_DOUBLE_EQ(fixed->hands[h].pct.ev, 33.333333333333336);
         }
     }
 
@@ -75,7 +75,7 @@ namespace {
         for (const Case& c : cases) {
             auto sim = MakeSim(c.hands, c.dead, kTrials);
             Simulate(*sim);
-            EXPECT_EQ(sim->status, kStudDuplicate) << c.card;
+            EXPECT_EQ(sim->status, EngineStatus::DuplicateCard) << c.card;
             const auto expected = Cards(c.card)[0];
             EXPECT_EQ(sim->dupRank, expected.rank) << c.card;
             EXPECT_EQ(sim->dupSuit, expected.suit) << c.card;
@@ -88,10 +88,10 @@ namespace {
         auto seven = MakeSim({ "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" },
             "9c 9d 9h 9s", kTrials);
         Simulate(*seven);
-        EXPECT_EQ(seven->status, kStudDeckRanOut);
+        EXPECT_EQ(seven->status, EngineStatus::DeckRanOut);
         auto eight = MakeSim({ "2c", "3c", "4c", "5c", "6c", "7c", "8c", "9c" }, "", kTrials);
         Simulate(*eight);
-        EXPECT_EQ(eight->status, kStudDeckRanOut);
+        EXPECT_EQ(eight->status, EngineStatus::DeckRanOut);
         // Exactly 52 cards still deal.
         auto full = MakeSim(
             { "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" }, "9c 9d 9h", kTrials);
@@ -126,7 +126,7 @@ namespace {
         auto empty = MakeSim({ "", "Js Jc" }, "", 100000);
         MakeRangeHand(*empty, "7c", {});
         Simulate(*empty);
-        EXPECT_EQ(empty->status, kStudEmptyRange);
+        EXPECT_EQ(empty->status, EngineStatus::EmptyRange);
     }
 
     TEST(SimulateStudHi, ACancelledRunWritesNoFigures)
@@ -137,10 +137,10 @@ namespace {
         control.cancel = &cancel;
         Rng launch;
         Trace trace;
-        SimulateStudHi(*sim, launch, control, trace);
-        EXPECT_EQ(sim->status, kStatusCancelled);
+        RunStudHiEngine(*sim, launch, control, trace);
+        EXPECT_EQ(sim->status, EngineStatus::Cancelled);
         EXPECT_EQ(sim->trialsRun, 0u);
-        EXPECT_EQ(sim->hands[0].ev, 0.0);
+        EXPECT_EQ(sim->hands[0].pct.ev, 0.0);
     }
 
     TEST(SimulateStudHi, ResultsDependOnTheRunKeyNotOnTheThreads)
@@ -151,14 +151,14 @@ namespace {
         Simulate(*many, 7);
         ExpectInvariants(*one);
         for (int h = 0; h < 2; ++h) {
-            EXPECT_EQ(one->hands[h].wins, many->hands[h].wins);
-            EXPECT_EQ(one->hands[h].losses, many->hands[h].losses);
-            EXPECT_EQ(one->hands[h].tiesTotal, many->hands[h].tiesTotal);
+            EXPECT_EQ(one->hands[h].counts.Wins(), many->hands[h].counts.Wins());
+            EXPECT_EQ(one->hands[h].counts.Losses(), many->hands[h].counts.Losses());
+            EXPECT_EQ(one->hands[h].counts.Ties(), many->hands[h].counts.Ties());
         }
         // A later run of the launch continues its sequence: other deals, other counts.
         auto later = MakeSim({ "Ah Kh", "Qs Qd 2c" }, "Jh", 70000);
         Simulate(*later, 1, 4);
-        EXPECT_NE(later->hands[0].wins, one->hands[0].wins);
+        EXPECT_NE(later->hands[0].counts.Wins(), one->hands[0].counts.Wins());
     }
 
 } // namespace

@@ -128,10 +128,10 @@ namespace {
             const double tieSe = 100 * std::sqrt(e.tie[h] * (1 - e.tie[h]) / trials);
             const double lose = 1 - e.win[h] - e.tie[h];
             const double loseSe = 100 * std::sqrt(lose * (1 - lose) / trials);
-            EXPECT_NEAR(hand.ev, 100 * e.ev[h], 4 * evSe + 1e-9) << "hand " << h;
-            EXPECT_NEAR(hand.winPct, 100 * e.win[h], 4 * winSe + 1e-9) << "hand " << h;
-            EXPECT_NEAR(hand.tiePct, 100 * e.tie[h], 4 * tieSe + 1e-9) << "hand " << h;
-            EXPECT_NEAR(hand.losePct, 100 * lose, 4 * loseSe + 1e-9) << "hand " << h;
+            EXPECT_NEAR(hand.pct.ev, 100 * e.ev[h], 4 * evSe + 1e-9) << "hand " << h;
+            EXPECT_NEAR(hand.pct.win, 100 * e.win[h], 4 * winSe + 1e-9) << "hand " << h;
+            EXPECT_NEAR(hand.pct.tie, 100 * e.tie[h], 4 * tieSe + 1e-9) << "hand " << h;
+            EXPECT_NEAR(hand.pct.lose, 100 * lose, 4 * loseSe + 1e-9) << "hand " << h;
         }
     }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/shell.h"
-#include "games/stud_hi/stud_hi_sim.h"
+#include "games/stud_hi/engine.h"
 
 namespace oddsmill::test {
 
@@ -85,25 +85,23 @@ inline void Simulate(StudHiSim& sim, int threads = 0, uint64_t launchSeedDraws =
     RunControl control;
     control.threads = threads;
     Trace trace;
-    SimulateStudHi(sim, launch, control, trace);
+    RunStudHiEngine(sim, launch, control, trace);
 }
 
 // Every successful result: each hand's win + lose + tie is 100, the equities add up to 100,
 // and the counts add up to the trials run.
 inline void ExpectInvariants(const StudHiSim& sim)
 {
-    ASSERT_EQ(sim.status, kStudOk);
+    ASSERT_EQ(sim.status, EngineStatus::Ok);
     double evSum = 0;
     for (int h = 0; h < sim.handCount; ++h) {
         const StudHand& hand = sim.hands[h];
-        EXPECT_NEAR(hand.winPct + hand.losePct + hand.tiePct, 100.0, 1e-9) << "hand " << h;
-        EXPECT_EQ(uint64_t(hand.wins) + hand.losses + hand.tiesTotal, sim.trialsRun);
-        uint64_t bySize = 0;
-        for (int k = 0; k < kStudTieSizes; ++k)
-            bySize += hand.tiesBySize[k];
-        EXPECT_EQ(bySize, hand.tiesTotal);
-        EXPECT_EQ(hand.tiesBySize[0], 0u);
-        evSum += hand.ev;
+        EXPECT_NEAR(hand.pct.win + hand.pct.lose + hand.pct.tie, 100.0, 1e-9) << "hand " << h;
+        EXPECT_EQ(hand.counts.Trials(), sim.trialsRun);
+        // No pot is shared by more hands than there are.
+        for (int k = sim.handCount + 1; k <= kMaxSharers; ++k)
+            EXPECT_EQ(hand.counts.bySharers[k], 0u) << "hand " << h << ", " << k << " sharing";
+        evSum += hand.pct.ev;
     }
     EXPECT_NEAR(evSum, 100.0, 1e-9);
 }

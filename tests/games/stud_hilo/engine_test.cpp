@@ -58,7 +58,7 @@ namespace {
                 auto sim = NewSim(40000); // several blocks
                 for (const char* hand : c.hands)
                     AddHand(*sim, hand);
-                SimulateStudHiLo(*sim, shell);
+                RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
                 ExpectConsistent(*sim);
                 EXPECT_EQ(sim->trialsRun, 40000u);
                 for (size_t h = 0; h < c.hands.size(); ++h) {
@@ -84,33 +84,33 @@ namespace {
             auto sim = NewSim(10000);
             AddHand(*sim, "8c 7d 6h 4s 3c Kd Kh");
             AddHand(*sim, "Ac Ad Ah Kc Ks Qd Jh");
-            SimulateStudHiLo(*sim, shell);
+            RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
             // The lone high beside another hand's low takes one half per trial.
-            EXPECT_EQ(sim->hands[1].counts.hiHalves, 10000u);
-            EXPECT_EQ(sim->hands[1].counts.hiWins, 10000u);
+            EXPECT_EQ(sim->hands[1].counts.highHalves.Wins(), 10000u);
+            EXPECT_EQ(sim->hands[1].counts.high.Wins(), 10000u);
             EXPECT_EQ(sim->hands[1].counts.scoops, 0u);
-            EXPECT_EQ(sim->hands[0].counts.loWins, 10000u);
-            EXPECT_EQ(sim->hands[1].counts.loLosses, 0u); // no low: nothing counted on that side
+            EXPECT_EQ(sim->hands[0].counts.low.Wins(), 10000u);
+            EXPECT_EQ(sim->hands[1].counts.low.Losses(), 0u); // no low: nothing counted on that side
         }
         {
             auto sim = NewSim(10000);
             AddHand(*sim, "9c Td Jh Qs Kc 2d 3h");
             AddHand(*sim, "9d Th Js Qc Kd 2h 3s");
             AddHand(*sim, "9h Ts Jc Qd Kh 2s 3c");
-            SimulateStudHiLo(*sim, shell);
+            RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
             for (int h = 0; h < 3; ++h) {
-                EXPECT_EQ(sim->hands[h].counts.hiTies, 10000u);
-                EXPECT_EQ(sim->hands[h].counts.hiTieHalves[2], 20000u);
+                EXPECT_EQ(sim->hands[h].counts.high.Ties(), 10000u);
+                EXPECT_EQ(sim->hands[h].counts.highHalves.bySharers[3], 20000u);
             }
         }
         {
             auto sim = NewSim(10000);
             AddHand(*sim, "Ac 2d 3h 4s 5c 9d 9h");
             AddHand(*sim, "Ad 2h 3s 4c 5d 9s 9c");
-            SimulateStudHiLo(*sim, shell);
+            RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
             for (int h = 0; h < 2; ++h) {
-                EXPECT_EQ(sim->hands[h].counts.hiTieHalves[1], 10000u);
-                EXPECT_EQ(sim->hands[h].counts.loTiesBySize[1], 10000u);
+                EXPECT_EQ(sim->hands[h].counts.highHalves.bySharers[2], 10000u);
+                EXPECT_EQ(sim->hands[h].counts.low.bySharers[2], 10000u);
                 EXPECT_EQ(sim->hands[h].counts.scoops, 0u);
             }
         }
@@ -137,8 +137,8 @@ namespace {
             auto sim = NewSim(5000);
             AddHand(*sim, "As Js");
             AddHand(*sim, "Kd Js");
-            SimulateStudHiLo(*sim, shell);
-            EXPECT_EQ(sim->status, kStudDuplicate);
+            RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
+            EXPECT_EQ(sim->status, EngineStatus::DuplicateCard);
             EXPECT_EQ(sim->dupRank, 9);
             EXPECT_EQ(sim->dupSuit, 3);
         }
@@ -147,8 +147,8 @@ namespace {
             AddHand(*sim, "As Js");
             AddHand(*sim, "Kd Qh");
             AddDead(*sim, "2c Qh");
-            SimulateStudHiLo(*sim, shell);
-            EXPECT_EQ(sim->status, kStudDuplicate);
+            RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
+            EXPECT_EQ(sim->status, EngineStatus::DuplicateCard);
             EXPECT_EQ(sim->dupRank, 10);
             EXPECT_EQ(sim->dupSuit, 2);
         }
@@ -162,8 +162,8 @@ namespace {
         for (const char* hand : hands)
             AddHand(*sim, hand);
         AddDead(*sim, "9c 9d 9h 9s");
-        SimulateStudHiLo(*sim, shell);
-        EXPECT_EQ(sim->status, kStudDeckRanOut);
+        RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
+        EXPECT_EQ(sim->status, EngineStatus::DeckRanOut);
     }
 
     TEST(SimulateStudHiLo, EmptyRangeIsRefused)
@@ -172,8 +172,8 @@ namespace {
         auto sim = NewSim(5000);
         AddRangeHand(*sim, "4c", "");
         AddHand(*sim, "As Ks");
-        SimulateStudHiLo(*sim, shell);
-        EXPECT_EQ(sim->status, kStudEmptyRange);
+        RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
+        EXPECT_EQ(sim->status, EngineStatus::EmptyRange);
     }
 
     // --- Range hands ---
@@ -195,7 +195,7 @@ namespace {
             e.selected = e.available;
         CollectRangeCombos(table, sim->range);
         ASSERT_EQ(sim->range.comboCount, 946);
-        SimulateStudHiLo(*sim, shell);
+        RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
         ExpectConsistent(*sim);
         EXPECT_EQ(sim->perCombo, 5u);
         EXPECT_EQ(sim->trialsRun, 4730u);
@@ -234,7 +234,7 @@ namespace {
             e.selected = e.available;
         CollectRangeCombos(table, sim->range);
         ASSERT_EQ(sim->range.comboCount, 1275);
-        SimulateStudHiLo(*sim, shell);
+        RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
         ExpectConsistent(*sim);
         EXPECT_EQ(sim->perCombo, 3u);
         EXPECT_EQ(sim->trialsRun, 3825u);
@@ -259,16 +259,16 @@ namespace {
             AddCombo(*sim, "Ad 7c");
             AddCombo(*sim, "8h 8s");
             AddHand(*sim, "As Ac 9h 3h 2h");
-            SimulateStudHiLo(*sim, shell);
+            RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
             ExpectConsistent(*sim);
             counts[run][0] = sim->hands[0].counts;
             counts[run][1] = sim->hands[1].counts;
         }
         for (int h = 0; h < 2; ++h) {
-            EXPECT_EQ(counts[0][h].hiWins, counts[1][h].hiWins);
-            EXPECT_EQ(counts[0][h].hiHalves, counts[1][h].hiHalves);
-            EXPECT_EQ(counts[0][h].loWins, counts[1][h].loWins);
-            EXPECT_EQ(counts[0][h].loTies, counts[1][h].loTies);
+            EXPECT_EQ(counts[0][h].high.Wins(), counts[1][h].high.Wins());
+            EXPECT_EQ(counts[0][h].highHalves.Wins(), counts[1][h].highHalves.Wins());
+            EXPECT_EQ(counts[0][h].low.Wins(), counts[1][h].low.Wins());
+            EXPECT_EQ(counts[0][h].low.Ties(), counts[1][h].low.Ties());
             EXPECT_EQ(counts[0][h].scoops, counts[1][h].scoops);
         }
     }

@@ -46,8 +46,8 @@ namespace {
                 EXPECT_NEAR(p.ev, c.ev[size_t(h)], 1e-9) << c.what << ", hand " << h;
                 EXPECT_EQ(counters[h].scoops, c.scoops[size_t(h)] ? 1u : 0u)
                     << c.what << ", hand " << h;
-                EXPECT_EQ(counters[h].hiWins + counters[h].hiLosses + counters[h].hiTies, 1u);
-                EXPECT_EQ(counters[h].loWins + counters[h].loLosses + counters[h].loTies,
+                EXPECT_EQ(counters[h].high.Wins() + counters[h].high.Losses() + counters[h].high.Ties(), 1u);
+                EXPECT_EQ(counters[h].low.Wins() + counters[h].low.Losses() + counters[h].low.Ties(),
                     c.lows[size_t(h)] != 0 ? 1u : 0u);
                 total += p.ev;
             }
@@ -58,7 +58,7 @@ namespace {
     TEST(HiLoResults, NoTrialsGiveNoFigures)
     {
         HiLoCounters counters;
-        counters.hiWins = 3;
+        counters.high.bySharers[1] = 3;
         const HiLoPercentages p = HiLoResults(counters, 0);
         EXPECT_EQ(p.ev, 0);
         EXPECT_EQ(p.hiWin, 0);

@@ -152,7 +152,7 @@ namespace {
             strata.push_back(ExactMoments(sim, nullptr));
 
         Shell shell;
-        SimulateStudHiLo(sim, shell);
+        RunStudHiLoEngine(sim, shell.rng, shell.BeginRun(0), shell.trace);
         ExpectConsistent(sim);
         const double perStratum = double(sim.trialsRun) / double(strata.size());
         for (int h = 0; h < sim.handCount; ++h) {

@@ -84,7 +84,7 @@ inline std::unique_ptr<StudHiLoSim> NewSim(int trials)
 // cover every trial, and its low figures never exceed them.
 inline void ExpectConsistent(const StudHiLoSim& sim)
 {
-    ASSERT_EQ(sim.status, kStudOk);
+    ASSERT_EQ(sim.status, EngineStatus::Ok);
     double ev = 0;
     for (int h = 0; h < sim.handCount; ++h) {
         const HiLoPercentages& p = sim.hands[h].pct;

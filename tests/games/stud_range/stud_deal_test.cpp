@@ -54,13 +54,13 @@ namespace {
         return r;
     }
 
-    std::string TraceOf(const Record& record, StudDeal& deal, int* status)
+    std::string TraceOf(const Record& record, StudDeal& deal, EngineStatus* status)
     {
         Record copy = record;
         std::FILE* file = std::tmpfile();
         Trace trace(file);
         uint8_t dupRank = 0, dupSuit = 0;
-        *status = SetupStudDeal(ViewStudSlots(copy), deal, trace, dupRank, dupSuit);
+        *status = SetupStudDeal(StudLayout(copy), deal, trace, dupRank, dupSuit);
         std::rewind(file);
         std::string text;
         for (int c; (c = std::fgetc(file)) != EOF;)
@@ -75,7 +75,7 @@ namespace {
         StudDeal deal;
         Trace trace;
         uint8_t dupRank = 0, dupSuit = 0;
-        ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
+        ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
         EXPECT_STREQ(record.hands[0].slots[0].shortText, "xx");
         EXPECT_STREQ(record.hands[0].slots[1].forumText, "xx-");
         EXPECT_EQ(record.hands[0].slots[0].card, nullptr);
@@ -95,7 +95,7 @@ namespace {
         EXPECT_EQ(deal.deck.remaining, 52 - 10);
         EXPECT_EQ(deal.deck.cards[CardIndex(kFour, kClubs)].dealt, 1);
 
-        int status = 0;
+        EngineStatus status = EngineStatus::Ok;
         EXPECT_EQ(TraceOf(ExampleRecord(), deal, &status),
             "Hand 0: xx xx 7c 7s Tc -- --\nHand 1: Js Jc 9h 3d 3h -- --\n\nDead cards: As 4c \n");
         Record plain;
@@ -111,9 +111,9 @@ namespace {
         Record record = ExampleRecord();
         SetKnown(record.dead[1], kNine, kHearts); // already in hand 1
         StudDeal deal;
-        int status = 0;
+        EngineStatus status = EngineStatus::Ok;
         const std::string trace = TraceOf(record, deal, &status);
-        EXPECT_EQ(status, kStudDuplicate);
+        EXPECT_EQ(status, EngineStatus::DuplicateCard);
         EXPECT_EQ(trace, "Hand 0: xx xx 7c 7s Tc -- --\nHand 1: Js Jc 9h 3d 3h -- --\n");
 
         Record inHands = ExampleRecord();
@@ -121,7 +121,7 @@ namespace {
         Trace none;
         uint8_t dupRank = 0, dupSuit = 0;
         EXPECT_EQ(
-            SetupStudDeal(ViewStudSlots(inHands), deal, none, dupRank, dupSuit), kStudDuplicate);
+            SetupStudDeal(StudLayout(inHands), deal, none, dupRank, dupSuit), EngineStatus::DuplicateCard);
         EXPECT_EQ(dupRank, kTen);
         EXPECT_EQ(dupSuit, kClubs);
     }
@@ -137,7 +137,7 @@ namespace {
         StudDeal deal;
         Trace trace;
         uint8_t dupRank = 0, dupSuit = 0;
-        ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
+        ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
         StudDealer dealer(deal, nullptr, 0);
         Rng rng(12345, 6), reference(12345, 6);
         Deck deck = deal.deck;
@@ -165,7 +165,7 @@ namespace {
         StudDeal deal;
         Trace trace;
         uint8_t dupRank = 0, dupSuit = 0;
-        ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
+        ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
         RangeBlock range;
         const HolePair pairs[] = { { 5, 5, 1, 2 }, { 6, 7, 0, 0 }, { 11, 12, 1, 1 }, { 0, 3, 2, 3 },
             { 10, 10, 0, 3 } };
@@ -205,7 +205,7 @@ namespace {
         StudDeal deal;
         Trace trace;
         uint8_t dupRank = 0, dupSuit = 0;
-        ASSERT_EQ(SetupStudDeal(ViewStudSlots(record), deal, trace, dupRank, dupSuit), kStudOk);
+        ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
         StudDealer dealer(deal, nullptr, 0);
         Rng rng(1, 0);
         dealer.BeginBlock(0);

@@ -46,7 +46,7 @@ namespace {
         {
             RunControl control;
             control.threads = threads;
-            SimulateTripleDraw(sim, launch, control, trace);
+            RunTripleDrawEngine(sim, launch, control, trace);
         }
     };
 
@@ -57,14 +57,12 @@ namespace {
         uint64_t soleWins = 0;
         for (int h = 0; h < sim.handCount; ++h) {
             const TripleDrawHand& hand = sim.hands[h];
-            uint32_t shared = 0;
-            for (uint32_t t : hand.tiesShared)
-                shared += t;
-            EXPECT_EQ(hand.ties, shared);
-            EXPECT_EQ(uint64_t(hand.wins) + hand.losses + hand.ties, uint64_t(sim.trials));
-            EXPECT_NEAR(hand.win + hand.lose + hand.tie, 100.0, 1e-9);
-            evSum += hand.ev;
-            soleWins += hand.wins;
+            EXPECT_EQ(hand.counts.Trials(), uint64_t(sim.trials));
+            for (int k = sim.handCount + 1; k <= kMaxSharers; ++k)
+                EXPECT_EQ(hand.counts.bySharers[k], 0u) << k << " sharing";
+            EXPECT_NEAR(hand.pct.win + hand.pct.lose + hand.pct.tie, 100.0, 1e-9);
+            evSum += hand.pct.ev;
+            soleWins += hand.counts.Wins();
         }
         EXPECT_NEAR(evSum, 100.0, 1e-9);
         EXPECT_LE(soleWins, uint64_t(sim.trials));
@@ -76,17 +74,17 @@ namespace {
         run.Add("7c 5d 4h 3s 2c");
         run.Add("8c 6d 4d 3c 2d");
         run.Go();
-        ASSERT_EQ(run.sim.status, 0);
+        ASSERT_EQ(run.sim.status, EngineStatus::Ok);
         const TripleDrawHand& best = run.sim.hands[0];
         const TripleDrawHand& worst = run.sim.hands[1];
-        EXPECT_EQ(best.wins, 20000u);
-        EXPECT_EQ(best.win, 100.0);
-        EXPECT_EQ(best.ev, 100.0);
-        EXPECT_EQ(best.lose, 0.0);
-        EXPECT_EQ(best.tie, 0.0);
-        EXPECT_EQ(worst.losses, 20000u);
-        EXPECT_EQ(worst.lose, 100.0);
-        EXPECT_EQ(worst.ev, 0.0);
+        EXPECT_EQ(best.counts.Wins(), 20000u);
+        EXPECT_EQ(best.pct.win, 100.0);
+        EXPECT_EQ(best.pct.ev, 100.0);
+        EXPECT_EQ(best.pct.lose, 0.0);
+        EXPECT_EQ(best.pct.tie, 0.0);
+        EXPECT_EQ(worst.counts.Losses(), 20000u);
+        EXPECT_EQ(worst.pct.lose, 100.0);
+        EXPECT_EQ(worst.pct.ev, 0.0);
         ExpectInvariants(run.sim);
     }
 
@@ -99,11 +97,11 @@ namespace {
             run.Add("7c 5d 4h 3s 2c");
             run.Add("7d 5c 4s 3h 2d");
             run.Go();
-            ASSERT_EQ(run.sim.status, 0);
+            ASSERT_EQ(run.sim.status, EngineStatus::Ok);
             for (int h = 0; h < 2; ++h) {
-                EXPECT_EQ(run.sim.hands[h].tiesShared[0], 20000u);
-                EXPECT_EQ(run.sim.hands[h].tie, 100.0);
-                EXPECT_EQ(run.sim.hands[h].ev, 50.0);
+                EXPECT_EQ(run.sim.hands[h].counts.bySharers[2], 20000u);
+                EXPECT_EQ(run.sim.hands[h].pct.tie, 100.0);
+                EXPECT_EQ(run.sim.hands[h].pct.ev, 50.0);
             }
             ExpectInvariants(run.sim);
         }
@@ -116,11 +114,11 @@ namespace {
         run.Add("7d 5c 4s 3h 2d");
         run.Add("7h 5s 4c 3d 2h");
         run.Go();
-        ASSERT_EQ(run.sim.status, 0);
+        ASSERT_EQ(run.sim.status, EngineStatus::Ok);
         for (int h = 0; h < 3; ++h) {
-            EXPECT_EQ(run.sim.hands[h].tiesShared[1], 20000u);
-            EXPECT_EQ(run.sim.hands[h].tiesShared[0], 0u);
-            EXPECT_NEAR(run.sim.hands[h].ev, 100.0 / 3, 1e-12);
+            EXPECT_EQ(run.sim.hands[h].counts.bySharers[1 + 2], 20000u);
+            EXPECT_EQ(run.sim.hands[h].counts.bySharers[2], 0u);
+            EXPECT_NEAR(run.sim.hands[h].pct.ev, 100.0 / 3, 1e-12);
         }
         ExpectInvariants(run.sim);
     }
@@ -131,7 +129,7 @@ namespace {
         inHands.Add("Ah 2c");
         inHands.Add("3d Ah");
         inHands.Go();
-        EXPECT_EQ(inHands.sim.status, kTripleDrawDuplicate);
+        EXPECT_EQ(inHands.sim.status, EngineStatus::DuplicateCard);
         EXPECT_EQ(inHands.sim.dupRank, 12);
         EXPECT_EQ(inHands.sim.dupSuit, 2);
 
@@ -140,7 +138,7 @@ namespace {
         inDead.Add("0");
         SetDead(inDead.sim, "Kc Ks");
         inDead.Go();
-        EXPECT_EQ(inDead.sim.status, kTripleDrawDuplicate);
+        EXPECT_EQ(inDead.sim.status, EngineStatus::DuplicateCard);
         EXPECT_EQ(inDead.sim.dupRank, 11);
         EXPECT_EQ(inDead.sim.dupSuit, 3);
     }
@@ -172,14 +170,14 @@ namespace {
         EngineRun twoDraws(5000, 2);
         SetUpQuads(twoDraws);
         twoDraws.Go();
-        EXPECT_EQ(twoDraws.sim.status, 0);
+        EXPECT_EQ(twoDraws.sim.status, EngineStatus::Ok);
         ExpectInvariants(twoDraws.sim);
 
         // A third draw finds the Deck empty as soon as a hand holds a pair (most trials).
         EngineRun threeDraws(5000, 3);
         SetUpQuads(threeDraws);
         threeDraws.Go();
-        EXPECT_EQ(threeDraws.sim.status, kTripleDrawDeckOut);
+        EXPECT_EQ(threeDraws.sim.status, EngineStatus::DeckRanOut);
     }
 
     TEST(TripleDrawEngine, DeckRunsOutInTheFirstDraw)
@@ -195,7 +193,7 @@ namespace {
         }
         SetDead(run.sim, dead);
         run.Go();
-        EXPECT_EQ(run.sim.status, kTripleDrawDeckOut);
+        EXPECT_EQ(run.sim.status, EngineStatus::DeckRanOut);
     }
 
     TEST(TripleDrawEngine, CancelledRunReportsNoFigures)
@@ -206,8 +204,8 @@ namespace {
         std::atomic<bool> cancel { true };
         RunControl control;
         control.cancel = &cancel;
-        SimulateTripleDraw(run.sim, run.launch, control, run.trace);
-        EXPECT_EQ(run.sim.status, kStatusCancelled);
+        RunTripleDrawEngine(run.sim, run.launch, control, run.trace);
+        EXPECT_EQ(run.sim.status, EngineStatus::Cancelled);
     }
 
     // A slow replay of the written trial with the public primitives, block by block, to check
@@ -294,13 +292,13 @@ namespace {
         const TripleDrawSim input = run.sim;
         const Rng launch = run.launch;
         run.Go();
-        ASSERT_EQ(run.sim.status, 0);
+        ASSERT_EQ(run.sim.status, EngineStatus::Ok);
         ExpectInvariants(run.sim);
         const std::vector<uint32_t> counts = ReplayWins(input, launch);
         for (int h = 0; h < run.sim.handCount; ++h) {
-            EXPECT_EQ(run.sim.hands[h].wins, counts[size_t(h) * 3]) << "hand " << h;
-            EXPECT_EQ(run.sim.hands[h].losses, counts[size_t(h) * 3 + 1]) << "hand " << h;
-            EXPECT_EQ(run.sim.hands[h].ties, counts[size_t(h) * 3 + 2]) << "hand " << h;
+            EXPECT_EQ(run.sim.hands[h].counts.Wins(), counts[size_t(h) * 3]) << "hand " << h;
+            EXPECT_EQ(run.sim.hands[h].counts.Losses(), counts[size_t(h) * 3 + 1]) << "hand " << h;
+            EXPECT_EQ(run.sim.hands[h].counts.Ties(), counts[size_t(h) * 3 + 2]) << "hand " << h;
         }
     }
 
@@ -313,15 +311,15 @@ namespace {
             AddExampleHands(run);
             run.threads = threads[i];
             run.Go();
-            ASSERT_EQ(run.sim.status, 0);
+            ASSERT_EQ(run.sim.status, EngineStatus::Ok);
             ExpectInvariants(run.sim);
             results[i] = run.sim;
         }
         for (int h = 0; h < 3; ++h) {
-            EXPECT_EQ(results[0].hands[h].wins, results[1].hands[h].wins);
-            EXPECT_EQ(results[0].hands[h].losses, results[1].hands[h].losses);
-            for (int k = 0; k < kTripleDrawMaxTieSize - 1; ++k)
-                EXPECT_EQ(results[0].hands[h].tiesShared[k], results[1].hands[h].tiesShared[k]);
+            EXPECT_EQ(results[0].hands[h].counts.Wins(), results[1].hands[h].counts.Wins());
+            EXPECT_EQ(results[0].hands[h].counts.Losses(), results[1].hands[h].counts.Losses());
+            for (int k = 2; k <= kMaxSharers; ++k)
+                EXPECT_EQ(results[0].hands[h].counts.bySharers[k], results[1].hands[h].counts.bySharers[k]);
         }
     }
 
@@ -428,16 +426,16 @@ namespace {
             SetDead(run.sim, c.dead);
             const Exact exact = Enumerate(run.sim);
             run.Go();
-            ASSERT_EQ(run.sim.status, 0);
+            ASSERT_EQ(run.sim.status, EngineStatus::Ok);
             ExpectInvariants(run.sim);
             const TripleDrawHand& hand = run.sim.hands[0];
             auto within = [&](double percent, double p, double sd) {
                 EXPECT_NEAR(percent, 100 * p, 4 * 100 * sd / std::sqrt(double(kTrials)) + 1e-9);
             };
-            within(hand.win, exact.win, std::sqrt(exact.win * (1 - exact.win)));
-            within(hand.lose, exact.lose, std::sqrt(exact.lose * (1 - exact.lose)));
-            within(hand.tie, exact.tie, std::sqrt(exact.tie * (1 - exact.tie)));
-            within(hand.ev, exact.ev, std::sqrt(exact.evSquare - exact.ev * exact.ev));
+            within(hand.pct.win, exact.win, std::sqrt(exact.win * (1 - exact.win)));
+            within(hand.pct.lose, exact.lose, std::sqrt(exact.lose * (1 - exact.lose)));
+            within(hand.pct.tie, exact.tie, std::sqrt(exact.tie * (1 - exact.tie)));
+            within(hand.pct.ev, exact.ev, std::sqrt(exact.evSquare - exact.ev * exact.ev));
         }
     }
 
