@@ -1,0 +1,47 @@
+# Checks the layers of src/ through the includes, followed file by file:
+#   the engines (src/sim/ and every src/games/<game>/engine.*) reach nothing of the shell,
+#   the registry or the front ends;
+#   the shell (src/app/) reaches no game and not the registry.
+# Run as: cmake -DSRC=<repo>/src -P check_layers.cmake
+cmake_minimum_required(VERSION 3.25)
+function(reachable_includes root out)
+  set(seen "")
+  set(todo "${root}")
+  while(todo)
+    list(POP_FRONT todo file)
+    if(file IN_LIST seen OR NOT EXISTS "${SRC}/${file}")
+      continue()
+    endif()
+    list(APPEND seen "${file}")
+    file(STRINGS "${SRC}/${file}" lines REGEX "^#include \"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" included "${line}")
+      list(APPEND todo "${included}")
+    endforeach()
+  endwhile()
+  set(${out} "${seen}" PARENT_SCOPE)
+endfunction()
+
+set(failures "")
+function(check roots forbidden)
+  foreach(root IN LISTS roots)
+    file(RELATIVE_PATH rel "${SRC}" "${root}")
+    reachable_includes("${rel}" reached)
+    foreach(file IN LISTS reached)
+      if(file MATCHES "^(${forbidden})/")
+        list(APPEND failures "${rel} reaches ${file}")
+      endif()
+    endforeach()
+  endforeach()
+  set(failures "${failures}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB engine_roots ${SRC}/sim/* ${SRC}/games/*/engine.*)
+check("${engine_roots}" "app|cli|web|front|registry")
+file(GLOB shell_roots ${SRC}/app/*)
+check("${shell_roots}" "games|registry|cli|web|front")
+
+if(failures)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "Layers crossed:\n  ${text}")
+endif()
