@@ -17,6 +17,12 @@ double EquityPercent(const OutcomeCounts& counts, uint64_t trials, double pot)
     return ev;
 }
 
+void TraceHandResult(Trace& trace, int hand, const OutcomePercentages& pct)
+{
+    trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", hand, pct.ev,
+        pct.win, pct.lose, pct.tie);
+}
+
 OutcomePercentages Percentages(const OutcomeCounts& counts, uint64_t trials)
 {
     OutcomePercentages p;

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "sim/trace.h"
+
 namespace oddsmill {
 
 constexpr int kMaxSharers = 8;  // the most hands of any game, so the most that can share
@@ -61,5 +63,8 @@ OutcomePercentages Percentages(const OutcomeCounts& counts, uint64_t trials);
 // The equity in percent of the counts, each trial worth `pot` percent (100 for a whole pot,
 // 50 for a half): pot per win, pot / k per tie of size k.
 double EquityPercent(const OutcomeCounts& counts, uint64_t trials, double pot = 100);
+
+// Traces a hand's line of the results: "Hand h: EV e% ---- win w%, lose l%, tie t%".
+void TraceHandResult(Trace& trace, int hand, const OutcomePercentages& pct);
 
 }  // namespace oddsmill

@@ -310,11 +310,8 @@ EngineStatus RunBadugiEngine(BadugiSim& sim, Rng& launchRng, const RunControl& c
     for (int h = 0; h < sim.handCount; ++h)
         StoreResults(sim.hands[h], kernel.Counters(h), trials);
     trace.Print("----------\nResults:\n");
-    for (int h = 0; h < sim.handCount; ++h) {
-        const OutcomePercentages& p = sim.hands[h].pct;
-        trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", h, p.ev,
-            p.win, p.lose, p.tie);
-    }
+    for (int h = 0; h < sim.handCount; ++h)
+        TraceHandResult(trace, h, sim.hands[h].pct);
     return sim.status;
 }
 

@@ -68,8 +68,7 @@ namespace {
         for (int h = 0; h < sim.handCount; ++h) {
             StudHand& hand = sim.hands[h];
             hand.pct = Percentages(hand.counts, sim.trialsRun);
-            trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", h,
-                hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
+            TraceHandResult(trace, h, hand.pct);
         }
     }
 

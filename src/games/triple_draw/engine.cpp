@@ -238,8 +238,7 @@ EngineStatus RunTripleDrawEngine(
         TripleDrawHand& hand = sim.hands[h];
         hand.counts = kernel.Counts(h);
         hand.pct = Percentages(hand.counts, trials);
-        trace.Print("Hand %d: EV %.1f%% ---- win %.1f%%, lose %.1f%%, tie %.1f%%\n", h,
-            hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
+        TraceHandResult(trace, h, hand.pct);
     }
     return sim.status;
 }
