@@ -95,6 +95,8 @@ namespace {
         hand.tiesThree = tie[kSizeThree];
         hand.tiesShort = tie[kSizeShort];
         hand.counts = c.shares;
+        hand.counts.bySharers[0] = hand.lossesBadugi + hand.lossesThree + hand.lossesShort;
+        hand.counts.bySharers[1] = hand.winsBadugi + hand.winsThree + hand.winsShort;
         hand.pct = Percentages(hand.counts, trials);
 
         const double n = double(trials);
@@ -219,12 +221,12 @@ template <bool kPlain> EngineStatus BadugiKernel::Trial(Rng& rng)
     for (int h = 0; h < handCount; ++h) {
         const BadugiValue value = values_[h];
         BadugiCounters& c = counters_[h];
-        // Without branches: win 0, lose 1, tie 2 by size; a loss shares with nobody (0), a
-        // best value with sharers + 1 hands.
+        // Without branches: win 0, lose 1, tie 2; a hand that did not tie adds nothing to the
+        // ties by size (a lone best value adds its 0 to the wins, which are set at the end).
         const uint32_t lost = LowBeats(best, value);
         const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
         ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
-        ++c.shares.bySharers[(lost ^ 1u) * uint32_t(sharers + 1)];
+        c.shares.bySharers[sharers + 1] += tied;
     }
     // Every dealt card is free again for the next trial: the mask was the trial's own.
     return EngineStatus::Ok;

@@ -34,8 +34,10 @@ constexpr int kOutcomes = 3;
 constexpr int kSizeClasses = 3;
 
 struct BadugiCounters {
-    OutcomeCounts shares; // the shared tally: lost, won alone, tied by size
-    uint64_t byOutcome[kOutcomes][kSizeClasses] = {}; // the same trials by final size
+    uint64_t byOutcome[kOutcomes][kSizeClasses] = {}; // trials by outcome and final size
+    // The shared tally's ties by size, counted in the trial loop; its losses and wins are
+    // the sums of byOutcome's, which the engine writes into the hand's counts at the end.
+    OutcomeCounts shares;
 };
 
 // One worker of a run: the free cards of its Deck as a mask (a trial deals from the mask in
