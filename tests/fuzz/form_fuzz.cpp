@@ -202,12 +202,12 @@ void FuzzForm(FuzzedDataProvider& input, const GameInfo& game)
 // dialog.
 void FuzzWithoutGames(FuzzedDataProvider& input)
 {
-    Shell shell;
+    Shell shell(AllGames());
     Dialog selection(*FindTemplate(kSelectionTemplate));
     SelectionProc(shell, selection, { MessageKind::Init, 0 });
     const int id = input.ConsumeIntegralInRange<int>(0, 1030);
     SelectionProc(shell, selection, { MessageKind::Command, id });
-    if (shell.gameChoice != Game::None && FindGame(shell.gameChoice)->formProc == nullptr)
+    if (shell.gameChoice != nullptr && shell.gameChoice->formProc == nullptr)
         std::abort();
 
     const auto templates = AllTemplates();
