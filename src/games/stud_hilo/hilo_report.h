@@ -19,7 +19,7 @@ void AppendHiLoRangeLine(
 // each with its truncated share of the combinations.
 void AppendHiLoBreakdown(const RangeBlock& range, int64_t trials, char* text, size_t capacity);
 
-// Composes both report texts of a successful run (status 0), fills shell.figures from the
+// Composes both report texts of a successful run (status Ok), fills shell.figures from the
 // record and shows the report.
 void ReportStudHiLo(
     Shell& shell, const StudHiLoSim& sim, const RangeInputs& inputs, const LowRangeInputs& low);

@@ -18,7 +18,7 @@ namespace {
 
     constexpr int kTrials = 40000; // several blocks, the last one partial
 
-    TEST(SimulateStudHi, SevenKnownCardsEachGiveExactFigures)
+    TEST(StudHiEngine, SevenKnownCardsEachGiveExactFigures)
     {
         // Aces full against queens full: the better hand wins every trial.
         auto sim = MakeSim({ "Qs Qh Qd Js Jh 4c 5d", "As Ah Ad Ks Kh 2c 3d" }, "", kTrials);
@@ -44,7 +44,7 @@ namespace {
         }
     }
 
-    TEST(SimulateStudHi, ThreeEqualHandsShareEveryPotThreeWays)
+    TEST(StudHiEngine, ThreeEqualHandsShareEveryPotThreeWays)
     {
         auto fixed
             = MakeSim({ "9c Td Jh Qs Kc 2d 3h", "9d Th Js Qc Kd 2h 3s", "9h Ts Jc Qd Kh 2s 4c" },
@@ -59,7 +59,7 @@ namespace {
         }
     }
 
-    TEST(SimulateStudHi, ADuplicateCardIsReportedInClaimOrder)
+    TEST(StudHiEngine, ADuplicateCardIsReportedInClaimOrder)
     {
         struct Case {
             std::vector<std::string> hands;
@@ -82,7 +82,7 @@ namespace {
         }
     }
 
-    TEST(SimulateStudHi, MoreThanFiftyTwoCardsRunTheDeckOut)
+    TEST(StudHiEngine, MoreThanFiftyTwoCardsRunTheDeckOut)
     {
         // 7 hands x 7 cards + 4 dead cards, and 8 hands x 7 cards.
         auto seven = MakeSim({ "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" },
@@ -99,7 +99,7 @@ namespace {
         ExpectInvariants(*full);
     }
 
-    TEST(SimulateStudHi, ARangeHandGivesEveryCombinationTheSameTrials)
+    TEST(StudHiEngine, ARangeHandGivesEveryCombinationTheSameTrials)
     {
         // The first 300 combinations of the table that no typed card holds.
         auto sim = MakeSim({ "", "Js Jc 9h 3d 3h" }, "As 4c", 100000);
@@ -129,7 +129,7 @@ namespace {
         EXPECT_EQ(empty->status, EngineStatus::EmptyRange);
     }
 
-    TEST(SimulateStudHi, ACancelledRunWritesNoFigures)
+    TEST(StudHiEngine, ACancelledRunWritesNoFigures)
     {
         auto sim = MakeSim({ "Ah Kh", "Qs Qd" }, "", 100000);
         std::atomic<bool> cancel { true };
@@ -143,7 +143,7 @@ namespace {
         EXPECT_EQ(sim->hands[0].pct.ev, 0.0);
     }
 
-    TEST(SimulateStudHi, ResultsDependOnTheRunKeyNotOnTheThreads)
+    TEST(StudHiEngine, ResultsDependOnTheRunKeyNotOnTheThreads)
     {
         auto one = MakeSim({ "Ah Kh", "Qs Qd 2c" }, "Jh", 70000);
         auto many = MakeSim({ "Ah Kh", "Qs Qd 2c" }, "Jh", 70000);

@@ -140,7 +140,7 @@ namespace {
         std::string dead;
     };
 
-    TEST(SimulateStudHiMonteCarlo, RegularHandsMatchTheirExactEquities)
+    TEST(StudHiEngineMonteCarlo, RegularHandsMatchTheirExactEquities)
     {
         const Position positions[] = {
             { { "As Kd Qh Jc 9s 2d", "Th Tc 8d 8s 3c" }, "" },
@@ -159,7 +159,7 @@ namespace {
         }
     }
 
-    TEST(SimulateStudHiMonteCarlo, ARangeHandAveragesItsCombinationsEvenly)
+    TEST(StudHiEngineMonteCarlo, ARangeHandAveragesItsCombinationsEvenly)
     {
         // Door 7c, board 7s Tc, two cards to come, over four hole-card combinations; the other
         // hand has one card to come.

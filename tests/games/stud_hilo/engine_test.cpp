@@ -27,7 +27,7 @@ namespace {
         std::vector<HiLoPercentages> expected; // ev, hi w/l/t, lo w/l/t, scoop
     };
 
-    TEST(SimulateStudHiLo, FixedDealsShareThePotAsWritten)
+    TEST(StudHiLoEngine, FixedDealsShareThePotAsWritten)
     {
         const double third = 100.0 / 3;
         const FixedCase cases[] = {
@@ -77,7 +77,7 @@ namespace {
         }
     }
 
-    TEST(SimulateStudHiLo, CountsHalvesAndSharesByTheirSize)
+    TEST(StudHiLoEngine, CountsHalvesAndSharesByTheirSize)
     {
         Shell shell;
         {
@@ -116,7 +116,7 @@ namespace {
         }
     }
 
-    TEST(SimulateStudHiLo, EightLowOrder)
+    TEST(StudHiLoEngine, EightLowOrder)
     {
         BuildRankTables();
         const RankMask wheel = 0x100F; // A 2 3 4 5 (ranks 12, 0..3)
@@ -130,7 +130,7 @@ namespace {
 
     // --- Status codes ---
 
-    TEST(SimulateStudHiLo, ReportsTheLaterCopyOfADuplicateCard)
+    TEST(StudHiLoEngine, ReportsTheLaterCopyOfADuplicateCard)
     {
         Shell shell;
         {
@@ -154,7 +154,7 @@ namespace {
         }
     }
 
-    TEST(SimulateStudHiLo, DeckRunsOutWithFiftyThreeCardsNeeded)
+    TEST(StudHiLoEngine, DeckRunsOutWithFiftyThreeCardsNeeded)
     {
         Shell shell;
         auto sim = NewSim(5000);
@@ -166,7 +166,7 @@ namespace {
         EXPECT_EQ(sim->status, EngineStatus::DeckRanOut);
     }
 
-    TEST(SimulateStudHiLo, EmptyRangeIsRefused)
+    TEST(StudHiLoEngine, EmptyRangeIsRefused)
     {
         Shell shell;
         auto sim = NewSim(5000);
@@ -178,7 +178,7 @@ namespace {
 
     // --- Range hands ---
 
-    TEST(SimulateStudHiLo, RangeRunsWholeTrialsPerCombinationAndTracesPlaceholders)
+    TEST(StudHiLoEngine, RangeRunsWholeTrialsPerCombinationAndTracesPlaceholders)
     {
         Shell shell;
         std::FILE* traceFile = std::tmpfile();
@@ -219,7 +219,7 @@ namespace {
         EXPECT_NE(trace.find("----------\nResults:\nHand 0: EV "), std::string::npos);
     }
 
-    TEST(SimulateStudHiLo, EveryCombinationBehindALoneDoorGetsThreeTrials)
+    TEST(StudHiLoEngine, EveryCombinationBehindALoneDoorGetsThreeTrials)
     {
         Shell shell;
         std::FILE* traceFile = std::tmpfile();
@@ -247,7 +247,7 @@ namespace {
             std::string::npos);
     }
 
-    TEST(SimulateStudHiLo, ResultDoesNotDependOnTheThreadCount)
+    TEST(StudHiLoEngine, ResultDoesNotDependOnTheThreadCount)
     {
         HiLoCounters counts[2][2];
         for (int run = 0; run < 2; ++run) {

@@ -171,7 +171,7 @@ namespace {
         }
     }
 
-    TEST(SimulateStudHiLo, TwoHandsOneCardEachAgreeWithEnumeration)
+    TEST(StudHiLoEngine, TwoHandsOneCardEachAgreeWithEnumeration)
     {
         auto sim = NewSim(200000);
         AddHand(*sim, "Ac 3d 5h 7s 9c Kd");
@@ -179,7 +179,7 @@ namespace {
         ExpectWithinFourStandardErrors(*sim);
     }
 
-    TEST(SimulateStudHiLo, ThreeHandsWithSharedLowsAgreeWithEnumeration)
+    TEST(StudHiLoEngine, ThreeHandsWithSharedLowsAgreeWithEnumeration)
     {
         auto sim = NewSim(150000);
         AddHand(*sim, "Ac 2d 3h 4s Kc Kd");
@@ -190,7 +190,7 @@ namespace {
     }
 
     // Four hands fill the tally of outcomes to its widest; five are counted trial by trial.
-    TEST(SimulateStudHiLo, FourAndFiveHandsAgreeWithEnumeration)
+    TEST(StudHiLoEngine, FourAndFiveHandsAgreeWithEnumeration)
     {
         {
             auto sim = NewSim(60000);
@@ -211,7 +211,7 @@ namespace {
         }
     }
 
-    TEST(SimulateStudHiLo, RangeHandAgreesWithEnumerationOverItsCombinations)
+    TEST(StudHiLoEngine, RangeHandAgreesWithEnumerationOverItsCombinations)
     {
         auto sim = NewSim(120000);
         AddRangeHand(*sim, "4c", "5s 6c Kh");
