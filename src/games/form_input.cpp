@@ -38,7 +38,7 @@ int ListFilledFields(Shell& shell, std::span<const int> ids, int* filled)
     return count;
 }
 
-const CardList& ReadCardField(Shell& shell, int id)
+const CardList& ReadFieldCards(Shell& shell, int id)
 {
     ParseCardList(shell.ReadField(id), shell.cardList);
     return shell.cardList;
@@ -55,7 +55,7 @@ void SetKnownSlot(CardSlot& slot, int rank, int suit)
 const char* ReadHandField(Shell& shell, int id, const HandFieldRules& rules, CardSlot* slots,
                           int slotCount, int* typed)
 {
-    const CardList& list = ReadCardField(shell, id);
+    const CardList& list = ReadFieldCards(shell, id);
     const char16_t* text = shell.inputText;
     const bool noCards = (rules.zeroIsNoCards && text[0] == u'0' && text[1] == u'\0')
         || (rules.emptyIsNoCards && text[0] == u'\0');
@@ -76,7 +76,7 @@ const char* ReadHandField(Shell& shell, int id, const HandFieldRules& rules, Car
 
 int ReadDeadCards(Shell& shell, int id, CardSlot dead[kCardListSize])
 {
-    const CardList& list = ReadCardField(shell, id);
+    const CardList& list = ReadFieldCards(shell, id);
     for (int d = 0; d < list.count; ++d)
         SetKnownSlot(dead[d], list.ranks[d], list.suits[d]);
     return list.count;

@@ -2,7 +2,7 @@
 // trials, the number of draws, the hand fields in use, and card fields. Each returns null
 // when the field passed, or the message the run shows.
 //
-// Every card field of every form is read through ReadCardField, so that a change to how
+// Every card field of every form is read through ReadFieldCards, so that a change to how
 // card text is read reaches all of them at once.
 #pragma once
 
@@ -38,7 +38,7 @@ int ListFilledFields(Shell& shell, std::span<const int> ids, int* filled);
 
 // Reads a card field into the launch's CardList and returns it; the field's text stays in
 // shell.inputText (upper-cased).
-const CardList& ReadCardField(Shell& shell, int id);
+const CardList& ReadFieldCards(Shell& shell, int id);
 
 // How one game reads a hand field.
 struct HandFieldRules {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/games.h"
+#include "registry/games.h"
 #include "run_binary.h"
 
 namespace {

@@ -31,7 +31,7 @@ namespace {
 const char* ReadDoorCard(Shell& shell, RangeInputs& inputs, bool* rangeHand)
 {
     *rangeHand = false;
-    const CardList& list = ReadCardField(shell, stud_ids::kDoor);
+    const CardList& list = ReadFieldCards(shell, stud_ids::kDoor);
     if (shell.inputText[0] == 0)
         return nullptr;
     if (list.count == 0)
