@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "cli/json_figures.h"
 #include "web/control_input.h"
 #include "web/json_io.h"
 #include "registry/games.h"
@@ -102,6 +103,10 @@ json Api::StateJson(Session& session)
         if (session.game != nullptr) {
             body["output"] = ToUtf8(session.dialog->Text(session.game->outputId));
             body["figures"] = FiguresToJson(session.shell.figures);
+            // What `oddsmill run --format json` prints for this run, byte for byte, so that
+            // the page exports the command line's file and not a re-encoding of its figures.
+            if (session.shell.figures.valid)
+                body["run_json"] = cli::RunFiguresJson(session.shell).dump(2) + "\n";
         }
     }
     if (session.hasRun) {

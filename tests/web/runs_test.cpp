@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "cli/json_figures.h"
 #include "resources/templates.h"
 #include "web/json_io.h"
 #include "web_client.h"
@@ -26,6 +27,7 @@ namespace {
     struct Reference {
         std::string plain, forum;
         size_t hands = 0;
+        std::string runJson; // what `oddsmill run --format json` prints
     };
 
     // A fresh launch of `game` on a Shell of its own: Example, then START.
@@ -41,6 +43,8 @@ namespace {
         reference.plain = ToUtf8(shell.reports.plainReport);
         reference.forum = ToUtf8(shell.reports.forumReport);
         reference.hands = shell.figures.valid ? shell.figures.hands.size() : 0;
+        if (shell.figures.valid)
+            reference.runJson = cli::RunFiguresJson(shell).dump(2) + "\n";
         return reference;
     }
 
@@ -121,6 +125,7 @@ namespace {
                     100.0, 1e-6);
             }
             EXPECT_NEAR(evSum, 100.0, 1e-6) << game->name;
+            EXPECT_EQ(done.body["run_json"], reference.runJson) << game->name;
             const json& progress = done.body["progress"];
             EXPECT_EQ(progress["done"], progress["total"]);
 
@@ -149,6 +154,7 @@ namespace {
         const std::string message = "Error: Number of trials must be between 5000 and 2 billion";
         EXPECT_EQ(done.body["output"], message);
         EXPECT_TRUE(done.body["figures"].is_null());
+        EXPECT_FALSE(done.body.contains("run_json"));
         EXPECT_EQ(Client().Command(launch, "copy_plain").body["clipboard"], message);
         EXPECT_EQ(Client().Command(launch, "copy_forum").body["clipboard"], message);
     }
