@@ -1,5 +1,7 @@
-// The two stud forms. Their rectangles are the historical layout, kept unit for unit
-// (including the one-unit overlap of the fourth and fifth hand rows).
+// The two stud forms. Their rectangles are the historical layout, mended where controls ran
+// into each other: the fourth hand row stood one unit into the fifth, the "lowest card"
+// labels of the 3-straight and hi-card rows ended where the "0 gap" and "1" labels began and
+// read as one, and in stud/8 the low range labels stood right under the range hand's frame.
 #include "resources/template_data.h"
 
 namespace oddsmill {
@@ -17,7 +19,7 @@ namespace {
         { 1001, K::Edit, "", { 6, 54, 102, 12 }, 0, "hand1" },
         { 1002, K::Edit, "", { 6, 66, 102, 12 }, 0, "hand2" },
         { 1003, K::Edit, "", { 6, 78, 102, 12 }, 0, "hand3" },
-        { 1004, K::Edit, "", { 6, 91, 102, 12 }, 0, "hand4" },
+        { 1004, K::Edit, "", { 6, 90, 102, 12 }, 0, "hand4" },
         { 1005, K::Edit, "", { 6, 102, 102, 12 }, 0, "hand5" },
         { 1006, K::Edit, "", { 6, 114, 102, 12 }, 0, "hand6" },
         { 1007, K::Edit, "", { 6, 126, 102, 12 }, kDisabled, "hand7" },
@@ -42,14 +44,14 @@ namespace {
         { 1016, K::Edit, "", { 420, 90, 84, 12 }, 0, "wired_2flush" },
         { -1, K::Static, "lowest card", { 180, 102, 78, 12 }, kRightAligned, nullptr },
         { 1027, K::Edit, "", { 258, 102, 18, 12 }, 0, "flush_lowest" },
-        { -1, K::Static, "lowest card", { 180, 114, 78, 12 }, kRightAligned, nullptr },
+        { -1, K::Static, "lowest card", { 180, 114, 72, 12 }, kRightAligned, nullptr },
         { -1, K::Static, "0 gap", { 258, 114, 21, 12 }, kRightAligned, nullptr },
         { 1028, K::Edit, "", { 282, 114, 18, 12 }, 0, "straight_0gap" },
         { -1, K::Static, "1 gap", { 306, 114, 21, 12 }, kRightAligned, nullptr },
         { 1029, K::Edit, "", { 330, 114, 18, 12 }, 0, "straight_1gap" },
         { -1, K::Static, "2 gap", { 354, 114, 21, 12 }, kRightAligned, nullptr },
         { 1030, K::Edit, "", { 378, 114, 18, 12 }, 0, "straight_2gap" },
-        { -1, K::Static, "lowest card", { 180, 126, 78, 12 }, kRightAligned, nullptr },
+        { -1, K::Static, "lowest card", { 180, 126, 72, 12 }, kRightAligned, nullptr },
         { -1, K::Static, "1", { 258, 126, 21, 12 }, kRightAligned, nullptr },
         { 1031, K::Edit, "", { 282, 126, 18, 12 }, 0, "hi_1" },
         { -1, K::Static, "2", { 306, 126, 21, 12 }, kRightAligned, nullptr },
@@ -73,11 +75,11 @@ namespace {
         { 1001, K::Edit, "", { 6, 54, 102, 12 }, 0, "hand1" },
         { 1002, K::Edit, "", { 6, 66, 102, 12 }, 0, "hand2" },
         { 1003, K::Edit, "", { 6, 78, 102, 12 }, 0, "hand3" },
-        { 1004, K::Edit, "", { 6, 91, 102, 12 }, 0, "hand4" },
+        { 1004, K::Edit, "", { 6, 90, 102, 12 }, 0, "hand4" },
         { 1005, K::Edit, "", { 6, 102, 102, 12 }, 0, "hand5" },
         { 1006, K::Edit, "", { 6, 114, 102, 12 }, 0, "hand6" },
         { 1007, K::Edit, "", { 6, 126, 102, 12 }, kDisabled, "hand7" },
-        { -1, K::GroupBox, "Range hand", { 114, 36, 408, 132 }, 0, nullptr },
+        { -1, K::GroupBox, "Range hand", { 114, 32, 408, 136 }, 0, nullptr },
         { -1, K::Static, "Door", { 126, 48, 24, 12 }, 0, nullptr },
         { 1009, K::Edit, "", { 150, 48, 18, 12 }, 0, "door" },
         { -1, K::Static, "Board (4th-6th st)", { 174, 48, 60, 12 }, 0, nullptr },
@@ -107,14 +109,14 @@ namespace {
         { 1016, K::Edit, "", { 420, 90, 84, 12 }, 0, "wired_2flush" },
         { -1, K::Static, "lowest card", { 180, 102, 78, 12 }, kRightAligned, nullptr },
         { 1027, K::Edit, "", { 258, 102, 18, 12 }, 0, "flush_lowest" },
-        { -1, K::Static, "lowest card", { 180, 114, 78, 12 }, kRightAligned, nullptr },
+        { -1, K::Static, "lowest card", { 180, 114, 72, 12 }, kRightAligned, nullptr },
         { -1, K::Static, "0 gap", { 258, 114, 21, 12 }, kRightAligned, nullptr },
         { 1028, K::Edit, "", { 282, 114, 18, 12 }, 0, "straight_0gap" },
         { -1, K::Static, "1 gap", { 306, 114, 21, 12 }, kRightAligned, nullptr },
         { 1029, K::Edit, "", { 330, 114, 18, 12 }, 0, "straight_1gap" },
         { -1, K::Static, "2 gap", { 354, 114, 21, 12 }, kRightAligned, nullptr },
         { 1030, K::Edit, "", { 378, 114, 18, 12 }, 0, "straight_2gap" },
-        { -1, K::Static, "lowest card", { 180, 126, 78, 12 }, kRightAligned, nullptr },
+        { -1, K::Static, "lowest card", { 180, 126, 72, 12 }, kRightAligned, nullptr },
         { -1, K::Static, "1", { 258, 126, 21, 12 }, kRightAligned, nullptr },
         { 1031, K::Edit, "", { 282, 126, 18, 12 }, 0, "hi_1" },
         { -1, K::Static, "2", { 306, 126, 21, 12 }, kRightAligned, nullptr },

@@ -125,8 +125,8 @@ namespace {
             { { 1024, K::PushButton, "START" }, { 1025, K::PushButton, "Example" },
                 { 1026, K::PushButton, "Clear" }, { 1033, K::OutputPane, "output" } });
         ExpectLabels(*dialog, kStudLabels);
-        // A few rectangles, unit for unit.
-        EXPECT_EQ(FindControl(*dialog, 1004)->rect.y, 91);
+        // A few rectangles, unit for unit; the fourth hand row no longer runs into the fifth.
+        EXPECT_EQ(FindControl(*dialog, 1004)->rect.y, 90);
         EXPECT_EQ(FindControl(*dialog, 1024)->rect.height, 24);
         EXPECT_EQ(FindControl(*dialog, 1033)->rect.width, 510);
     }
@@ -346,6 +346,13 @@ namespace {
             && b.y < a.y + a.height;
     }
 
+    bool Contains(const DialogRect& outer, const DialogRect& inner)
+    {
+        return inner.x >= outer.x && inner.y >= outer.y
+            && inner.x + inner.width <= outer.x + outer.width
+            && inner.y + inner.height <= outer.y + outer.height;
+    }
+
     TEST(Templates, RectanglesInsideTheDialog)
     {
         for (const DialogTemplate* dialog : AllTemplates())
@@ -354,12 +361,13 @@ namespace {
                     << dialog->id << ": " << control.id << " " << control.text;
     }
 
-    // Our own layouts: nothing but group boxes may overlap anything, and what stands inside a
-    // group box lies wholly inside it.
-    TEST(Templates, DrawFormsHaveNoOverlaps)
+    // Nothing but group boxes may overlap anything, and what stands inside a group box lies
+    // wholly inside it (a group box may stand inside another).
+    TEST(Templates, NoControlsOverlap)
     {
-        for (int id : { kBadugiTemplate, kTripleDrawTemplate, kRazzTemplate, kSelectionTemplate }) {
-            const DialogTemplate& dialog = *FindTemplate(id);
+        for (const DialogTemplate* each : AllTemplates()) {
+            const DialogTemplate& dialog = *each;
+            const int id = dialog.id;
             const auto controls = dialog.controls;
             for (size_t i = 0; i < controls.size(); ++i) {
                 if (controls[i].kind == K::GroupBox)
@@ -378,10 +386,11 @@ namespace {
                 for (const ControlTemplate& control : controls) {
                     if (&control == &box || !Overlap(box.rect, control.rect))
                         continue;
-                    EXPECT_TRUE(control.rect.x >= box.rect.x && control.rect.y >= box.rect.y
-                        && control.rect.x + control.rect.width <= box.rect.x + box.rect.width
-                        && control.rect.y + control.rect.height <= box.rect.y + box.rect.height)
-                        << id << ": " << control.id << " straddles " << box.text;
+                    const bool holdsBox
+                        = control.kind == K::GroupBox && Contains(control.rect, box.rect);
+                    EXPECT_TRUE(holdsBox || Contains(box.rect, control.rect))
+                        << id << ": " << control.id << " '" << control.text << "' straddles "
+                        << box.text;
                 }
             }
         }
