@@ -1,11 +1,11 @@
 // Each game's form in the browser, for every game that has landed: drawn from its template,
-// keyboard behaviour, Example and START with the report and the chart, both copy buttons
-// before and after Clear, and a bad trial count.
+// keyboard behaviour, Example and START with the report and the chart (and its words for
+// screen readers), both copy buttons before and after Clear, and a bad trial count.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
   DU_X, DU_Y, availableGames, byName, clipboardText, fetchTemplates, launchBrowser, openGame,
-  openPage, outputPane, screenshot, startServer, waitForReport,
+  openPage, outputPane, screenshot, settled, startServer, waitForReport,
 } from './harness.mjs';
 
 const TRIALS_MESSAGE = 'Error: Number of trials must be between 5000 and 2 billion';
@@ -137,7 +137,7 @@ for (const [game, expected] of Object.entries(GAMES)) {
     await page.context().close();
   });
 
-  test(`${game}: digits only, Tab order, Enter`, async (t) => {
+  test(`${game}: digits only, Tab order, visible focus, Enter presses START`, async (t) => {
     if (!available.includes(game)) return t.skip(`${game} has not landed`);
     const form = templates.get(expected.template);
     const page = await openPage(browser, server.url);
@@ -147,27 +147,67 @@ for (const [game, expected] of Object.entries(GAMES)) {
     await page.keyboard.press('End');
     await page.keyboard.type('1a-2 b3');
     assert.equal(await trials.inputValue(), '100000123', 'letters, blanks and signs refused');
+    await trials.fill('100000');
 
+    // Tab goes through the dialog in template order, then the page's own controls beside
+    // it (the caption's "Back to the game list", Copy link), and round again.
     const stops = form.controls
       .filter((c) => ['edit', 'checkbox', 'button'].includes(c.kind) && !c.disabled)
       .map((c) => String(c.id));
-    const focused = () => page.evaluate(() => document.activeElement?.dataset.id ?? null);
+    const focused = () => page.evaluate(() => {
+      const active = document.activeElement;
+      return active?.dataset.id ?? (active?.id ? `#${active.id}` : null);
+    });
+    // How the focused element (for a check box, its text) is drawn.
+    const look = () => page.evaluate(() => {
+      const active = document.activeElement;
+      const drawn = active.type === 'checkbox' ? active.parentElement.querySelector('span') : active;
+      const style = getComputedStyle(drawn);
+      return `${style.outlineStyle} ${style.outlineWidth} ${style.boxShadow}`;
+    });
     await trials.focus();
     const seen = [await focused()];
-    for (let i = 0; i < stops.length; ++i) {
+    const looks = new Map([[seen[0], await look()]]);
+    for (let i = 0; i < 200; ++i) {
       await page.keyboard.press('Tab');
-      seen.push(await focused());
+      const now = await focused();
+      if (now === seen[0]) break;
+      seen.push(now);
+      looks.set(now, await look());
     }
     const from = stops.indexOf(seen[0]);
-    const wanted = [...stops.slice(from), ...stops.slice(0, from + 1)];
-    assert.deepEqual(seen, wanted, 'Tab follows the template and goes round');
+    assert.deepEqual(seen, [...stops.slice(from), '#back-box', '#copy-link', ...stops.slice(0, from)],
+      'Tab follows the template, then the page, and goes round');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await focused(), stops[from - 1] ?? '#copy-link', 'Shift+Tab goes back');
+    // Every stop shows that it has the focus.
+    await page.evaluate(() => document.activeElement.blur());
+    for (const [stop, focusedLook] of looks) {
+      const selector = stop.startsWith('#') ? stop : `#client [data-id="${stop}"]`;
+      const unfocused = await page.locator(selector).evaluate((element) => {
+        const drawn = element.type === 'checkbox' ? element.parentElement.querySelector('span') : element;
+        const style = getComputedStyle(drawn);
+        return `${style.outlineStyle} ${style.outlineWidth} ${style.boxShadow}`;
+      });
+      assert.notEqual(focusedLook, unfocused, `focus shows on ${stop}`);
+    }
 
-    // Enter on START starts nothing.
+    // Enter on a focused push button presses it: Example fills the form and runs nothing.
+    await byName(page, 'example').focus();
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.querySelector('[data-name="dead"]').value !== '');
+    await settled(page);
+    assert.equal(await pane(page), '');
+    assert.equal(await page.locator('#progress').isVisible(), false);
+    // Enter anywhere else in the form presses START; on START too.
+    await byName(page, 'dead').focus();
+    await page.keyboard.press('Enter');
+    assert.equal((await waitForReport(page)).split('\n')[0], expected.firstLines[0]);
+    await byName(page, 'trials').fill('5000');
     await byName(page, 'start').focus();
     await page.keyboard.press('Enter');
-    await page.waitForTimeout(300);
-    assert.equal(await page.locator('#progress').isVisible(), false);
-    assert.equal(await pane(page), '');
+    await page.waitForFunction(() => document.querySelector('#client .output').textContent.includes('5000 trials'));
+    assert.deepEqual(page.errors, []);
     await page.context().close();
   });
 
@@ -194,7 +234,11 @@ for (const [game, expected] of Object.entries(GAMES)) {
       assert.equal(await bar.getAttribute('data-hand'), String(i));
       assert.equal(await bar.locator('.segment').count(), 3);
       assert.match(await bar.locator('.ev').textContent(), /^EV \d+\.\d%$/);
+      // The same figures in words for those who cannot see the bar.
+      assert.match(await bar.getAttribute('aria-label'),
+        new RegExp(`^Hand ${i}, [^:]+: EV \\d+\\.\\d\\d %, win \\d+\\.\\d\\d %, tie \\d+\\.\\d\\d %, lose \\d+\\.\\d\\d %$`));
     }
+    assert.equal(await page.getByRole('img', { name: /^Hand 0, / }).count(), 1);
     await screenshot(page, `form-${game}`);
 
     // The copies are exactly the report buffers, also after Clear has emptied the pane.

@@ -31,7 +31,7 @@ async function startLongRun(page, game) {
   await page.waitForFunction(() => document.querySelector('[data-name="dead"]').value !== '');
   await byName(page, 'trials').fill('2000000000');
   await byName(page, 'start').click();
-  await page.locator('#progress, #notice').first().waitFor();
+  await page.locator('#progress:visible, #notice:visible').first().waitFor();
   assert.equal(await page.locator('#notice').isVisible(), false, await page.locator('#notice').textContent());
   await page.locator('#progress .progress-rate', { hasText: 'trials/s' }).waitFor({ timeout: 30000 });
 }
@@ -66,13 +66,14 @@ test('a run of two billion trials is cancelled from the page', async (t) => {
   await page.context().close();
 });
 
-test('Escape during a run ends the launch and frees the run', async (t) => {
+test('Escape during a run, once confirmed, ends the launch and frees the run', async (t) => {
   if (available.length === 0) return t.skip('no game has landed');
   const page = await openPage(browser, server.url);
   await startLongRun(page, available[0]);
   await page.keyboard.press('Escape');
+  await page.locator('#confirm-ok').click();
   await page.locator('#ended').waitFor();
-  assert.equal(await page.locator('#ended').textContent(), 'Oddsmill has ended. Reload to start again.');
+  assert.equal(await page.locator('#ended p').textContent(), 'Oddsmill has ended.');
   // Four more long runs can start at once: the closed launch's run has stopped.
   const pages = [];
   for (let i = 0; i < 4; ++i) {

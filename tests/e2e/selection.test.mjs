@@ -87,15 +87,19 @@ test('a game that has not landed says so and stays in the selection', async (t) 
 });
 
 for (const how of ['Escape', 'close box']) {
-  test(`${how} ends the launch`, async () => {
+  test(`${how} asks, then ends the launch; the game list comes back`, async () => {
     const page = await openPage(browser, server.url);
     if (how === 'Escape') await page.keyboard.press('Escape');
     else await page.locator('#close-box').click();
+    await page.locator('#confirm').waitFor();
+    assert.equal(await page.locator('#confirm-text').textContent(), 'End Oddsmill?');
+    await page.locator('#confirm-ok').click();
     await page.locator('#ended').waitFor();
-    assert.equal(await page.locator('#ended').textContent(), 'Oddsmill has ended. Reload to start again.');
+    assert.equal(await page.locator('#ended p').textContent(), 'Oddsmill has ended.');
     assert.equal(await page.locator('#window').isVisible(), false);
-    await page.reload();
+    await page.locator('#ended-back').click();
     await byName(page, 'stud-hi').waitFor();
+    assert.equal(await page.title(), 'Oddsmill');
     await page.context().close();
   });
 }

@@ -1,53 +1,50 @@
-// The page of one launch: it draws the dialog the server shows from its template, sends
-// every command with the state of all controls, and follows runs until they end.
-'use strict';
+// The page of one tab: it draws the dialog the server shows from its template, sends every
+// command with the state of all controls and follows runs until they end. Around the
+// dialog it keeps what a player wants kept: each game's fields for the tab, the finished
+// runs in the browser's storage, links that open a spot, and the figures as files.
+import { ApiError, call, dropSession, launch, sessionPath } from './api.js';
+import { drawChart } from './chart.js';
+import {
+  applyControls, controlElement, controlsToSend, drawDialog, focusableControls, fullWidth,
+  outputElement, readFields, scaleFor, setScale, showOutput, writeFields,
+} from './dialog.js';
+import { download, exportName, figuresCsv } from './exports.js';
+import { drawRuns, findRun, loadRuns, recordRun, runFigures } from './history.js';
+import { showProgress } from './progress.js';
+import { MAX_FRAGMENT, SpotError, readSpot, rememberFields, rememberedFields, spotLink } from './spots.js';
+import {
+  $, answer, ask, askingStops, copyFromDialog, isAsking, notice, toolStatus, writeClipboard,
+} from './ui.js';
 
-// One dialog unit in pixels at 100 %: the dialog font's average character is 6 x 13 px,
-// a dialog unit a quarter of its width and an eighth of its height.
-const DU_X = 1.5;
-const DU_Y = 1.625;
 const POLL_MS = 250;
-const COPIED_MS = 1500;
-const MAX_FIELD = 2559;
 const ID_CANCEL = 2;
+// The desk around the window: its padding, the gap to the side panel and the panel's least
+// width. With less room than LEAST_BESIDE of the window's size beside the panel, the panel
+// goes below the window instead.
+const DESK_PAD = 12;
+const DESK_GAP = 12;
+const SIDE_MIN = 240;
+const LEAST_BESIDE = 0.8;
+const END_FORM = 'End Oddsmill? The form and its last report are lost.';
+const END_SELECTION = 'End Oddsmill?';
 
-const launch = { session: null, token: null, ended: false };
 const templates = new Map();
-let shown = null;       // { template, state }
+const view = {
+  games: [],          // the server's list: {name, button, template, available}
+  labels: new Map(),  // a game's name as the game list shows it
+  shown: null,        // { template, state } of the dialog on show
+  pending: null,      // fields for the form about to open (from a link or a kept run)
+  startFields: null,  // the fields the run going on was started with
+  restored: null,     // { run, cleared }: a kept run shown in place of the launch's last report
+  lastRunTime: null,  // when the launch's last run ended
+};
 let pollTimer = null;
 let chain = Promise.resolve();
-
-const $ = (id) => document.getElementById(id);
-
-class ApiError extends Error {
-  constructor(message, status) {
-    super(message);
-    this.status = status;
-  }
-}
-
-async function call(method, path, body) {
-  const headers = {};
-  if (launch.token) headers['X-Oddsmill-Token'] = launch.token;
-  if (body !== undefined) headers['Content-Type'] = 'application/json';
-  const response = await fetch(path, {
-    method,
-    headers,
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  let data;
-  try {
-    data = await response.json();
-  } catch {
-    data = { error: `HTTP ${response.status}` };
-  }
-  if (!response.ok) throw new ApiError(data.error || `HTTP ${response.status}`, response.status);
-  return data;
-}
-
-// Commands go one after another, each with the controls as they are when it is sent.
-// While any is waiting for its answer the body carries data-pending (scripts wait on it).
 let pending = 0;
+
+// Work on the session goes one piece after another, each sending the controls as they are
+// when it starts. While any waits for its answer the body carries data-pending (scripts
+// wait on it).
 function enqueue(work) {
   pending += 1;
   document.body.dataset.pending = String(pending);
@@ -71,157 +68,77 @@ function showError(error) {
   notice(error.message || String(error));
 }
 
-function notice(text) {
-  const element = $('notice');
-  element.textContent = text || '';
-  element.hidden = !text;
-}
-
 async function templateOf(id) {
   if (!templates.has(id)) templates.set(id, await call('GET', `/api/templates/${id}`));
   return templates.get(id);
 }
 
-// ---- Drawing a dialog ----------------------------------------------------------------
+const shownGame = () => view.shown?.state.game ?? null;
+const isRunning = () => view.shown?.state.state === 'running';
+const gameLabel = (name) => view.labels.get(name) ?? name;
 
-function place(element, rect) {
-  const [x, y, width, height] = rect;
-  element.style.left = `${x * DU_X}px`;
-  element.style.top = `${y * DU_Y}px`;
-  element.style.width = `${width * DU_X}px`;
-  element.style.height = `${height * DU_Y}px`;
+function nameOf(id) {
+  return view.shown?.template.controls.find((c) => c.id === id)?.name ?? null;
 }
 
-function tagControl(element, control) {
-  element.dataset.id = String(control.id);
-  if (control.name) element.dataset.name = control.name;
+function startButton() {
+  if (!shownGame()) return null;
+  const control = view.shown.template.controls.find((c) => c.name === 'start');
+  return control ? controlElement(control.id) : null;
 }
 
-function makeControl(control) {
-  let outer;
-  switch (control.kind) {
-    case 'edit': {
-      const input = document.createElement('input');
-      input.type = 'text';
-      input.className = 'edit';
-      input.maxLength = MAX_FIELD;
-      input.spellcheck = false;
-      input.autocomplete = 'off';
-      input.value = control.text;
-      input.disabled = control.disabled;
-      if (control.rightAligned) input.style.textAlign = 'right';
-      if (control.digitsOnly) digitsOnly(input);
-      tagControl(input, control);
-      return input;
-    }
-    case 'checkbox': {
-      outer = document.createElement('label');
-      outer.className = 'checkbox';
-      const box = document.createElement('input');
-      box.type = 'checkbox';
-      box.disabled = control.disabled;
-      tagControl(box, control);
-      box.addEventListener('change', () => command(control.id));
-      const text = document.createElement('span');
-      text.textContent = control.text;
-      outer.append(box, text);
-      return outer;
-    }
-    case 'button': {
-      const button = document.createElement('button');
-      button.type = 'button';
-      button.className = 'push';
-      if (control.multiline) button.classList.add('multiline');
-      if (control.defaultButton) button.classList.add('default');
-      button.textContent = control.text;
-      button.disabled = control.disabled;
-      tagControl(button, control);
-      button.addEventListener('click', () => command(control.id));
-      return button;
-    }
-    case 'group': {
-      outer = document.createElement('div');
-      outer.className = 'group';
-      const legend = document.createElement('span');
-      legend.className = 'legend';
-      legend.textContent = control.text;
-      outer.append(legend);
-      tagControl(outer, control);
-      return outer;
-    }
-    case 'output': {
-      outer = document.createElement('div');
-      outer.className = 'output';
-      outer.tabIndex = -1;  // a static text is no tab stop, even when it scrolls
-      outer.textContent = control.text;
-      tagControl(outer, control);
-      return outer;
-    }
-    default: {
-      outer = document.createElement('div');
-      outer.className = 'static';
-      if (control.rightAligned) outer.classList.add('right');
-      if (control.centered) outer.classList.add('center');
-      outer.textContent = control.text;
-      tagControl(outer, control);
-      return outer;
-    }
-  }
+// ---- Room on the page ----------------------------------------------------------------
+
+function room(template) {
+  const width = document.documentElement.clientWidth;
+  const beside = width - 2 * DESK_PAD - DESK_GAP - SIDE_MIN;
+  const stacked = beside < fullWidth(template) * LEAST_BESIDE;
+  return { stacked, scale: scaleFor(template, stacked ? width - 2 * DESK_PAD : beside) };
 }
 
-// The keyboard (and paste or drop) puts only digits into a digits-only edit.
-function digitsOnly(input) {
-  input.inputMode = 'numeric';
-  input.addEventListener('beforeinput', (event) => {
-    if (!event.inputType.startsWith('insert')) return;
-    const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
-    if (/[^0-9]/.test(data)) event.preventDefault();
-  });
-}
-
-function drawDialog(template) {
-  const client = $('client');
-  client.replaceChildren();
-  client.style.width = `${template.width * DU_X}px`;
-  client.style.height = `${template.height * DU_Y}px`;
-  for (const control of template.controls) {
-    const element = makeControl(control);
-    place(element, control.rect);
-    client.append(element);
-  }
-  $('caption').textContent = template.caption;
-  $('minimize-box').hidden = !template.hasMinimizeBox;
-  document.title = template.caption;
-  $('window').hidden = false;
-  const first = focusable()[0];
-  if (first) first.focus();
-}
-
-function controlElement(id) {
-  return $('client').querySelector(`[data-id="${id}"]`);
-}
-
-// The tab stops in template order: the edits, check boxes and buttons that are enabled.
-function focusable() {
-  return [...$('client').querySelectorAll('input, button')].filter((element) => !element.disabled);
+function fitPage() {
+  if (!view.shown) return;
+  const { stacked, scale } = room(view.shown.template);
+  $('desk').classList.toggle('stacked', stacked);
+  setScale(scale);
 }
 
 // ---- The state the server answers with ----------------------------------------------
+
+function outputText(state) {
+  const pane = (state.controls ?? []).find((c) => c.kind === 'output');
+  return pane ? pane.text : (state.output ?? '');
+}
+
+function drawWindow(template, state) {
+  const { stacked, scale } = room(template);
+  $('desk').classList.toggle('stacked', stacked);
+  drawDialog(template, $('client'), { command, edited: keepFields }, scale);
+  $('caption').textContent = template.caption;
+  $('minimize-box').hidden = !template.hasMinimizeBox;
+  $('back-box').hidden = state.game === null;
+  document.title = template.caption;
+  $('ended').hidden = true;
+  $('window').hidden = false;
+  const first = focusableControls()[0];
+  if (first) first.focus();
+}
 
 async function show(state) {
   if (state.state === 'ended') {
     endLaunch();
     return;
   }
-  if (!shown || shown.template.id !== state.template) {
+  const opened = !view.shown || view.shown.template.id !== state.template;
+  if (opened) {
     const template = await templateOf(state.template);
-    drawDialog(template);
-    shown = { template, state };
-    $('side').hidden = state.game === null;
-    drawChart(null);
+    drawWindow(template, state);
+    view.shown = { template, state };
   }
-  shown.state = state;
+  const before = view.shown.state.state;
+  view.shown.state = state;
   if (state.controls) applyControls(state.controls);
+  if (opened && state.game) formOpened();
   const running = state.state === 'running';
   const start = startButton();
   if (start && running) start.disabled = true;
@@ -232,260 +149,315 @@ async function show(state) {
     client.inert = running;
     if (!running && start && document.activeElement === document.body) start.focus();
   }
-  showProgress(running ? state.progress : null);
-  if (!running && 'figures' in state) drawChart(state.figures);
+  $('back-box').disabled = running;
+  showProgress($('progress'), running ? state.progress : null);
+  if (before === 'running' && state.state === 'form') runEnded(state);
+  if (!running && state.game) showLastReport();
   if (running) schedulePoll();
+  if (state.game && state.controls) keepFields();
+  drawTools();
 }
 
-function applyControls(controls) {
-  for (const control of controls) {
-    const element = controlElement(control.id);
-    if (!element) continue;
-    if (control.kind === 'edit') {
-      if (element.value !== control.text) element.value = control.text;
-      element.disabled = !control.enabled;
-    } else if (control.kind === 'checkbox') {
-      element.checked = control.checked;
-      element.disabled = !control.enabled;
-      element.parentElement.classList.toggle('disabled', !control.enabled);
-    } else if (control.kind === 'button') {
-      element.disabled = !control.enabled;
-    } else if (control.kind === 'static' || control.kind === 'output') {
-      if (element.textContent !== control.text) element.textContent = control.text;
-    }
-  }
+// A form has just opened: it gets the fields of the link or kept run that opened it, or
+// else those it had when the tab last showed it.
+function formOpened() {
+  const fields = view.pending ?? rememberedFields(shownGame());
+  view.pending = null;
+  if (fields) writeFields(fields);
 }
 
-function startButton() {
-  if (!shown || !shown.state.game) return null;
-  const control = shown.template.controls.find((c) => c.name === 'start');
-  return control ? controlElement(control.id) : null;
+function keepFields() {
+  if (shownGame()) rememberFields(shownGame(), readFields());
 }
 
-function controlsToSend() {
-  const controls = [];
-  for (const element of $('client').querySelectorAll('input[data-id]')) {
-    const id = Number(element.dataset.id);
-    if (element.type === 'checkbox') controls.push({ id, checked: element.checked });
-    else controls.push({ id, text: element.value });
-  }
-  return controls;
+function runEnded(state) {
+  view.lastRunTime = Date.now();
+  if (!state.run_json) return;
+  recordRun({
+    game: state.game,
+    time: view.lastRunTime,
+    fields: view.startFields ?? readFields(),
+    output: outputText(state),
+    runJson: state.run_json,
+  });
+  drawHistory();
+}
+
+// The report on show: the launch's last one, or a kept run chosen from the history (until
+// the next START; Clear empties the pane but the copies and the chart stay with that run).
+function showLastReport() {
+  const restored = view.restored;
+  const pane = outputElement();
+  if (pane) showOutput(pane, restored && !restored.cleared ? restored.run.output : outputText(view.shown.state));
+  drawChart($('chart'), restored ? runFigures(restored.run) : view.shown.state.figures);
+}
+
+// The figures the exports write: those of the report on show.
+function shownRun() {
+  if (view.restored) return view.restored.run;
+  const state = view.shown?.state;
+  if (!state?.game || !state.run_json || state.state === 'running') return null;
+  return { game: state.game, time: view.lastRunTime ?? Date.now(), runJson: state.run_json };
 }
 
 function command(id) {
-  if (launch.ended) return;
+  if (launch.ended || !launch.session) return;
   const source = controlElement(id);
+  const name = nameOf(id);
+  if (view.restored && (name === 'copy_plain' || name === 'copy_forum')) {
+    const report = runFigures(view.restored.run)?.report ?? {};
+    const text = name === 'copy_plain' ? report.plain : report.forum;
+    copyFromDialog($('client'), source, typeof text === 'string' ? text : '');
+    return;
+  }
   enqueue(async () => {
     notice('');
-    const answer = await call('POST', `/api/sessions/${launch.session}/command`, {
+    const inForm = view.shown && view.shown.state.state !== 'selection';
+    if (name === 'start' && shownGame()) {
+      view.startFields = readFields();
+      view.restored = null;
+    }
+    const reply = await call('POST', sessionPath('/command'), {
       id,
-      controls: shown && shown.state.state !== 'selection' ? controlsToSend() : [],
+      controls: inForm ? controlsToSend() : [],
     });
-    await show(answer);
-    if ('clipboard' in answer) await copied(source, answer.clipboard);
+    if (name === 'clear' && view.restored) view.restored.cleared = true;
+    await show(reply);
+    if ('clipboard' in reply) await copyFromDialog($('client'), source, reply.clipboard);
   });
 }
 
-// ---- Clipboard -----------------------------------------------------------------------
-
-async function writeClipboard(text) {
-  try {
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch {
-    // Outside a secure context (a --host address) only the older way is there.
-    const area = document.createElement('textarea');
-    area.value = text;
-    area.setAttribute('readonly', '');
-    area.style.position = 'fixed';
-    area.style.opacity = '0';
-    document.body.append(area);
-    area.select();
-    let done = false;
-    try {
-      done = document.execCommand('copy');
-    } catch {
-      done = false;
-    }
-    area.remove();
-    return done;
-  }
+function pressStart() {
+  const start = startButton();
+  if (start && !start.disabled && !isRunning()) command(Number(start.dataset.id));
 }
 
-async function copied(button, text) {
-  const ok = await writeClipboard(text);
-  if (!button) return;
-  for (const old of $('client').querySelectorAll('.copied')) old.remove();
-  const tip = document.createElement('div');
-  tip.className = 'copied';
-  tip.setAttribute('role', 'status');
-  tip.textContent = ok ? 'Copied' : 'Copy failed';
-  tip.style.left = button.style.left;
-  tip.style.top = `${parseFloat(button.style.top) - 20}px`;
-  $('client').append(tip);
-  setTimeout(() => tip.remove(), COPIED_MS);
-}
-
-// ---- Runs: progress and cancel -------------------------------------------------------
+// ---- Runs: polling and cancel --------------------------------------------------------
 
 function schedulePoll() {
   if (pollTimer !== null) return;
-  pollTimer = setTimeout(async () => {
+  pollTimer = setTimeout(() => {
     pollTimer = null;
-    if (launch.ended) return;
-    try {
-      const state = await call('GET', `/api/sessions/${launch.session}`);
-      // A command may have been answered meanwhile; the latest word wins either way.
-      await show(state);
-    } catch (error) {
-      showError(error);
-    }
+    if (launch.ended || !launch.session) return;
+    // A command may have been answered meanwhile; the latest word wins either way.
+    enqueue(async () => {
+      if (launch.session) await show(await call('GET', sessionPath()));
+    });
   }, POLL_MS);
-}
-
-function formatCount(n) {
-  return Math.round(n).toLocaleString('en-US');
-}
-
-function formatRate(rate) {
-  if (rate >= 1e6) return `${(rate / 1e6).toFixed(1)} million trials/s`;
-  return `${formatCount(rate)} trials/s`;
-}
-
-function formatDuration(seconds) {
-  if (seconds === null || seconds === undefined || !isFinite(seconds)) return 'estimating time left';
-  const s = Math.max(0, Math.round(seconds));
-  if (s < 60) return `${s} s left`;
-  const m = Math.floor(s / 60);
-  if (m < 60) return `${m} min ${String(s % 60).padStart(2, '0')} s left`;
-  return `${Math.floor(m / 60)} h ${String(m % 60).padStart(2, '0')} min left`;
-}
-
-function showProgress(progress) {
-  const panel = $('progress');
-  if (!progress) {
-    panel.hidden = true;
-    $('cancel-run').disabled = false;
-    return;
-  }
-  panel.hidden = false;
-  const total = progress.total || 0;
-  const share = total > 0 ? Math.min(1, progress.done / total) : 0;
-  panel.querySelector('.progress-fill').style.width = `${(share * 100).toFixed(1)}%`;
-  panel.querySelector('.progress-track').setAttribute('aria-valuenow', (share * 100).toFixed(0));
-  panel.querySelector('.progress-trials').textContent = total > 0
-    ? `${formatCount(progress.done)} of ${formatCount(total)} trials`
-    : 'Reading the form';
-  panel.querySelector('.progress-rate').textContent = progress.rate > 0
-    ? `${formatRate(progress.rate)}, ${formatDuration(progress.remaining)}`
-    : '';
 }
 
 function cancelRun() {
   $('cancel-run').disabled = true;
-  call('POST', `/api/sessions/${launch.session}/cancel`).catch(() => {});
+  if (launch.session) call('POST', sessionPath('/cancel')).catch(() => {});
 }
 
-// ---- Chart ---------------------------------------------------------------------------
+// ---- Launches: the game list, ending, coming back ------------------------------------
 
-function drawChart(figures) {
-  const chart = $('chart');
-  const bars = chart.querySelector('.bars');
-  bars.replaceChildren();
-  if (!figures || !figures.hands || figures.hands.length === 0) {
-    chart.hidden = true;
-    return;
+async function startLaunch() {
+  const created = await call('POST', '/api/sessions');
+  launch.session = created.session;
+  launch.token = created.token;
+  launch.ended = false;
+  view.games = Array.isArray(created.games) ? created.games : [];
+  view.shown = null;
+  view.restored = null;
+  view.lastRunTime = null;
+  await show(created);
+  for (const game of view.games) {
+    const button = view.shown.template.controls.find((c) => c.id === game.button);
+    if (button) view.labels.set(game.name, button.text);
   }
-  for (const hand of figures.hands) {
-    const bar = document.createElement('div');
-    bar.className = 'bar';
-    bar.dataset.hand = String(hand.index);
-    const label = document.createElement('div');
-    label.className = 'bar-label';
-    label.textContent = `Hand ${hand.index}: ${hand.cards}`;
-    const row = document.createElement('div');
-    row.className = 'bar-row';
-    const track = document.createElement('div');
-    track.className = 'bar-track';
-    for (const part of ['win', 'tie', 'lose']) {
-      const segment = document.createElement('span');
-      segment.className = `segment ${part}`;
-      segment.dataset.part = part;
-      segment.style.width = `${Math.max(0, hand[part])}%`;
-      segment.title = `${part} ${hand[part].toFixed(2)}%`;
-      track.append(segment);
-    }
-    const ev = document.createElement('span');
-    ev.className = 'ev';
-    ev.textContent = `EV ${hand.ev.toFixed(1)}%`;
-    row.append(track, ev);
-    bar.append(label, row);
-    bars.append(bar);
-  }
-  chart.hidden = false;
+  drawHistory();
 }
 
-// ---- The launch ----------------------------------------------------------------------
+async function openGame(name) {
+  await show(await call('POST', sessionPath('/open'), { game: name }));
+}
+
+// Opens `name`'s form in a launch of its own, filled with `fields`.
+async function openFresh(name, fields) {
+  if (launch.ended || !launch.session || shownGame()) {
+    keepFields();
+    await dropSession();
+    await startLaunch();
+  }
+  view.pending = fields;
+  try {
+    await openGame(name);
+  } finally {
+    view.pending = null;
+  }
+}
+
+function backToGames() {
+  if (isRunning()) return;
+  enqueue(async () => {
+    notice('');
+    keepFields();
+    await dropSession();
+    await startLaunch();
+  });
+}
 
 function endLaunch() {
   if (pollTimer !== null) clearTimeout(pollTimer);
   pollTimer = null;
   launch.ended = true;
   launch.session = null;
+  view.shown = null;
+  view.restored = null;
   $('window').hidden = true;
-  $('side').hidden = true;
+  $('client').inert = false;
   notice('');
+  showProgress($('progress'), null);
+  drawChart($('chart'), null);
+  drawTools();
+  drawHistory();
   $('ended').hidden = false;
   document.title = 'Oddsmill has ended';
+  $('ended-back').focus();
 }
 
-function closeForm() {
-  if (launch.ended || !launch.session) return;
-  command(ID_CANCEL);
+async function closeForm() {
+  if (launch.ended || !launch.session || isAsking()) return;
+  if (await ask(shownGame() ? END_FORM : END_SELECTION)) command(ID_CANCEL);
 }
 
-function onKey(event) {
-  if (launch.ended) return;
-  if (event.key === 'Escape') {
-    event.preventDefault();
-    closeForm();
-  } else if (event.key === 'Enter') {
-    // The Enter key's default command (IDOK) is handled by no dialog procedure.
-    event.preventDefault();
-  } else if (event.key === 'Tab' && $('client').contains(document.activeElement)) {
-    // Tab goes round the dialog's controls, as in a dialog box.
-    const stops = focusable();
-    if (stops.length === 0) return;
-    const at = stops.indexOf(document.activeElement);
-    if (!event.shiftKey && at === stops.length - 1) {
-      event.preventDefault();
-      stops[0].focus();
-    } else if (event.shiftKey && at === 0) {
-      event.preventDefault();
-      stops[stops.length - 1].focus();
+// ---- Links, history and exports ------------------------------------------------------
+
+async function openLink(fragment) {
+  history.replaceState(null, '', location.pathname + location.search);
+  if (launch.ended || !launch.session) await startLaunch();
+  let spot;
+  try {
+    spot = await readSpot(fragment, view.games, templateOf);
+  } catch (error) {
+    if (!(error instanceof SpotError)) throw error;
+    if (shownGame()) {
+      keepFields();
+      await dropSession();
+      await startLaunch();
     }
+    notice(`This link holds no spot Oddsmill can open: ${error.message}. Choose a game.`);
+    return;
   }
+  await openFresh(spot.game, spot.fields);
 }
 
-function leave() {
-  if (!launch.session || launch.ended) return;
-  fetch(`/api/sessions/${launch.session}`, {
-    method: 'DELETE',
-    headers: { 'X-Oddsmill-Token': launch.token },
-    keepalive: true,
+async function copyLink() {
+  const game = shownGame();
+  if (!game) return;
+  const link = spotLink(game, view.shown.template, readFields());
+  if (new URL(link).hash.length > MAX_FRAGMENT) {
+    toolStatus('This spot is too long for a link.');
+    return;
+  }
+  toolStatus((await writeClipboard(link)) ? 'Link copied' : 'Copy failed');
+}
+
+function exportFigures(kind) {
+  const run = shownRun();
+  if (!run) return;
+  if (kind === 'csv') download(exportName(run.game, run.time, 'csv'), figuresCsv(run.runJson), 'text/csv');
+  else download(exportName(run.game, run.time, 'json'), run.runJson, 'application/json');
+}
+
+function chooseRun(id) {
+  if (isRunning()) return;
+  const run = findRun(id);
+  if (!run || !runFigures(run)) {
+    notice('That run is no longer kept.');
+    drawHistory();
+    return;
+  }
+  enqueue(async () => {
+    notice('');
+    if (shownGame() === run.game && !launch.ended) writeFields(run.fields);
+    else await openFresh(run.game, run.fields);
+    view.restored = { run, cleared: false };
+    showLastReport();
+    keepFields();
+    drawTools();
+    drawHistory();
   });
 }
 
-async function boot() {
+function drawHistory() {
+  const count = drawRuns($('runs'), loadRuns(), gameLabel, view.restored?.run.id ?? null);
+  $('no-runs').hidden = count > 0;
+  for (const button of $('runs').querySelectorAll('button')) button.disabled = isRunning();
+}
+
+function drawTools() {
+  const form = shownGame() !== null;
+  $('copy-link').disabled = !form;
+  const run = form ? shownRun() : null;
+  $('export-csv').disabled = !run;
+  $('export-json').disabled = !run;
+  for (const button of $('runs').querySelectorAll('button')) button.disabled = isRunning();
+}
+
+// ---- Keyboard ------------------------------------------------------------------------
+
+// Tab goes round the dialog's controls in template order, then the page's own controls.
+function tabStops() {
+  if (isAsking()) return askingStops();
+  const page = [...document.querySelectorAll('#back-box, #side button, #ended button')]
+    .filter((element) => !element.disabled && element.offsetParent !== null && !element.closest('[inert]'));
+  return [...focusableControls(), ...page];
+}
+
+function onKey(event) {
+  if (event.key === 'Escape') {
+    event.preventDefault();
+    if (isAsking()) answer(false);
+    else closeForm();
+  } else if (event.key === 'Tab') {
+    const stops = tabStops();
+    if (stops.length === 0) return;
+    event.preventDefault();
+    const at = stops.indexOf(document.activeElement);
+    const step = event.shiftKey ? -1 : 1;
+    const next = at === -1 ? (event.shiftKey ? stops.length - 1 : 0) : (at + step + stops.length) % stops.length;
+    stops[next].focus();
+  } else if (event.key === 'Enter' && !isAsking() && $('client').contains(document.activeElement)) {
+    // In a form Enter presses the focused push button, anything else presses START; the
+    // game list, like its dialog, leaves the Enter key's default command unhandled.
+    if (shownGame() && document.activeElement.tagName === 'BUTTON') return;
+    event.preventDefault();
+    if (shownGame()) pressStart();
+  }
+}
+
+// ---- Start-up ------------------------------------------------------------------------
+
+function boot() {
   document.addEventListener('keydown', onKey);
   $('close-box').addEventListener('click', closeForm);
+  $('back-box').addEventListener('click', backToGames);
+  $('ended-back').addEventListener('click', backToGames);
   $('cancel-run').addEventListener('click', cancelRun);
-  window.addEventListener('pagehide', leave);
+  $('confirm-ok').addEventListener('click', () => answer(true));
+  $('confirm-cancel').addEventListener('click', () => answer(false));
+  $('copy-link').addEventListener('click', copyLink);
+  $('export-csv').addEventListener('click', () => exportFigures('csv'));
+  $('export-json').addEventListener('click', () => exportFigures('json'));
+  $('runs').addEventListener('click', (event) => {
+    const button = event.target.closest('button[data-run]');
+    if (button) chooseRun(button.dataset.run);
+  });
+  window.addEventListener('storage', drawHistory);
+  window.addEventListener('resize', fitPage);
+  window.addEventListener('hashchange', () => {
+    if (location.hash.length > 1) enqueue(() => openLink(location.hash));
+  });
+  window.addEventListener('pagehide', () => {
+    if (!launch.ended) dropSession(true);
+  });
+  $('side').hidden = false;
   enqueue(async () => {
-    const created = await call('POST', '/api/sessions');
-    launch.session = created.session;
-    launch.token = created.token;
-    await show(created);
+    await startLaunch();
+    if (location.hash.length > 1) await openLink(location.hash);
   });
 }
 
