@@ -159,3 +159,23 @@ export async function fetchTemplates(url) {
   await fetch(new URL(`/api/sessions/${created.session}`, url), { method: 'DELETE', headers });
   return templates;
 }
+
+// The text and check mark of every named edit and check box of the form on show, by name.
+export async function fieldValues(page) {
+  return page.evaluate(() => {
+    const fields = {};
+    for (const element of document.querySelectorAll('#client input[data-name]')) {
+      fields[element.dataset.name] = element.type === 'checkbox' ? element.checked : element.value;
+    }
+    return fields;
+  });
+}
+
+// Clicks `locator` and returns the name and text of the file it downloads.
+export async function downloadText(page, locator) {
+  const [download] = await Promise.all([page.waitForEvent('download'), locator.click()]);
+  const stream = await download.createReadStream();
+  const chunks = [];
+  for await (const chunk of stream) chunks.push(chunk);
+  return { name: download.suggestedFilename(), text: Buffer.concat(chunks).toString('utf8') };
+}
