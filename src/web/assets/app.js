@@ -58,7 +58,9 @@ function enqueue(work) {
 
 function showError(error) {
   if (error instanceof ApiError && error.status === 404 && launch.session) {
+    // The server has dropped the session (left idle too long, or stopped and started again).
     endLaunch();
+    notice('This launch was closed by the server. The fields of each game are kept for this tab.');
     return;
   }
   if (error instanceof TypeError) {
@@ -453,6 +455,10 @@ function boot() {
   });
   window.addEventListener('pagehide', () => {
     if (!launch.ended) dropSession(true);
+  });
+  // A page brought back from the browser's cache has lost its session: start it afresh.
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted) location.reload();
   });
   $('side').hidden = false;
   enqueue(async () => {
