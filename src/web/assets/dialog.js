@@ -205,7 +205,8 @@ export function drawDialog(template, client, handlers, scale = 1) {
 
 // The scale that lets the window (client area and frame) be `width` pixels wide, at most 1.
 export function scaleFor(template, width) {
-  return Math.max(0.1, Math.min(1, Math.floor(((width - FRAME_X) / (template.width * DU_X)) * 1000) / 1000));
+  const fits = (width - FRAME_X) / (template.width * DU_X);
+  return Math.max(0.1, Math.min(1, Math.floor(fits * 1000) / 1000));
 }
 
 export function fullWidth(template) {

@@ -27,7 +27,8 @@ export function figuresCsv(runJson) {
 export function exportName(game, time, extension) {
   const d = new Date(time);
   const two = (n) => String(n).padStart(2, '0');
-  const stamp = `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}-${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
+  const day = `${d.getFullYear()}${two(d.getMonth() + 1)}${two(d.getDate())}`;
+  const stamp = `${day}-${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
   return `oddsmill-${String(game).replace(/[^A-Za-z0-9-]/g, '')}-${stamp}.${extension}`;
 }
 
