@@ -25,6 +25,12 @@ const ControlState* ResolveControl(const Dialog& dialog, const json& ref)
 
 std::string Describe(const json& ref)
 {
+    // A structure is named by its kind, never written out: its text could be as long as
+    // the body allows.
+    if (ref.is_array())
+        return "an array";
+    if (ref.is_object())
+        return "an object";
     std::string text = ref.is_string() ? ref.get<std::string>() : ref.dump();
     if (text.size() > 40)
         text = text.substr(0, 40) + "...";

@@ -1,9 +1,14 @@
 #include "web/guard.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
+#include <optional>
 
 namespace oddsmill::web {
 
@@ -17,13 +22,32 @@ namespace {
                });
     }
 
-    bool IsIpLiteral(std::string_view name, int family)
+    // An IP address in binary form, so that two spellings of one address compare equal.
+    struct IpAddress {
+        int family = 0;
+        std::array<unsigned char, 16> bytes {};
+        bool operator==(const IpAddress&) const = default;
+    };
+
+    std::optional<IpAddress> ParseIp(std::string_view name, int family)
     {
         if (name.empty() || name.size() >= 64)
-            return false;
+            return std::nullopt;
         const std::string text(name);
-        unsigned char address[16];
-        return inet_pton(family, text.c_str(), address) == 1;
+        IpAddress address;
+        address.family = family;
+        if (inet_pton(family, text.c_str(), address.bytes.data()) != 1)
+            return std::nullopt;
+        return address;
+    }
+
+    bool IsIpLiteral(std::string_view name, int family) { return ParseIp(name, family).has_value(); }
+
+    std::optional<IpAddress> ParseAnyIp(std::string_view name)
+    {
+        if (auto v4 = ParseIp(name, AF_INET))
+            return v4;
+        return ParseIp(name, AF_INET6);
     }
 
     // Splits "name:port" or "[v6]:port"; false when the text is not of that shape.
@@ -62,18 +86,56 @@ namespace {
 
 } // namespace
 
-bool HostAllowed(std::string_view hostHeader, std::string_view configuredHost, int port)
+bool HostAllowed(std::string_view hostHeader, std::string_view configuredHost, int port,
+    const std::vector<std::string>& addresses)
 {
     std::string_view name;
     int headerPort = 0;
     bool bracketed = false;
     if (!SplitHost(hostHeader, name, headerPort, bracketed) || headerPort != port)
         return false;
+    const bool loopback = IsLoopback(configuredHost)
+        || std::any_of(addresses.begin(), addresses.end(),
+            [](const std::string& address) { return IsLoopback(address); });
+    const std::optional<IpAddress> literal
+        = bracketed ? ParseIp(name, AF_INET6) : ParseIp(name, AF_INET);
+    if (literal) {
+        if (loopback && (*literal == ParseIp("127.0.0.1", AF_INET) || *literal == ParseIp("::1", AF_INET6)))
+            return true;
+        return std::any_of(addresses.begin(), addresses.end(),
+            [&](const std::string& address) { return ParseAnyIp(address) == literal; });
+    }
     if (bracketed)
-        return IsIpLiteral(name, AF_INET6);
-    return IsIpLiteral(name, AF_INET) || EqualNoCase(name, "localhost")
-        || EqualNoCase(name, configuredHost);
+        return false;
+    return EqualNoCase(name, configuredHost) || (loopback && EqualNoCase(name, "localhost"));
 }
+
+std::vector<std::string> InterfaceAddresses()
+{
+    std::vector<std::string> addresses;
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0)
+        return addresses;
+    for (const ifaddrs* entry = interfaces; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr)
+            continue;
+        char text[INET6_ADDRSTRLEN] = "";
+        const int family = entry->ifa_addr->sa_family;
+        if (family == AF_INET)
+            inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr,
+                text, sizeof(text));
+        else if (family == AF_INET6)
+            inet_ntop(AF_INET6,
+                &reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr, text,
+                sizeof(text));
+        if (text[0] != '\0')
+            addresses.emplace_back(text);
+    }
+    freeifaddrs(interfaces);
+    return addresses;
+}
+
+bool IsWildcard(std::string_view host) { return host.empty() || host == "0.0.0.0" || host == "::"; }
 
 bool SameOrigin(std::string_view origin, std::string_view secFetchSite, std::string_view hostHeader)
 {

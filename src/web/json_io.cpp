@@ -90,4 +90,42 @@ std::string ErrorBody(std::string_view message)
     return json({ { "error", std::string(message) } }).dump();
 }
 
+namespace {
+
+    // Deep nesting is refused before parsing: a parsed value is copied, compared and
+    // written by recursion, and a body of a few hundred thousand brackets would exhaust the
+    // stack. For valid JSON this counts exactly the parser's depth; invalid text fails the
+    // parse anyway.
+    bool NestsDeeperThan(std::string_view text, int limit)
+    {
+        int depth = 0;
+        bool inString = false;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (inString) {
+                if (c == '\\')
+                    ++i;
+                else if (c == '"')
+                    inString = false;
+            } else if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                if (++depth > limit)
+                    return true;
+            } else if (c == ']' || c == '}') {
+                --depth;
+            }
+        }
+        return false;
+    }
+
+} // namespace
+
+json ParseRequestJson(std::string_view text)
+{
+    if (NestsDeeperThan(text, kMaxRequestDepth))
+        return json(json::value_t::discarded);
+    return json::parse(text, nullptr, false);
+}
+
 } // namespace oddsmill::web

@@ -31,4 +31,11 @@ nlohmann::json FiguresToJson(const RunFigures& figures);
 // The error body of every refused request.
 std::string ErrorBody(std::string_view message);
 
+// Arrays and objects nest at most this deep in a request body.
+constexpr int kMaxRequestDepth = 16;
+
+// A request body as JSON; discarded (is_discarded()) when it is not JSON or nests deeper
+// than kMaxRequestDepth, which the depth is checked for before anything is built.
+nlohmann::json ParseRequestJson(std::string_view text);
+
 } // namespace oddsmill::web

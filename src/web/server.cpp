@@ -1,21 +1,16 @@
 #include "web/server.h"
 
-#include <httplib.h>
-#include <netinet/in.h>
 #include <pthread.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <mutex>
 #include <string_view>
-#include <thread>
 
 #include "web/api.h"
 #include "web/assets.h"
 #include "web/guard.h"
+#include "web/http_server.h"
 #include "web/json_io.h"
 #include "web/launch_browser.h"
 
@@ -23,10 +18,13 @@ namespace oddsmill::web {
 
 namespace {
 
-    constexpr int kHttpThreads = 24;
-    constexpr time_t kKeepAliveSeconds = 2; // short, so that stopping does not wait long
+    constexpr int kHttpWorkers = 8;
     constexpr const char* kTokenHeader = "X-Oddsmill-Token";
-    constexpr const char* kSessionPath = "/api/sessions/([0-9a-f]{1,64})";
+    constexpr std::string_view kSessionsPrefix = "/api/sessions/";
+    constexpr std::string_view kTemplatesPrefix = "/api/templates/";
+    // A wildcard server's addresses are read again at most this often, when a Host header
+    // names an address not among them (the machine's addresses can change while it serves).
+    constexpr std::chrono::seconds kAddressRefresh { 1 };
 
     const char* ContentType(std::string_view name)
     {
@@ -55,73 +53,56 @@ namespace {
         return nullptr;
     }
 
-    void Reply(httplib::Response& response, const ApiReply& reply)
+    HttpResponse Reply(const ApiReply& reply)
     {
+        HttpResponse response;
         response.status = reply.status;
-        response.set_header("Cache-Control", "no-store");
-        response.set_content(
-            reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
-            "application/json");
+        response.headers = { { "Content-Type", "application/json" }, { "Cache-Control", "no-store" } };
+        response.body = reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        return response;
     }
 
-    void ReplyError(httplib::Response& response, int status, std::string_view message)
+    HttpResponse ReplyError(int status, std::string_view message)
     {
-        Reply(response, { status, nlohmann::json { { "error", std::string(message) } } });
+        return Reply({ status, nlohmann::json { { "error", std::string(message) } } });
     }
 
-    const char* StatusText(int status)
+    HttpResponse NotFound() { return ReplyError(404, "not found"); }
+
+    // The name of an embedded file in a path ("" for the page itself).
+    bool IsAssetName(std::string_view name)
     {
-        switch (status) {
-        case 400:
-            return "bad request";
-        case 404:
-            return "not found";
-        case 405:
-            return "method not allowed";
-        case 413:
-            return "request too large";
-        case 414:
-            return "request address too long";
-        default:
-            return status >= 500 ? "internal error" : "request refused";
-        }
+        return name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                      "0123456789_.-")
+            == std::string_view::npos;
     }
 
-    bool ParseBody(
-        const httplib::Request& request, httplib::Response& response, nlohmann::json& body)
+    bool IsSessionId(std::string_view id)
     {
-        body = nlohmann::json::parse(request.body, nullptr, false);
+        return !id.empty() && id.size() <= 64
+            && id.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+    }
+
+    bool ParseBody(const HttpRequest& request, nlohmann::json& body, HttpResponse& refusal)
+    {
+        body = ParseRequestJson(request.body);
         if (body.is_discarded()) {
-            ReplyError(response, 400, "malformed JSON");
+            refusal = ReplyError(400, "malformed JSON");
             return false;
         }
         return true;
     }
 
-    // cpp-httplib listens with a backlog of 5, too few for a burst of pages opening at once
-    // (connections beyond it are dropped and retried a second later). It offers no way to set
-    // it, so the listening socket on our port is found among our descriptors and listened on
-    // again, which on Linux only raises the backlog.
-    void WidenBacklog(int port)
+    HttpLimits HttpLimitsOf(const ServerLimits& limits)
     {
-        const long limit = std::min(sysconf(_SC_OPEN_MAX), 65536L);
-        for (int fd = 3; fd < limit; ++fd) {
-            int listening = 0;
-            socklen_t length = sizeof(listening);
-            if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &length) != 0 || !listening)
-                continue;
-            sockaddr_storage address {};
-            socklen_t addressLength = sizeof(address);
-            if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &addressLength) != 0)
-                continue;
-            int boundPort = -1;
-            if (address.ss_family == AF_INET)
-                boundPort = ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
-            else if (address.ss_family == AF_INET6)
-                boundPort = ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port);
-            if (boundPort == port)
-                ::listen(fd, SOMAXCONN);
-        }
+        HttpLimits http;
+        http.reader.maxBodyBytes = limits.maxRequestBytes;
+        http.maxConnections = limits.maxConnections;
+        http.maxClientConnections = limits.maxClientConnections;
+        http.requestDeadline = limits.requestDeadline;
+        http.idleTimeout = limits.idleTimeout;
+        http.workers = kHttpWorkers;
+        return http;
     }
 
 } // namespace
@@ -131,130 +112,151 @@ struct WebServer::Impl {
         : options(serveOptions)
         , limits(serverLimits)
         , api(serverLimits, serveOptions.threads)
+        , http(
+              HttpLimitsOf(serverLimits),
+              [this](const HttpRequest& request) { return Handle(request); },
+              [](int status, const std::string& message) { return ReplyError(status, message); })
     {
     }
 
-    void Routes();
-    // The session of the request's address when its token is right; otherwise the refusal
-    // is written and null returned.
+    // Every request: the Host and Origin checks, then its route.
+    HttpResponse Handle(const HttpRequest& request);
+    HttpResponse Route(const HttpRequest& request);
+    HttpResponse SessionCall(const HttpRequest& request, std::string_view id, std::string_view call);
+    HttpResponse TemplateCall(const HttpRequest& request, std::string_view id);
+    HttpResponse AssetCall(std::string_view name);
+    // The session `id` when the request's token is right; otherwise the refusal is written
+    // and null returned.
     std::shared_ptr<Session> Authorize(
-        const httplib::Request& request, httplib::Response& response);
+        const HttpRequest& request, std::string_view id, HttpResponse& refusal);
+    bool HostNamesThisServer(std::string_view host);
 
     ServeOptions options;
     ServerLimits limits;
     Api api;
-    httplib::Server http;
-    std::thread thread;
-    std::atomic<bool> listenEnded { false };
+    HttpServer http;
     int port = -1;
     bool started = false;
+    std::mutex addressMutex;
+    bool wildcard = false; // listening on every address of the machine
+    std::vector<std::string> addresses; // guarded by addressMutex
+    Clock::time_point addressesRead; // guarded by addressMutex
 };
 
-std::shared_ptr<Session> WebServer::Impl::Authorize(
-    const httplib::Request& request, httplib::Response& response)
+bool WebServer::Impl::HostNamesThisServer(std::string_view host)
 {
-    std::shared_ptr<Session> session = api.Sessions().Find(request.matches[1].str());
+    std::lock_guard lock(addressMutex);
+    if (HostAllowed(host, options.host, port, addresses))
+        return true;
+    const Clock::time_point now = Clock::now();
+    if (!wildcard || now - addressesRead < kAddressRefresh)
+        return false;
+    addresses = InterfaceAddresses();
+    addressesRead = now;
+    return HostAllowed(host, options.host, port, addresses);
+}
+
+std::shared_ptr<Session> WebServer::Impl::Authorize(
+    const HttpRequest& request, std::string_view id, HttpResponse& refusal)
+{
+    std::shared_ptr<Session> session = api.Sessions().Find(id);
     if (session == nullptr) {
-        ReplyError(response, 404, "no such session (it may have ended or expired)");
+        refusal = ReplyError(404, "no such session (it may have ended or expired)");
         return nullptr;
     }
-    if (!TokensEqual(request.get_header_value(kTokenHeader), session->token)) {
-        ReplyError(response, 403, "missing or wrong session token");
+    if (!TokensEqual(request.Header(kTokenHeader), session->token)) {
+        refusal = ReplyError(403, "missing or wrong session token");
         return nullptr;
     }
     return session;
 }
 
-void WebServer::Impl::Routes()
+HttpResponse WebServer::Impl::Handle(const HttpRequest& request)
 {
-    http.set_pre_routing_handler(
-        [this](const httplib::Request& request, httplib::Response& response) {
-            const std::string host = request.get_header_value("Host");
-            if (!HostAllowed(host, options.host, port)) {
-                ReplyError(response, 403, "this server does not answer to that host name");
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            if (!SameOrigin(request.get_header_value("Origin"),
-                    request.get_header_value("Sec-Fetch-Site"), host)) {
-                ReplyError(response, 403, "cross-site requests are refused");
-                return httplib::Server::HandlerResponse::Handled;
-            }
-            response.set_header("X-Content-Type-Options", "nosniff");
-            response.set_header("X-Frame-Options", "DENY");
-            response.set_header("Referrer-Policy", "no-referrer");
-            return httplib::Server::HandlerResponse::Unhandled;
-        });
-    http.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request&, httplib::Response& response) {
-            if (!response.body.empty())
-                return httplib::Server::HandlerResponse::Unhandled;
-            ReplyError(response, response.status, StatusText(response.status));
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    http.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-            ReplyError(response, 500, "internal error");
-        });
+    const std::string_view host = request.Header("Host");
+    if (!HostNamesThisServer(host))
+        return ReplyError(403, "this server does not answer to that host name");
+    if (!SameOrigin(request.Header("Origin"), request.Header("Sec-Fetch-Site"), host))
+        return ReplyError(403, "cross-site requests are refused");
+    HttpResponse response = Route(request);
+    response.headers.emplace_back("X-Content-Type-Options", "nosniff");
+    response.headers.emplace_back("X-Frame-Options", "DENY");
+    response.headers.emplace_back("Referrer-Policy", "no-referrer");
+    return response;
+}
 
-    http.Get(
-        "/(|[A-Za-z0-9_.-]+)", [](const httplib::Request& request, httplib::Response& response) {
-            const std::string name
-                = request.matches[1].str().empty() ? "index.html" : request.matches[1].str();
-            const Asset* asset = FindAsset(name);
-            if (asset == nullptr) {
-                ReplyError(response, 404, "not found");
-                return;
-            }
-            response.set_header("Content-Security-Policy",
-                "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'");
-            response.set_header("Cache-Control", "no-cache");
-            response.set_content(asset->data, asset->size, ContentType(name));
-        });
+HttpResponse WebServer::Impl::Route(const HttpRequest& request)
+{
+    const std::string_view path = request.path;
+    const bool get = request.method == "GET" || request.method == "HEAD";
+    if (path == "/api/sessions")
+        return request.method == "POST" ? Reply(api.CreateSession()) : NotFound();
+    if (path.substr(0, kSessionsPrefix.size()) == kSessionsPrefix) {
+        const std::string_view rest = path.substr(kSessionsPrefix.size());
+        const size_t slash = rest.find('/');
+        const std::string_view id = rest.substr(0, slash);
+        if (!IsSessionId(id))
+            return NotFound();
+        return SessionCall(request, id, slash == std::string_view::npos ? "" : rest.substr(slash));
+    }
+    if (get && path.substr(0, kTemplatesPrefix.size()) == kTemplatesPrefix
+        && path.find('/', kTemplatesPrefix.size()) == std::string_view::npos)
+        return TemplateCall(request, path.substr(kTemplatesPrefix.size()));
+    if (get && IsAssetName(path.substr(1)))
+        return AssetCall(path.substr(1));
+    return NotFound();
+}
 
-    http.Post("/api/sessions", [this](const httplib::Request&, httplib::Response& response) {
-        Reply(response, api.CreateSession());
-    });
-    http.Get("/api/templates/([^/]*)",
-        [this](const httplib::Request& request, httplib::Response& response) {
-            // The templates are the same for every session, but only a page that holds a
-            // session reads them.
-            std::shared_ptr<Session> session;
-            for (const auto& candidate : api.Sessions().All())
-                if (TokensEqual(request.get_header_value(kTokenHeader), candidate->token))
-                    session = candidate;
-            if (session == nullptr) {
-                ReplyError(response, 403, "missing or wrong session token");
-                return;
-            }
-            Reply(response, Api::Template(request.matches[1].str()));
-        });
-    http.Get(kSessionPath, [this](const httplib::Request& request, httplib::Response& response) {
-        if (auto session = Authorize(request, response))
-            Reply(response, api.State(session));
-    });
-    http.Delete(kSessionPath, [this](const httplib::Request& request, httplib::Response& response) {
-        if (auto session = Authorize(request, response))
-            Reply(response, api.Delete(session));
-    });
-    const std::string base = kSessionPath;
-    http.Post(base + "/open", [this](const httplib::Request& request, httplib::Response& response) {
-        nlohmann::json body;
-        if (auto session = Authorize(request, response);
-            session && ParseBody(request, response, body))
-            Reply(response, api.Open(session, body));
-    });
-    http.Post(
-        base + "/command", [this](const httplib::Request& request, httplib::Response& response) {
-            nlohmann::json body;
-            if (auto session = Authorize(request, response);
-                session && ParseBody(request, response, body))
-                Reply(response, api.Command(session, body));
-        });
-    http.Post(
-        base + "/cancel", [this](const httplib::Request& request, httplib::Response& response) {
-            if (auto session = Authorize(request, response))
-                Reply(response, api.Cancel(session));
-        });
+HttpResponse WebServer::Impl::SessionCall(
+    const HttpRequest& request, std::string_view id, std::string_view call)
+{
+    const std::string& method = request.method;
+    const bool known = call.empty()
+        ? method == "GET" || method == "HEAD" || method == "DELETE"
+        : method == "POST" && (call == "/open" || call == "/command" || call == "/cancel");
+    if (!known)
+        return NotFound();
+    HttpResponse refusal;
+    const std::shared_ptr<Session> session = Authorize(request, id, refusal);
+    if (session == nullptr)
+        return refusal;
+    if (call.empty())
+        return Reply(method == "DELETE" ? api.Delete(session) : api.State(session));
+    if (call == "/cancel")
+        return Reply(api.Cancel(session));
+    nlohmann::json body;
+    if (!ParseBody(request, body, refusal))
+        return refusal;
+    return Reply(call == "/open" ? api.Open(session, body) : api.Command(session, body));
+}
+
+HttpResponse WebServer::Impl::TemplateCall(const HttpRequest& request, std::string_view id)
+{
+    // The templates are the same for every session, but only a page that holds a session
+    // reads them.
+    std::shared_ptr<Session> session;
+    for (const auto& candidate : api.Sessions().All())
+        if (TokensEqual(request.Header(kTokenHeader), candidate->token))
+            session = candidate;
+    if (session == nullptr)
+        return ReplyError(403, "missing or wrong session token");
+    return Reply(Api::Template(id));
+}
+
+HttpResponse WebServer::Impl::AssetCall(std::string_view name)
+{
+    const Asset* asset = FindAsset(name.empty() ? "index.html" : name);
+    if (asset == nullptr)
+        return NotFound();
+    HttpResponse response;
+    response.headers = {
+        { "Content-Type", ContentType(asset->name) },
+        { "Content-Security-Policy",
+            "default-src 'self'; img-src 'self' data:; frame-ancestors 'none'" },
+        { "Cache-Control", "no-cache" },
+    };
+    response.body.assign(asset->data, asset->size);
+    return response;
 }
 
 WebServer::WebServer(const ServeOptions& options, const ServerLimits& limits)
@@ -269,37 +271,20 @@ bool WebServer::Start()
     Impl& s = *impl_;
     if (s.started)
         return true;
-    s.http.new_task_queue = [] { return new httplib::ThreadPool(kHttpThreads); };
-    s.http.set_payload_max_length(s.limits.maxRequestBytes);
-    s.http.set_keep_alive_timeout(kKeepAliveSeconds);
-    // Only SO_REUSEADDR: with SO_REUSEPORT a second server could share the port unnoticed.
-    s.http.set_socket_options([](socket_t sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-    });
-    s.Routes();
-    if (s.options.port == 0) {
-        s.port = s.http.bind_to_any_port(s.options.host);
-    } else if (s.http.bind_to_port(s.options.host, s.options.port)) {
-        s.port = s.options.port;
-    } else {
-        s.port = -1;
-    }
-    if (s.port <= 0) {
-        std::fprintf(stderr, "oddsmill serve: cannot listen on %s port %d (in use?)\n",
-            s.options.host.c_str(), s.options.port);
+    std::string error;
+    if (!s.http.Listen(s.options.host, s.options.port, error)) {
+        std::fprintf(stderr, "oddsmill serve: cannot listen on %s port %d (%s)\n",
+            s.options.host.c_str(), s.options.port, error.c_str());
         return false;
     }
-    WidenBacklog(s.port);
-    s.listenEnded.store(false);
-    s.thread = std::thread([&s] {
-        s.http.listen_after_bind();
-        s.listenEnded.store(true);
-    });
-    // cpp-httplib's stop() does nothing until its loop runs, so a Stop() right after Start()
-    // would wait forever: return only once it serves.
-    while (!s.http.is_running() && !s.listenEnded.load())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.port = s.http.Port();
+    {
+        std::lock_guard lock(s.addressMutex);
+        s.wildcard = IsWildcard(s.http.Address());
+        s.addresses = s.wildcard ? InterfaceAddresses() : std::vector { s.http.Address() };
+        s.addressesRead = Clock::now();
+    }
+    s.http.Start();
     s.started = true;
     return true;
 }
@@ -324,9 +309,7 @@ void WebServer::Stop()
     if (!s.started)
         return;
     s.api.Shutdown();
-    s.http.stop();
-    if (s.thread.joinable())
-        s.thread.join();
+    s.http.Stop();
     s.started = false;
 }
 

@@ -22,7 +22,11 @@ struct ServerLimits {
     int maxSessions = 64;
     int maxRuns = 4; // runs at once; one more is refused
     std::chrono::seconds sessionIdle { 30 * 60 }; // an idle session expires after this
-    size_t maxRequestBytes = 1 << 20; // the body of one request
+    size_t maxRequestBytes = 1 << 20; // the body of one request, however it is framed
+    int maxConnections = 256; // open at once, from every client together
+    int maxClientConnections = 64; // open at once from one address
+    std::chrono::milliseconds requestDeadline { 5000 }; // a whole request, headers and body
+    std::chrono::milliseconds idleTimeout { 5000 }; // a connection waiting for a request
 };
 
 // One server on a background thread, for Serve and for tests. Port 0 picks a free port.
@@ -39,7 +43,8 @@ public:
     int Port() const;
     // The page's address, e.g. "http://127.0.0.1:8080/".
     std::string Url() const;
-    // Cancels every run, waits for the runs to end and stops serving.
+    // Cancels every run, waits for the runs to end and stops serving: open connections are
+    // closed, whatever their clients are doing.
     void Stop();
 
 private:

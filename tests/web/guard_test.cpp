@@ -1,9 +1,12 @@
 // The request checks, the text conversions and the run pool, without HTTP.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <string>
+#include <vector>
 
 #include "web/guard.h"
 #include "web/json_io.h"
@@ -18,31 +21,53 @@ namespace {
         struct Case {
             const char* header;
             const char* configured;
+            std::vector<std::string> addresses; // where the server listens
             int port;
             bool allowed;
         };
+        const std::vector<std::string> loopback = { "127.0.0.1" };
+        const std::vector<std::string> machine = { "127.0.0.1", "192.168.1.20", "::1", "fd00::7" };
         const Case cases[] = {
-            { "127.0.0.1:8080", "127.0.0.1", 8080, true },
-            { "localhost:8080", "127.0.0.1", 8080, true },
-            { "LOCALHOST:8080", "127.0.0.1", 8080, true },
-            { "[::1]:8080", "127.0.0.1", 8080, true },
-            { "192.168.1.20:8080", "0.0.0.0", 8080, true }, // an IP literal cannot be rebound
-            { "oddsbox:8080", "oddsbox", 8080, true }, // the name given with --host
-            { "127.0.0.1", "127.0.0.1", 80, true },
-            { "127.0.0.1", "127.0.0.1", 8080, false },
-            { "127.0.0.1:8081", "127.0.0.1", 8080, false },
-            { "evil.example:8080", "127.0.0.1", 8080, false },
-            { "localhost.evil.example:8080", "127.0.0.1", 8080, false },
-            { "127.0.0.1.evil.example:8080", "127.0.0.1", 8080, false },
-            { "[::1:8080", "127.0.0.1", 8080, false },
-            { "[evil]:8080", "127.0.0.1", 8080, false },
-            { "127.0.0.1:80x", "127.0.0.1", 80, false },
-            { "127.0.0.1:", "127.0.0.1", 80, false },
-            { ":8080", "127.0.0.1", 8080, false },
-            { "", "127.0.0.1", 8080, false },
+            { "127.0.0.1:8080", "127.0.0.1", loopback, 8080, true },
+            { "localhost:8080", "127.0.0.1", loopback, 8080, true },
+            { "LOCALHOST:8080", "127.0.0.1", loopback, 8080, true },
+            { "[::1]:8080", "127.0.0.1", loopback, 8080, true },
+            { "[0:0::1]:8080", "127.0.0.1", loopback, 8080, true }, // the same address
+            { "192.168.1.20:8080", "0.0.0.0", machine, 8080, true }, // one of this machine's
+            { "[fd00::7]:8080", "::", machine, 8080, true },
+            { "localhost:8080", "0.0.0.0", machine, 8080, true },
+            { "oddsbox:8080", "oddsbox", { "192.168.1.20" }, 8080, true }, // the name given
+            { "192.168.1.20:8080", "oddsbox", { "192.168.1.20" }, 8080, true },
+            { "127.0.0.1", "127.0.0.1", loopback, 80, true },
+            { "8.8.8.8:8080", "127.0.0.1", loopback, 8080, false }, // not an address it serves
+            { "8.8.8.8:8080", "0.0.0.0", machine, 8080, false },
+            { "192.168.1.21:8080", "0.0.0.0", machine, 8080, false },
+            { "127.0.0.2:8080", "127.0.0.1", loopback, 8080, false },
+            { "[fd00::8]:8080", "::", machine, 8080, false },
+            { "localhost:8080", "oddsbox", { "192.168.1.20" }, 8080, false }, // not loopback
+            { "127.0.0.1:8080", "192.168.1.20", { "192.168.1.20" }, 8080, false },
+            { "127.0.0.1", "127.0.0.1", loopback, 8080, false },
+            { "127.0.0.1:8081", "127.0.0.1", loopback, 8080, false },
+            { "evil.example:8080", "127.0.0.1", loopback, 8080, false },
+            { "localhost.evil.example:8080", "127.0.0.1", loopback, 8080, false },
+            { "127.0.0.1.evil.example:8080", "127.0.0.1", loopback, 8080, false },
+            { "[::1:8080", "127.0.0.1", loopback, 8080, false },
+            { "[evil]:8080", "127.0.0.1", loopback, 8080, false },
+            { "[127.0.0.1]:8080", "127.0.0.1", loopback, 8080, false },
+            { "127.0.0.1:80x", "127.0.0.1", loopback, 80, false },
+            { "127.0.0.1:", "127.0.0.1", loopback, 80, false },
+            { ":8080", "127.0.0.1", loopback, 8080, false },
+            { "", "127.0.0.1", loopback, 8080, false },
         };
         for (const Case& c : cases)
-            EXPECT_EQ(HostAllowed(c.header, c.configured, c.port), c.allowed) << c.header;
+            EXPECT_EQ(HostAllowed(c.header, c.configured, c.port, c.addresses), c.allowed)
+                << c.header << " for " << c.configured;
+    }
+
+    TEST(Guard, InterfaceAddressesIncludeLoopback)
+    {
+        const std::vector<std::string> addresses = InterfaceAddresses();
+        EXPECT_NE(std::find(addresses.begin(), addresses.end(), "127.0.0.1"), addresses.end());
     }
 
     TEST(Guard, OnlyThePageItselfMayCall)
