@@ -146,13 +146,14 @@ RequestReader::Status RequestReader::Read(std::string_view data, size_t& consume
             }
             // The head ends at the first empty line; `scanned_` is where the line not yet
             // seen whole begins, so a head that arrives in drips is searched once.
+            const size_t maxLine = std::min(kMaxRequestLine, limits_.maxHeadBytes);
             size_t lineStart = scanned_;
             for (;;) {
                 const size_t end = rest.find('\n', lineStart);
+                if (lineStart == 0 && std::min(end, rest.size()) > maxLine)
+                    return Refuse(414, "request address too long");
                 if (end == std::string_view::npos) {
                     scanned_ = lineStart;
-                    if (lineStart == 0 && rest.size() > kMaxRequestLine)
-                        return Refuse(414, "request address too long");
                     if (rest.size() > limits_.maxHeadBytes)
                         return Refuse(431, "request headers too large");
                     return Status::NeedMore;

@@ -35,7 +35,7 @@ namespace {
     // Accepting pauses this long when the process is out of descriptors and no connection
     // can be closed for room, so the loop does not spin on the listening socket.
     constexpr std::chrono::milliseconds kAcceptPause { 100 };
-    constexpr int kAcceptBatch = 64;
+    constexpr int kAcceptBatch = 16;
     constexpr int kEventBatch = 64;
     // The epoll keys of the two descriptors that are not connections; connections count up
     // from kFirstConnectionKey, never reused, so a late answer cannot reach a newer client.
@@ -335,6 +335,9 @@ void HttpServer::Impl::Accept(Steady::time_point now)
         connections.emplace(key, std::move(connection));
         ++clientConnections[client];
         Watch(added);
+        // A client usually sends its request with the connection: taking it now moves the
+        // connection out of reach of the evictions the next connections may cause.
+        OnReadable(added);
     }
 }
 
