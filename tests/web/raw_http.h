@@ -68,8 +68,10 @@ public:
     }
 
     // The next answer (an interim "100 Continue" too); nothing when the connection ends or
-    // no whole answer comes within `timeout`. Answers carry a Content-Length.
-    std::optional<RawAnswer> Read(std::chrono::milliseconds timeout = std::chrono::seconds(10))
+    // no whole answer comes within `timeout`. Answers carry a Content-Length; the answer to
+    // a HEAD request (`withBody` false) has none of the body it gives the length of.
+    std::optional<RawAnswer> Read(
+        std::chrono::milliseconds timeout = std::chrono::seconds(10), bool withBody = true)
     {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         for (;;) {
@@ -79,7 +81,7 @@ public:
                 answer.head = buffer_.substr(0, headEnd);
                 answer.status = std::atoi(answer.head.c_str() + 9);
                 const size_t at = answer.head.find("Content-Length: ");
-                const size_t length = at == std::string::npos
+                const size_t length = at == std::string::npos || !withBody
                     ? 0
                     : size_t(std::atoll(answer.head.c_str() + at + 16));
                 if (buffer_.size() >= headEnd + 4 + length) {
