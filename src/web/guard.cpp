@@ -41,7 +41,10 @@ namespace {
         return address;
     }
 
-    bool IsIpLiteral(std::string_view name, int family) { return ParseIp(name, family).has_value(); }
+    bool IsIpLiteral(std::string_view name, int family)
+    {
+        return ParseIp(name, family).has_value();
+    }
 
     std::optional<IpAddress> ParseAnyIp(std::string_view name)
     {
@@ -100,7 +103,8 @@ bool HostAllowed(std::string_view hostHeader, std::string_view configuredHost, i
     const std::optional<IpAddress> literal
         = bracketed ? ParseIp(name, AF_INET6) : ParseIp(name, AF_INET);
     if (literal) {
-        if (loopback && (*literal == ParseIp("127.0.0.1", AF_INET) || *literal == ParseIp("::1", AF_INET6)))
+        if (loopback
+            && (*literal == ParseIp("127.0.0.1", AF_INET) || *literal == ParseIp("::1", AF_INET6)))
             return true;
         return std::any_of(addresses.begin(), addresses.end(),
             [&](const std::string& address) { return ParseAnyIp(address) == literal; });
@@ -125,9 +129,8 @@ std::vector<std::string> InterfaceAddresses()
             inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(entry->ifa_addr)->sin_addr,
                 text, sizeof(text));
         else if (family == AF_INET6)
-            inet_ntop(AF_INET6,
-                &reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr, text,
-                sizeof(text));
+            inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(entry->ifa_addr)->sin6_addr,
+                text, sizeof(text));
         if (text[0] != '\0')
             addresses.emplace_back(text);
     }

@@ -23,9 +23,9 @@ namespace {
 
     bool EqualNoCase(std::string_view a, std::string_view b)
     {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-            return Lower(x) == Lower(y);
-        });
+        return a.size() == b.size()
+            && std::equal(
+                a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
     }
 
     // The characters of a method or a header name.
@@ -241,7 +241,8 @@ RequestReader::Status RequestReader::ParseHead(std::string_view head)
     const size_t space1 = requestLine.find(' ');
     const size_t space2
         = space1 == std::string_view::npos ? space1 : requestLine.find(' ', space1 + 1);
-    if (space2 == std::string_view::npos || requestLine.find(' ', space2 + 1) != std::string_view::npos)
+    if (space2 == std::string_view::npos
+        || requestLine.find(' ', space2 + 1) != std::string_view::npos)
         return Refuse(400, "malformed request line");
     const std::string_view method = requestLine.substr(0, space1);
     const std::string_view target = requestLine.substr(space1 + 1, space2 - space1 - 1);

@@ -192,8 +192,8 @@ struct HttpServer::Impl {
     void OnEvent(Connection& connection, uint32_t events);
     bool OnReadable(Connection& connection);
     bool ReadRequests(Connection& connection);
-    bool Answer(Connection& connection, const HttpResponse& response, bool headOnly,
-        bool keepAlive, int minorVersion);
+    bool Answer(Connection& connection, const HttpResponse& response, bool headOnly, bool keepAlive,
+        int minorVersion);
     bool Flush(Connection& connection);
     bool Answered(Connection& connection);
     void Watch(Connection& connection);
@@ -305,8 +305,8 @@ void HttpServer::Impl::Accept(Steady::time_point now)
     for (int i = 0; i < kAcceptBatch; ++i) {
         sockaddr_storage peer {};
         socklen_t length = sizeof(peer);
-        const int fd = accept4(listenFd, reinterpret_cast<sockaddr*>(&peer), &length,
-            SOCK_NONBLOCK | SOCK_CLOEXEC);
+        const int fd = accept4(
+            listenFd, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
@@ -428,8 +428,8 @@ bool HttpServer::Impl::ReadRequests(Connection& connection)
     return Answer(connection, refused, false, false, 1);
 }
 
-bool HttpServer::Impl::Answer(Connection& connection, const HttpResponse& response,
-    bool headOnly, bool keepAlive, int minorVersion)
+bool HttpServer::Impl::Answer(Connection& connection, const HttpResponse& response, bool headOnly,
+    bool keepAlive, int minorVersion)
 {
     connection.closeAfterWrite = !keepAlive || stopping.load();
     std::string& out = connection.out;

@@ -7,8 +7,8 @@
 // When the connections of one client or of all clients reach their cap, a new connection
 // closes an old one first: one already answered and waiting to close, then the longest
 // idle, then the oldest still sending its request. The newest connections go last, so a
-// client that sends its request at once is served however many slow ones are open. Requests on one connection (pipelined
-// or not) are answered one after another, in order.
+// client that sends its request at once is served however many slow ones are open. Requests on one
+// connection (pipelined or not) are answered one after another, in order.
 #pragma once
 
 #include <chrono>

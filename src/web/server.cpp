@@ -57,7 +57,8 @@ namespace {
     {
         HttpResponse response;
         response.status = reply.status;
-        response.headers = { { "Content-Type", "application/json" }, { "Cache-Control", "no-store" } };
+        response.headers
+            = { { "Content-Type", "application/json" }, { "Cache-Control", "no-store" } };
         response.body = reply.body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         return response;
     }
@@ -122,7 +123,8 @@ struct WebServer::Impl {
     // Every request: the Host and Origin checks, then its route.
     HttpResponse Handle(const HttpRequest& request);
     HttpResponse Route(const HttpRequest& request);
-    HttpResponse SessionCall(const HttpRequest& request, std::string_view id, std::string_view call);
+    HttpResponse SessionCall(
+        const HttpRequest& request, std::string_view id, std::string_view call);
     HttpResponse TemplateCall(const HttpRequest& request, std::string_view id);
     HttpResponse AssetCall(std::string_view name);
     // The session `id` when the request's token is right; otherwise the refusal is written

@@ -14,9 +14,9 @@
 namespace oddsmill::web {
 namespace {
 
+    using std::chrono::milliseconds;
     using testing::RawAnswer;
     using testing::RawConnection;
-    using std::chrono::milliseconds;
 
     class ConnectionsTest : public ::testing::Test {
     protected:
@@ -124,8 +124,8 @@ namespace {
         EXPECT_EQ(created->status, 201);
 
         RawConnection tooLarge(Port());
-        ASSERT_TRUE(tooLarge.Send(
-            Request("POST", "/api/sessions", "Expect: 100-continue\r\nContent-Length: 2000000\r\n")));
+        ASSERT_TRUE(tooLarge.Send(Request(
+            "POST", "/api/sessions", "Expect: 100-continue\r\nContent-Length: 2000000\r\n")));
         const auto refused = tooLarge.Read();
         ASSERT_TRUE(refused);
         EXPECT_EQ(refused->status, 413);
@@ -144,7 +144,8 @@ namespace {
         const Asset* page = Assets();
         while (std::string_view(page->name) != "index.html")
             ++page;
-        EXPECT_NE(head->head.find("Content-Length: " + std::to_string(page->size)), std::string::npos);
+        EXPECT_NE(
+            head->head.find("Content-Length: " + std::to_string(page->size)), std::string::npos);
         const auto missing = connection.Read();
         ASSERT_TRUE(missing);
         EXPECT_EQ(missing->status, 404);

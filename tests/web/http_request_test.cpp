@@ -61,19 +61,22 @@ namespace {
                 true },
             { "close", "GET / HTTP/1.1\r\nHost: a\r\nConnection: foo, close\r\n\r\n", "/", "",
                 false },
-            { "query and escapes", "GET /a%20b%2Fc?x=%zz HTTP/1.1\r\nHost: a\r\n\r\n", "/a b/c",
-                "", true },
+            { "query and escapes", "GET /a%20b%2Fc?x=%zz HTTP/1.1\r\nHost: a\r\n\r\n", "/a b/c", "",
+                true },
             { "POST without a length", "POST /p HTTP/1.1\r\nHost: a\r\n\r\n", "/p", "", true },
-            { "Content-Length", "POST /p HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n\r\nabc",
-                "/p", "abc", true },
-            { "the largest body", "POST /p HTTP/1.1\r\nHost: a\r\nContent-Length: 16\r\n\r\n"
-                + std::string(16, 'b'), "/p", std::string(16, 'b'), true },
-            { "chunked", "POST /p HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n"
-                         "3\r\nabc\r\n2;name=value\r\nde\r\nA \r\n0123456789\r\n0\r\n"
-                         "X-Trailer: t\r\n\r\n",
+            { "Content-Length", "POST /p HTTP/1.1\r\nHost: a\r\nContent-Length: 3\r\n\r\nabc", "/p",
+                "abc", true },
+            { "the largest body",
+                "POST /p HTTP/1.1\r\nHost: a\r\nContent-Length: 16\r\n\r\n" + std::string(16, 'b'),
+                "/p", std::string(16, 'b'), true },
+            { "chunked",
+                "POST /p HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: chunked\r\n\r\n"
+                "3\r\nabc\r\n2;name=value\r\nde\r\nA \r\n0123456789\r\n0\r\n"
+                "X-Trailer: t\r\n\r\n",
                 "/p", "abcde0123456789", true },
-            { "chunked, any case", "POST /p HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: Chunked\r\n\r\n"
-                                   "1\r\nz\r\n0\r\n\r\n",
+            { "chunked, any case",
+                "POST /p HTTP/1.1\r\nHost: a\r\nTransfer-Encoding: Chunked\r\n\r\n"
+                "1\r\nz\r\n0\r\n\r\n",
                 "/p", "z", true },
         };
         for (const Case& c : cases) {
@@ -129,15 +132,16 @@ namespace {
             { "a length over the limit", post + "Content-Length: 17\r\n\r\n", 413 },
             { "a length of twenty digits", post + "Content-Length: 99999999999999999999\r\n\r\n",
                 413 },
-            { "chunks over the limit", chunked + "9\r\n123456789\r\n8\r\n12345678\r\n0\r\n\r\n", 413 },
+            { "chunks over the limit", chunked + "9\r\n123456789\r\n8\r\n12345678\r\n0\r\n\r\n",
+                413 },
             { "a huge chunk", chunked + "ffffffffffffffffffffffff\r\n", 413 },
             { "a chunk size that is not hex", chunked + "zz\r\n", 400 },
             { "a chunk without its line end", chunked + "1\r\nab\r\n0\r\n\r\n", 400 },
             { "a chunk line without end", chunked + "1;" + std::string(2000, 'x'), 400 },
             { "headers over the limit", get + "X-A: " + std::string(300, 'a') + "\r\n\r\n", 431 },
             { "a request line over the limit", "GET /" + std::string(300, 'a'), 414 },
-            { "trailers over the limit", chunked + "0\r\nX-A: " + std::string(300, 'a') + "\r\n\r\n",
-                431 },
+            { "trailers over the limit",
+                chunked + "0\r\nX-A: " + std::string(300, 'a') + "\r\n\r\n", 431 },
         };
         for (const Case& c : cases) {
             for (const size_t step : { c.text.size(), size_t(1) }) {
@@ -182,7 +186,8 @@ namespace {
         ASSERT_EQ(reader.Read("ok", consumed), Status::Complete);
         EXPECT_EQ(reader.TakeRequest().body, "ok");
         // Without a body there is nothing to ask for.
-        ASSERT_EQ(reader.Read("GET / HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\n\r\n", consumed),
+        ASSERT_EQ(
+            reader.Read("GET / HTTP/1.1\r\nHost: a\r\nExpect: 100-continue\r\n\r\n", consumed),
             Status::Complete);
         EXPECT_FALSE(reader.TakeContinue());
     }

@@ -58,8 +58,7 @@ public:
             envp.push_back(text.data());
         envp.push_back(nullptr);
         EXPECT_EQ(
-            posix_spawn(&pid_, ODDSMILL_BINARY, &actions, nullptr, argv.data(), envp.data()),
-            0);
+            posix_spawn(&pid_, ODDSMILL_BINARY, &actions, nullptr, argv.data(), envp.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(outPipe[1]);
         close(errPipe[1]);

@@ -20,6 +20,7 @@
 namespace oddsmill::web {
 namespace {
 
+    using std::chrono::milliseconds;
     using testing::Answer;
     using testing::AvailableGames;
     using testing::ControlNamed;
@@ -31,10 +32,12 @@ namespace {
     using testing::RawConnection;
     using testing::ServeProcess;
     using testing::WebClient;
-    using std::chrono::milliseconds;
     using Steady = std::chrono::steady_clock;
 
-    std::string Nested(int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); }
+    std::string Nested(int depth)
+    {
+        return std::string(size_t(depth), '[') + std::string(size_t(depth), ']');
+    }
 
     class StandingServer : public ::testing::Test {
     protected:
@@ -226,12 +229,14 @@ namespace {
         ASSERT_EQ(Client().Open(launch, games[0]->name).status, 200);
         std::string requests;
         for (int i = 0; i < 10; ++i) {
-            const std::string body = json { { "id", "clear" },
-                { "controls", { { { "id", "trials" }, { "text", std::to_string(1000 + i) } } } } }
-                                         .dump();
+            const std::string body = json {
+                { "id", "clear" },
+                { "controls", { { { "id", "trials" }, { "text", std::to_string(1000 + i) } } } }
+            }.dump();
             requests += Request("POST", Client().Path(launch, "/command"),
-                "X-Oddsmill-Token: " + launch.token + "\r\nContent-Length: "
-                    + std::to_string(body.size()) + "\r\n" + (i == 9 ? "Connection: close\r\n" : ""),
+                "X-Oddsmill-Token: " + launch.token
+                    + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n"
+                    + (i == 9 ? "Connection: close\r\n" : ""),
                 body);
         }
         RawConnection connection(port_);
@@ -263,10 +268,12 @@ namespace {
             int status;
         };
         const std::vector<Case> cases = {
-            { "the same length twice", "Content-Length: " + length + "\r\nContent-Length: " + length + "\r\n", 400 },
+            { "the same length twice",
+                "Content-Length: " + length + "\r\nContent-Length: " + length + "\r\n", 400 },
             { "two lengths", "Content-Length: " + length + "\r\nContent-Length: 2\r\n", 400 },
             { "a list of lengths", "Content-Length: " + length + ", " + length + "\r\n", 400 },
-            { "a length and chunked", "Content-Length: " + length + "\r\nTransfer-Encoding: chunked\r\n", 400 },
+            { "a length and chunked",
+                "Content-Length: " + length + "\r\nTransfer-Encoding: chunked\r\n", 400 },
             { "an unknown coding", "Transfer-Encoding: gzip\r\n", 501 },
         };
         for (const Case& c : cases) {
@@ -281,8 +288,8 @@ namespace {
             EXPECT_EQ(Client().State(launch).body["state"], "selection") << c.what;
         }
         RawConnection connection(port_);
-        ASSERT_TRUE(connection.Send(Request(
-            "POST", Client().Path(launch, "/open"), token + "Content-Length: " + length + "\r\n", body)));
+        ASSERT_TRUE(connection.Send(Request("POST", Client().Path(launch, "/open"),
+            token + "Content-Length: " + length + "\r\n", body)));
         const auto opened = connection.Read();
         ASSERT_TRUE(opened);
         EXPECT_EQ(opened->status, 200);
@@ -301,7 +308,8 @@ namespace {
             { "[::1]:" + port, 201 },
         };
         for (const auto& [host, status] : cases) {
-            const Answer answer = Client().Call("POST", "/api/sessions", "", "", { { "Host", host } });
+            const Answer answer
+                = Client().Call("POST", "/api/sessions", "", "", { { "Host", host } });
             EXPECT_EQ(answer.status, status) << host;
             EXPECT_TRUE(answer.body.contains(status == 201 ? "session" : "error")) << host;
         }
