@@ -64,6 +64,15 @@ namespace {
         ServeProcess server(
             { "--host", "0.0.0.0", "--port", std::to_string(port) }, EnvironmentWithout({}));
         ASSERT_TRUE(server.WaitForOutput(kAddress));
+        // It answers to this machine's addresses and to localhost, and to nothing else.
+        const WebClient client(port);
+        const std::string served = ":" + std::to_string(port);
+        for (const auto& [host, status] : std::vector<std::pair<std::string, int>> {
+                 { "127.0.0.1" + served, 201 }, { "localhost" + served, 201 },
+                 { "8.8.8.8" + served, 403 }, { "evil.example" + served, 403 } })
+            EXPECT_EQ(
+                client.Call("POST", "/api/sessions", "", "", { { "Host", host } }).status, status)
+                << host;
         server.Signal(SIGTERM);
         EXPECT_EQ(server.Wait(), 0);
         EXPECT_NE(server.err.find("Warning: serving on 0.0.0.0"), std::string::npos) << server.err;
