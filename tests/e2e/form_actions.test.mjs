@@ -3,24 +3,16 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  availableGames, byName, launchBrowser, openGame, openPage, settled, startServer,
+  byName, openGame, openPage, settled, startServerAndBrowser, stopServerAndBrowser,
 } from './harness.mjs';
 
 let server;
 let browser;
 let available;
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  assert.ok(browser, 'chromium is on PATH');
-  available = await availableGames(server.url);
-});
+before(async () => ({ server, browser, available } = await startServerAndBrowser()));
 
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+after(() => stopServerAndBrowser({ server, browser }));
 
 async function ticks(page, names) {
   const state = {};

@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  DU_X, DU_Y, availableGames, byName, clipboardText, fetchTemplates, launchBrowser, openGame,
-  openPage, outputPane, screenshot, settled, startServer, waitForReport,
+  DU_X, DU_Y, byName, clipboardText, fetchTemplates, openGame,
+  openPage, outputPane, screenshot, settled, startServerAndBrowser, stopServerAndBrowser, waitForReport,
 } from './harness.mjs';
 
 const TRIALS_MESSAGE = 'Error: Number of trials must be between 5000 and 2 billion';
@@ -57,18 +57,11 @@ let templates;
 let available;
 
 before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  assert.ok(browser, 'chromium is on PATH');
+  ({ server, browser, available } = await startServerAndBrowser());
   templates = await fetchTemplates(server.url);
-  available = await availableGames(server.url);
 });
 
-after(async () => {
-  await browser?.close();
-  const exit = await server?.stop();
-  assert.deepEqual(exit, { code: 0, signal: null });
-});
+after(() => stopServerAndBrowser({ server, browser }));
 
 // Clicks a copy button and returns what it put on the clipboard, once its "Copied" shows.
 let copies = 0;

@@ -1,6 +1,7 @@
 // Shared pieces of the browser tests: the real `oddsmill serve` on a free loopback port,
 // Debian's Chromium through playwright-core, and helpers that find controls by their
 // data-id and data-name (never by position or styling).
+import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { accessSync, constants, mkdirSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -92,6 +93,22 @@ export async function launchBrowser() {
     '--disable-background-networking', '--disable-component-update', '--disable-sync'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath, headless: true, args });
+}
+
+// What every test file starts before its tests: the server, the browser and the games the
+// server offers.
+export async function startServerAndBrowser() {
+  const server = await startServer();
+  const browser = await launchBrowser();
+  assert.ok(browser, 'chromium is on PATH');
+  return { server, browser, available: await availableGames(server.url) };
+}
+
+// Ends what startServerAndBrowser started; SIGTERM must end the server cleanly.
+export async function stopServerAndBrowser({ server, browser }) {
+  await browser?.close();
+  const exit = await server?.stop();
+  assert.deepEqual(exit, { code: 0, signal: null }, 'SIGTERM ends the server cleanly');
 }
 
 // The games whose form works, as the server tells a new session.

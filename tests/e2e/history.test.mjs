@@ -5,8 +5,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  availableGames, byName, clipboardText, fetchTemplates, fieldValues, launchBrowser, openGame,
-  openPage, outputPane, settled, startServer, waitForReport,
+  byName, clipboardText, fetchTemplates, fieldValues, openGame,
+  openPage, outputPane, settled, startServerAndBrowser, stopServerAndBrowser, waitForReport,
 } from './harness.mjs';
 
 const STORAGE_KEY = 'oddsmill.runs';
@@ -17,20 +17,13 @@ let available;
 let labels;
 
 before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  assert.ok(browser, 'chromium is on PATH');
-  available = await availableGames(server.url);
+  ({ server, browser, available } = await startServerAndBrowser());
   // A game's name as the game list shows it.
   const selection = (await fetchTemplates(server.url)).get(132);
   labels = new Map(selection.controls.filter((c) => c.name).map((c) => [c.name, c.text]));
 });
 
-after(async () => {
-  await browser?.close();
-  const exit = await server?.stop();
-  assert.deepEqual(exit, { code: 0, signal: null });
-});
+after(() => stopServerAndBrowser({ server, browser }));
 
 const pane = (page) => outputPane(page).evaluate((element) => element.textContent);
 const entries = (page) => page.locator('#runs button');

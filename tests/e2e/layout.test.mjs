@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  availableGames, byName, launchBrowser, openGame, outputPane, screenshot, settled, startServer,
+  byName, openGame, outputPane, screenshot, settled, startServerAndBrowser, stopServerAndBrowser,
   waitForReport,
 } from './harness.mjs';
 
@@ -18,18 +18,9 @@ let server;
 let browser;
 let available;
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  assert.ok(browser, 'chromium is on PATH');
-  available = await availableGames(server.url);
-});
+before(async () => ({ server, browser, available } = await startServerAndBrowser()));
 
-after(async () => {
-  await browser?.close();
-  const exit = await server?.stop();
-  assert.deepEqual(exit, { code: 0, signal: null });
-});
+after(() => stopServerAndBrowser({ server, browser }));
 
 async function pageOfSize(width, height, font = null) {
   const context = await browser.newContext({ viewport: { width, height } });

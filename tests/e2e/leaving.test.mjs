@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  availableGames, byName, fieldValues, launchBrowser, openGame, openPage, outputPane, settled,
-  startServer, waitForReport,
+  byName, fieldValues, openGame, openPage, outputPane, settled,
+  startServerAndBrowser, stopServerAndBrowser, waitForReport,
 } from './harness.mjs';
 
 const END_FORM = 'End Oddsmill? The form and its last report are lost.';
@@ -14,18 +14,9 @@ let server;
 let browser;
 let available;
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  assert.ok(browser, 'chromium is on PATH');
-  available = await availableGames(server.url);
-});
+before(async () => ({ server, browser, available } = await startServerAndBrowser()));
 
-after(async () => {
-  await browser?.close();
-  const exit = await server?.stop();
-  assert.deepEqual(exit, { code: 0, signal: null });
-});
+after(() => stopServerAndBrowser({ server, browser }));
 
 const pane = (page) => outputPane(page).evaluate((element) => element.textContent);
 

@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  availableGames, byName, launchBrowser, openGame, openPage, outputPane, screenshot, startServer,
+  byName, openGame, openPage, outputPane, screenshot, startServerAndBrowser, stopServerAndBrowser,
   waitForReport,
 } from './harness.mjs';
 
@@ -12,18 +12,9 @@ let server;
 let browser;
 let available;
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  assert.ok(browser, 'chromium is on PATH');
-  available = await availableGames(server.url);
-});
+before(async () => ({ server, browser, available } = await startServerAndBrowser()));
 
-after(async () => {
-  await browser?.close();
-  const exit = await server?.stop();
-  assert.deepEqual(exit, { code: 0, signal: null });
-});
+after(() => stopServerAndBrowser({ server, browser }));
 
 async function startLongRun(page, game) {
   await openGame(page, game);

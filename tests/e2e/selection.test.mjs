@@ -3,8 +3,8 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  DU_X, DU_Y, availableGames, byName, fetchTemplates, launchBrowser, openPage, screenshot,
-  startServer,
+  DU_X, DU_Y, byName, fetchTemplates, openPage, screenshot,
+  startServerAndBrowser, stopServerAndBrowser,
 } from './harness.mjs';
 
 let server;
@@ -13,18 +13,11 @@ let templates;
 let games;
 
 before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  assert.ok(browser, 'chromium is on PATH');
+  ({ server, browser, available: games } = await startServerAndBrowser());
   templates = await fetchTemplates(server.url);
-  games = await availableGames(server.url);
 });
 
-after(async () => {
-  await browser?.close();
-  const exit = await server?.stop();
-  assert.deepEqual(exit, { code: 0, signal: null }, 'SIGTERM ends the server cleanly');
-});
+after(() => stopServerAndBrowser({ server, browser }));
 
 test('the selection dialog is drawn from its template', async () => {
   const page = await openPage(browser, server.url);

@@ -5,26 +5,17 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import {
-  availableGames, binaryPath, byName, clipboardText, downloadText, fieldValues, launchBrowser,
-  openGame, openPage, outputPane, settled, startServer, waitForReport,
+  binaryPath, byName, clipboardText, downloadText, fieldValues,
+  openGame, openPage, outputPane, settled, startServerAndBrowser, stopServerAndBrowser, waitForReport,
 } from './harness.mjs';
 
 let server;
 let browser;
 let available;
 
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-  assert.ok(browser, 'chromium is on PATH');
-  available = await availableGames(server.url);
-});
+before(async () => ({ server, browser, available } = await startServerAndBrowser()));
 
-after(async () => {
-  await browser?.close();
-  const exit = await server?.stop();
-  assert.deepEqual(exit, { code: 0, signal: null });
-});
+after(() => stopServerAndBrowser({ server, browser }));
 
 // A page of a fresh browser context (no storage) opening `address`.
 async function freshPage(address) {
