@@ -1,5 +1,5 @@
-// The stud high-low form: its procedure, Example, Clear, the low presets and the two
-// exclusive pairs of two-card low boxes.
+// The stud high-low form: its procedure, Example and Clear; the low presets and the two
+// exclusive pairs of two-card low boxes are the low side's (low_form.h).
 #include "app/games.h"
 #include "games/stud_hilo/game.h"
 #include "games/stud_range/stud_input.h"
@@ -14,69 +14,9 @@ namespace {
     constexpr int kFirstLowestEdit = kFlushLowest; // 1027 .. 1032: flush, straights, hi cards
     constexpr int kLastLowestEdit = kHiLowest2;
 
-    struct PresetRow {
-        const char* rainbow;
-        const char* twoFlush;
-        const char* threeFlush;
-    };
-
-    constexpr PresetRow kPresets[] = {
-        { "5* 6* 7x54A 8x6A", "5* 6* 7x543A 8x65A", "*" }, // Tight
-        { "5* 6* 7x543A 8x654A", "5* 6* 7* 8x654A", "*" }, // Medium
-        { "*", "*", "*" }, // Loose
-    };
-
-    // Each pair's boxes toggle themselves; a box that is now ticked unticks its partner.
-    bool KeepPairExclusive(Dialog& dialog, int id)
-    {
-        int partner = 0;
-        switch (id) {
-        case kTwoLowAll:
-            partner = kTwoLowAce;
-            break;
-        case kTwoLowAce:
-            partner = kTwoLowAll;
-            break;
-        case kFlushLowAll:
-            partner = kFlushLowAce;
-            break;
-        case kFlushLowAce:
-            partner = kFlushLowAll;
-            break;
-        default:
-            return false;
-        }
-        if (dialog.IsChecked(id))
-            dialog.SetChecked(partner, false);
-        return true;
-    }
-
-    bool OwnCommand(Shell&, Dialog& dialog, int id)
-    {
-        switch (id) {
-        case kTight:
-            ApplyLowPreset(dialog, LowPreset::Tight);
-            return true;
-        case kMedium:
-            ApplyLowPreset(dialog, LowPreset::Medium);
-            return true;
-        case kLoose:
-            ApplyLowPreset(dialog, LowPreset::Loose);
-            return true;
-        default:
-            return KeepPairExclusive(dialog, id);
-        }
-    }
+    bool OwnCommand(Shell&, Dialog& dialog, int id) { return HandleLowRangeCommand(dialog, id); }
 
 } // namespace
-
-void ApplyLowPreset(Dialog& dialog, LowPreset preset)
-{
-    const PresetRow& row = kPresets[int(preset)];
-    dialog.SetText(kLowRainbow, std::string_view(row.rainbow));
-    dialog.SetText(kLowTwoFlush, std::string_view(row.twoFlush));
-    dialog.SetText(kLowThreeFlush, std::string_view(row.threeFlush));
-}
 
 void FillStudHiLoExample(Shell&, Dialog& dialog)
 {

@@ -63,15 +63,7 @@ void AppendHiLoRangeLine(
 void AppendHiLoBreakdown(const RangeBlock& range, int64_t trials, char* text, size_t capacity)
 {
     AppendRangeBreakdownHeader(range, trials, text, capacity);
-    const uint32_t* counts = range.categoryCounts;
-    char line[kLineCapacity];
-    FormatText(line, sizeof line,
-        "3 card low: %u (%d%%), 2 card low: %u (%d%%), 2 card low with 3 flush: %u "
-        "(%d%%)\n",
-        counts[kThreeCardLowCategory], CategoryShare(range, kThreeCardLowCategory),
-        counts[kTwoCardLowCategory], CategoryShare(range, kTwoCardLowCategory),
-        counts[kThreeFlushTwoCardLowCategory], CategoryShare(range, kThreeFlushTwoCardLowCategory));
-    AppendText(text, capacity, line);
+    AppendLowCategoryBreakdown(range, text, capacity);
     AppendHighCategoryBreakdown(range, text, capacity);
 }
 

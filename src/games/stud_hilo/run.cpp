@@ -5,6 +5,7 @@
 #include "games/stud_hilo/engine.h"
 #include "games/stud_hilo/hilo_report.h"
 #include "games/stud_hilo/stud_hilo.h"
+#include "games/stud_range/low_form.h"
 #include "games/stud_range/low_range.h"
 #include "games/stud_range/range_categories.h"
 #include "games/stud_range/stud_input.h"
@@ -16,8 +17,6 @@ namespace {
 
     using namespace stud_hilo_ids;
 
-    bool Ticked(Shell& shell, int id) { return shell.currentForm->IsChecked(id); }
-
     // The range hand's combinations: known cards and excluded ranks struck out, then the low
     // categories and the high ones in their order. Returns the message of a low range box that
     // cannot be read, or of an empty range; null when combinations were chosen.
@@ -27,30 +26,8 @@ namespace {
         ComboTable table;
         BuildComboTable(inputs.doorRank, inputs.doorSuit, table);
         ExcludeKnownCards(table, sim);
-        low.excluded = ParseRankSet(shell.ReadField(kExclude));
-        ExcludeRanks(table, low.excluded);
-
-        low.rainbow = ParseLowRange(shell.ReadField(kLowRainbow));
-        low.twoFlush = ParseLowRange(shell.ReadField(kLowTwoFlush));
-        low.threeFlush = ParseLowRange(shell.ReadField(kLowThreeFlush));
-        if (low.rainbow == kLowRangeInvalid || low.twoFlush == kLowRangeInvalid
-            || low.threeFlush == kLowRangeInvalid)
-            return kInvalidLowRangeMessage;
-        if (low.rainbow != 0 || low.twoFlush != 0 || low.threeFlush != 0) {
-            low.threeCardLows = true;
-            SelectThreeCardLows(table, low.rainbow, low.twoFlush, low.threeFlush);
-        }
-        // Of a pair of boxes "all" wins, should both ever be ticked.
-        if (Ticked(shell, kTwoLowAll) || Ticked(shell, kTwoLowAce)) {
-            low.twoCardLows = true;
-            low.twoCardAceOnly = !Ticked(shell, kTwoLowAll);
-            SelectTwoCardLows(table, low.twoCardAceOnly);
-        }
-        if (Ticked(shell, kFlushLowAll) || Ticked(shell, kFlushLowAce)) {
-            low.threeFlushTwoCardLows = true;
-            low.threeFlushAceOnly = !Ticked(shell, kFlushLowAll);
-            SelectThreeFlushTwoCardLows(table, low.threeFlushAceOnly);
-        }
+        if (const char* message = SelectLowRange(shell, table, low))
+            return message;
         ReadHighCategoryInputs(shell, inputs);
         SelectHighCategories(table, inputs);
         CollectRangeCombos(table, sim.range);

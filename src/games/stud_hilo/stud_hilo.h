@@ -3,23 +3,15 @@
 
 #include "app/dialog.h"
 #include "app/shell.h"
+#include "games/stud_range/low_form.h"
 
 namespace oddsmill {
 
-// Control ids of the stud high-low form (template 133) that only this game has; the inputs
-// both stud forms share are in stud_ids (games/stud_range/stud_input.h).
+// Control ids of the stud high-low form (template 133) beyond those the stud forms share: the
+// inputs of every stud form are in stud_ids (games/stud_range/stud_input.h), those of the
+// low side in low_ids (games/stud_range/low_form.h), which these ids include.
 namespace stud_hilo_ids {
-    constexpr int kLowRainbow = 1025;
-    constexpr int kLowTwoFlush = 1024;
-    constexpr int kLowThreeFlush = 1023;
-    constexpr int kTwoLowAll = 1038;
-    constexpr int kTwoLowAce = 1039;
-    constexpr int kFlushLowAll = 1026;
-    constexpr int kFlushLowAce = 1033;
-    constexpr int kExclude = 1084;
-    constexpr int kTight = 1041;
-    constexpr int kMedium = 1040;
-    constexpr int kLoose = 1042;
+    using namespace low_ids;
     constexpr int kStart = 1034;
     constexpr int kExample = 1036;
     constexpr int kClear = 1035;
@@ -35,11 +27,8 @@ bool StudHiLoFormProc(Shell& shell, Dialog& dialog, const Message& message);
 // first failed check's message).
 void RunStudHiLo(Shell& shell);
 
-// Example and Clear of the form, and the three three-card low presets.
+// Example and Clear of the form (its presets: ApplyLowPreset of low_form.h).
 void FillStudHiLoExample(Shell& shell, Dialog& dialog);
 void ClearStudHiLoForm(Shell& shell, Dialog& dialog);
-
-enum class LowPreset { Tight, Medium, Loose };
-void ApplyLowPreset(Dialog& dialog, LowPreset preset);
 
 } // namespace oddsmill

@@ -1,6 +1,7 @@
 #include "games/stud_range/low_range.h"
 
 #include "app/report.h"
+#include "games/stud_range/range_categories.h"
 
 namespace oddsmill {
 
@@ -235,6 +236,16 @@ void AppendExcludedRanks(RankMask excluded, char* text, size_t capacity)
     for (int rank = 0; rank < kRankCount; ++rank)
         if ((excluded & (1u << rank)) != 0)
             AppendFormat(text, capacity, "%c", kRankChars[rank]);
+}
+
+void AppendLowCategoryBreakdown(const RangeBlock& range, char* text, size_t capacity)
+{
+    const uint32_t* counts = range.categoryCounts;
+    AppendFormat(text, capacity,
+        "3 card low: %u (%d%%), 2 card low: %u (%d%%), 2 card low with 3 flush: %u (%d%%)\n",
+        counts[kThreeCardLowCategory], CategoryShare(range, kThreeCardLowCategory),
+        counts[kTwoCardLowCategory], CategoryShare(range, kTwoCardLowCategory),
+        counts[kThreeFlushTwoCardLowCategory], CategoryShare(range, kThreeFlushTwoCardLowCategory));
 }
 
 const char kInvalidLowRangeMessage[]

@@ -73,6 +73,10 @@ void DescribeLowRange(const LowRangeInputs& low, char* text, size_t capacity);
 // Appends "Exclude card ranks: " and the excluded ranks from the deuce up, or "none".
 void AppendExcludedRanks(RankMask excluded, char* text, size_t capacity);
 
+// Appends the breakdown line of the three low counts, each with its truncated share of the
+// combinations: "3 card low: N (P%), 2 card low: ..., 2 card low with 3 flush: ...".
+void AppendLowCategoryBreakdown(const RangeBlock& range, char* text, size_t capacity);
+
 // The message shown when a three-card low range box cannot be read.
 extern const char kInvalidLowRangeMessage[];
 
