@@ -2,6 +2,7 @@
 #include "registry/games.h"
 
 #include "games/badugi/game.h"
+#include "games/razz/game.h"
 #include "games/stud_hi/game.h"
 #include "games/stud_hilo/game.h"
 #include "games/triple_draw/game.h"
@@ -15,6 +16,7 @@ namespace {
         kStudHiLoGame,
         kBadugiGame,
         kTripleDrawGame,
+        kRazzGame,
     };
 
 }  // namespace

@@ -35,9 +35,10 @@ namespace {
             { "stud-hilo", 1020, 133, 1037, 0, 1034, 1036, 1035, 1012, 1044, "low8" },
             { "badugi", 1018, 130, 1007, 1016, 1010, 1013, 1014, 1012, 1044, "badugi" },
             { "triple-draw", 1021, 134, 1043, 1016, 1044, 1046, 1045, 1012, 1089, "2-7" },
+            { "razz", 1022, 135, 1037, 0, 1034, 1036, 1035, 1012, 1044, "razz" },
         };
-        ASSERT_EQ(AllGames().size(), 4u);
-        for (size_t i = 0; i < 4; ++i) {
+        ASSERT_EQ(AllGames().size(), std::size(rows));
+        for (size_t i = 0; i < std::size(rows); ++i) {
             const Row& row = rows[i];
             const GameInfo& info = AllGames()[i];
             SCOPED_TRACE(row.name);
@@ -75,7 +76,7 @@ namespace {
         }
         EXPECT_EQ(FindGame(std::string_view("holdem")), nullptr);
         EXPECT_EQ(FindGame(std::string_view("")), nullptr);
-        EXPECT_EQ(GameNamesText(), "stud-hi, stud-hilo, badugi or triple-draw");
+        EXPECT_EQ(GameNamesText(), "stud-hi, stud-hilo, badugi, triple-draw or razz");
     }
 
     TEST(Games, EachLabelIsItsSelectionButtonsText)
@@ -97,7 +98,7 @@ namespace {
         return false;
     }
 
-    // The four games, all with a form procedure.
+    // Every game, each with a form procedure.
     std::vector<GameInfo> StandInGames()
     {
         std::vector<GameInfo> games(AllGames().begin(), AllGames().end());

@@ -104,11 +104,12 @@ namespace {
         EXPECT_EQ(dialog->style, uint32_t(kHasCaption | kHasSystemMenu | kModalFrame));
         ExpectControls(*dialog,
             { { 1019, K::PushButton, "7 card stud hi" }, { 1020, K::PushButton, "7 card stud/8" },
-                { 1018, K::PushButton, "Badugi" }, { 1021, K::PushButton, "2-7 triple draw" } });
+                { 1018, K::PushButton, "Badugi" }, { 1021, K::PushButton, "2-7 triple draw" },
+                { 1022, K::PushButton, "7 card razz" } });
         ExpectLabels(*dialog, { "Select game" });
         // Top to bottom in the order of the games' table.
-        const int order[] = { 1019, 1020, 1018, 1021 };
-        for (int i = 1; i < 4; ++i)
+        const int order[] = { 1019, 1020, 1018, 1021, 1022 };
+        for (size_t i = 1; i < std::size(order); ++i)
             EXPECT_LT(
                 FindControl(*dialog, order[i - 1])->rect.y, FindControl(*dialog, order[i])->rect.y);
     }

@@ -103,11 +103,11 @@ namespace {
         return text.str();
     }
 
-    // The whole listing of two forms, against files checked by eye: names, ids, the labels
+    // The whole listing of three forms, against files checked by eye: names, ids, the labels
     // found by position in the template, defaults and the disabled seventh stud hand.
     TEST(FieldsCommand, ListingsMatchTheirGoldenFiles)
     {
-        for (const char* game : { "stud-hi", "triple-draw" }) {
+        for (const char* game : { "stud-hi", "triple-draw", "razz" }) {
             SCOPED_TRACE(game);
             if (FindGame(std::string_view(game))->formProc == nullptr)
                 continue;

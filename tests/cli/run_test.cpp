@@ -84,7 +84,7 @@ namespace {
             cases.push_back({ game, "--set", "start=1" }); // not a text field
             cases.push_back({ game, "--set", "9999=1" }); // no such id
         }
-        for (const char* stud : { "stud-hi", "stud-hilo" }) {
+        for (const char* stud : { "stud-hi", "stud-hilo", "razz" }) {
             if (Available(stud))
                 cases.push_back({ stud, "--example", "--set", "hand7=ah kh" }); // disabled
         }
@@ -199,10 +199,11 @@ namespace {
                     { "scoop", "hi_win", "hi_lose", "hi_tie", "lo_win", "lo_lose", "lo_tie" })
                     EXPECT_TRUE(root["hands"][0][key].is_number()) << key;
             }
-            if (game == "stud-hi" || game == "stud-hilo") {
+            if (game == "stud-hi" || game == "stud-hilo" || game == "razz") {
                 ASSERT_TRUE(root["range"].is_object());
                 EXPECT_GT(root["range"]["combos"].get<int>(), 0);
-                EXPECT_EQ(root["range"]["categories"].size(), 11u);
+                // A razz range has only the low categories.
+                EXPECT_EQ(root["range"]["categories"].size(), game == "razz" ? 3u : 11u);
             }
 
             // The report in the JSON is the one the plain and forum formats print.

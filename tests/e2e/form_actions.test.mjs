@@ -1,5 +1,5 @@
-// The forms' own buttons in the browser: the stud high-low check-box pairs and low presets,
-// and the triple draw "->" buttons.
+// The forms' own buttons in the browser: the check-box pairs and low presets of the forms
+// with a low side (stud high-low, razz), and the triple draw "->" buttons.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
@@ -20,51 +20,53 @@ async function ticks(page, names) {
   return state;
 }
 
-test('stud high-low: each two-card low pair allows one ticked box', async (t) => {
-  if (!available.includes('stud-hilo')) return t.skip('stud-hilo has not landed');
-  const page = await openPage(browser, server.url);
-  await openGame(page, 'stud-hilo');
-  const names = ['two_low_all', 'two_low_ace', 'flush_low_all', 'flush_low_ace'];
-  const steps = [
-    // click, then the four boxes
-    ['two_low_all', [true, false, false, false]],
-    ['two_low_ace', [false, true, false, false]],
-    ['two_low_all', [true, false, false, false]],
-    ['flush_low_ace', [true, false, false, true]],  // the other pair is independent
-    ['flush_low_all', [true, false, true, false]],
-    ['flush_low_all', [true, false, false, false]],  // unticking leaves the partner unticked
-    ['two_low_all', [false, false, false, false]],
-  ];
-  assert.deepEqual(Object.values(await ticks(page, names)), [false, false, false, false]);
-  for (const [click, wanted] of steps) {
-    await byName(page, click).click();
-    await settled(page);
-    assert.deepEqual(Object.values(await ticks(page, names)), wanted, `after ${click}`);
-  }
-  await page.context().close();
-});
+for (const game of ['stud-hilo', 'razz']) {
+  test(`${game}: each two-card low pair allows one ticked box`, async (t) => {
+    if (!available.includes(game)) return t.skip(`${game} has not landed`);
+    const page = await openPage(browser, server.url);
+    await openGame(page, game);
+    const names = ['two_low_all', 'two_low_ace', 'flush_low_all', 'flush_low_ace'];
+    const steps = [
+      // click, then the four boxes
+      ['two_low_all', [true, false, false, false]],
+      ['two_low_ace', [false, true, false, false]],
+      ['two_low_all', [true, false, false, false]],
+      ['flush_low_ace', [true, false, false, true]],  // the other pair is independent
+      ['flush_low_all', [true, false, true, false]],
+      ['flush_low_all', [true, false, false, false]],  // unticking leaves the partner unticked
+      ['two_low_all', [false, false, false, false]],
+    ];
+    assert.deepEqual(Object.values(await ticks(page, names)), [false, false, false, false]);
+    for (const [click, wanted] of steps) {
+      await byName(page, click).click();
+      await settled(page);
+      assert.deepEqual(Object.values(await ticks(page, names)), wanted, `after ${click}`);
+    }
+    await page.context().close();
+  });
 
-test('stud high-low: the low presets fill the three range edits', async (t) => {
-  if (!available.includes('stud-hilo')) return t.skip('stud-hilo has not landed');
-  const page = await openPage(browser, server.url);
-  await openGame(page, 'stud-hilo');
-  const presets = [
-    ['tight', ['5* 6* 7x54A 8x6A', '5* 6* 7x543A 8x65A', '*']],
-    ['loose', ['*', '*', '*']],
-    ['medium', ['5* 6* 7x543A 8x654A', '5* 6* 7* 8x654A', '*']],
-  ];
-  await byName(page, 'exclude').fill('9');
-  for (const [button, wanted] of presets) {
-    await byName(page, button).click();
-    await page.waitForFunction((text) => document.querySelector('[data-name="low_rainbow"]').value === text,
-      wanted[0]);
-    const got = [];
-    for (const name of ['low_rainbow', 'low_2flush', 'low_3flush']) got.push(await byName(page, name).inputValue());
-    assert.deepEqual(got, wanted, button);
-    assert.equal(await byName(page, 'exclude').inputValue(), '9', 'nothing else changes');
-  }
-  await page.context().close();
-});
+  test(`${game}: the low presets fill the three range edits`, async (t) => {
+    if (!available.includes(game)) return t.skip(`${game} has not landed`);
+    const page = await openPage(browser, server.url);
+    await openGame(page, game);
+    const presets = [
+      ['tight', ['5* 6* 7x54A 8x6A', '5* 6* 7x543A 8x65A', '*']],
+      ['loose', ['*', '*', '*']],
+      ['medium', ['5* 6* 7x543A 8x654A', '5* 6* 7* 8x654A', '*']],
+    ];
+    await byName(page, 'exclude').fill('9');
+    for (const [button, wanted] of presets) {
+      await byName(page, button).click();
+      await page.waitForFunction((text) => document.querySelector('[data-name="low_rainbow"]').value === text,
+        wanted[0]);
+      const got = [];
+      for (const name of ['low_rainbow', 'low_2flush', 'low_3flush']) got.push(await byName(page, name).inputValue());
+      assert.deepEqual(got, wanted, button);
+      assert.equal(await byName(page, 'exclude').inputValue(), '9', 'nothing else changes');
+    }
+    await page.context().close();
+  });
+}
 
 test('triple draw: "->" copies its row\'s 2nd-draw standard to the 3rd draw', async (t) => {
   if (!available.includes('triple-draw')) return t.skip('triple-draw has not landed');

@@ -49,6 +49,22 @@ const GAMES = {
     forumLines: ['Dead cards: K:spade: K:club: '],
     hands: 3,
   },
+  razz: {
+    template: 135,
+    firstLines: [
+      '7 card razz sim, 100000 trials',
+      'Dead cards: Kc Qd 9s Jh ',
+      '',
+      'Hand 0 range: 3 card low, range: rainbow 8x654A 7x543A 6* 5* 2-flush 8x654A 7* 6* 5* 3-flush *  | ',
+      'Exclude card ranks: none',
+      '',
+    ],
+    laterLines: ['Hand 0: xx xx 5s 6h 8c -- --: EV ', 'Hand 1: As 2d 7c 4h Kd -- --: EV ',
+      'Range breakdown: 185 hole card combinations (540 trials per combination)'],
+    forumLines: ['Dead cards: K:club: Q:diamond: 9:spade: J:heart: ',
+      'Hand 0: xx- xx- 5:spade: 6:heart: 8:club: -- --: EV [b]'],
+    hands: 2,
+  },
 };
 
 let server;

@@ -111,14 +111,20 @@ export async function stopServerAndBrowser({ server, browser }) {
   assert.deepEqual(exit, { code: 0, signal: null }, 'SIGTERM ends the server cleanly');
 }
 
-// The games whose form works, as the server tells a new session.
-export async function availableGames(url) {
+// Every game as the server tells a new session ({name, button, template, available}), in
+// the order of the selection dialog's buttons.
+export async function gameList(url) {
   const created = await (await fetch(new URL('/api/sessions', url), { method: 'POST' })).json();
   await fetch(new URL(`/api/sessions/${created.session}`, url), {
     method: 'DELETE',
     headers: { 'X-Oddsmill-Token': created.token },
   });
-  return created.games.filter((game) => game.available).map((game) => game.name);
+  return created.games;
+}
+
+// The games whose form works.
+export async function availableGames(url) {
+  return (await gameList(url)).filter((game) => game.available).map((game) => game.name);
 }
 
 export async function openPage(browser, url) {
@@ -164,12 +170,13 @@ export async function screenshot(page, name) {
   await page.screenshot({ path: join(artifactDir, `${name}.png`), fullPage: true });
 }
 
-// The five templates as the server serves them, read with a session of the test's own.
+// The selection dialog's template and every game's, as the server serves them, read with a
+// session of the test's own.
 export async function fetchTemplates(url) {
   const created = await (await fetch(new URL('/api/sessions', url), { method: 'POST' })).json();
   const headers = { 'X-Oddsmill-Token': created.token };
   const templates = new Map();
-  for (const id of [132, 131, 133, 130, 134]) {
+  for (const id of [132, ...created.games.map((game) => game.template)]) {
     const response = await fetch(new URL(`/api/templates/${id}`, url), { headers });
     templates.set(id, await response.json());
   }

@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  DU_X, DU_Y, byName, fetchTemplates, openPage, screenshot,
+  DU_X, DU_Y, byName, fetchTemplates, gameList, openPage, screenshot,
   startServerAndBrowser, stopServerAndBrowser,
 } from './harness.mjs';
 
@@ -11,10 +11,12 @@ let server;
 let browser;
 let templates;
 let games;
+let allGames;
 
 before(async () => {
   ({ server, browser, available: games } = await startServerAndBrowser());
   templates = await fetchTemplates(server.url);
+  allGames = (await gameList(server.url)).map((game) => game.name);
 });
 
 after(() => stopServerAndBrowser({ server, browser }));
@@ -45,9 +47,11 @@ test('the selection dialog is drawn from its template', async () => {
   await page.context().close();
 });
 
-test('Tab goes round the four buttons in template order; Enter does nothing', async () => {
+test('Tab goes round the game buttons in template order; Enter does nothing', async () => {
   const page = await openPage(browser, server.url);
-  const order = ['stud-hi', 'stud-hilo', 'badugi', 'triple-draw'];
+  // The games' order is the buttons' order, top to bottom.
+  const order = allGames;
+  assert.deepEqual(order, ['stud-hi', 'stud-hilo', 'badugi', 'triple-draw', 'razz']);
   const focused = () => page.evaluate(() => document.activeElement?.dataset.name ?? null);
   assert.equal(await focused(), order[0], 'the first button has the focus');
   for (let i = 1; i <= order.length; ++i) {
@@ -66,7 +70,7 @@ test('Tab goes round the four buttons in template order; Enter does nothing', as
 });
 
 test('a game that has not landed says so and stays in the selection', async (t) => {
-  const missing = ['stud-hi', 'stud-hilo', 'badugi', 'triple-draw'].filter((g) => !games.includes(g));
+  const missing = allGames.filter((g) => !games.includes(g));
   if (missing.length === 0) {
     t.skip('every game has landed');
     return;

@@ -1,0 +1,140 @@
+// Razz: every open position dealt at random as in stud high, every hand valued as the best
+// ace-to-five low of its seven cards, the lowest value taking the trial or sharing it.
+#include "games/razz/engine.h"
+
+#include "eval/evaluators.h"
+#include "eval/hand_value.h"
+#include "games/razz/evaluator.h"
+#include "games/stud_range/low_range.h"
+
+namespace oddsmill {
+
+namespace {
+
+    // Worse than every razz value, so the first hand's value always replaces it.
+    constexpr RazzValue kNoRazzValue = UINT32_MAX;
+
+    // One worker: its own Deck (inside the dealer) and counters. Workers sit side by side
+    // in one array; the alignment keeps one's counters off another's cache lines.
+    class alignas(64) RazzKernel {
+    public:
+        RazzKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
+            : dealer_(deal, range, perCombo)
+            , handCount_(deal.handCount)
+        {
+        }
+
+        EngineStatus RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
+        {
+            dealer_.BeginBlock(firstTrial);
+            const uint64_t end = firstTrial + count;
+            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                // Step 1-2: hole cards of the trial's combination, then the deal list.
+                uint64_t cards[kStudMaxHands];
+                if (!dealer_.DealTrial(rng, trial, cards))
+                    return EngineStatus::DeckRanOut;
+                // Step 3: values, the lowest one and how many share it. Razz ties often
+                // (suits never count), so the passes avoid branches on the outcome.
+                RazzValue values[kStudMaxHands];
+                RazzValue best = kNoRazzValue;
+                for (int h = 0; h < handCount_; ++h) {
+                    values[h] = EvaluateRazzPacked(PackSuitMasks(SuitMasksOf(cards[h])));
+                    best = LowBeats(values[h], best) ? values[h] : best;
+                }
+                int sharing = 0;
+                for (int h = 0; h < handCount_; ++h)
+                    sharing += values[h] == best ? 1 : 0;
+                // Step 4: score: worse than the best a loss (0), else the number sharing the
+                // best (1 a win alone).
+                for (int h = 0; h < handCount_; ++h)
+                    ++outcomes_[h].bySharers[values[h] == best ? sharing : 0];
+                // Step 5: the dealt cards go back; the hole cards stay with their combination.
+                dealer_.ReturnDealt();
+            }
+            return EngineStatus::Ok;
+        }
+
+        void Merge(const RazzKernel& other)
+        {
+            for (int h = 0; h < handCount_; ++h)
+                outcomes_[h].Add(other.outcomes_[h]);
+        }
+
+        const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
+
+    private:
+        StudDealer dealer_;
+        int handCount_;
+        OutcomeCounts outcomes_[kStudMaxHands];
+    };
+
+    void TraceLowRangeBreakdown(Trace& trace, const RangeBlock& range)
+    {
+        const uint32_t* c = range.categoryCounts;
+        trace.Print(
+            "Range breakdown:\n3 card low: %u\n2 card low: %u\n2 card low with 3 flush: %u\n",
+            c[kThreeCardLowCategory], c[kTwoCardLowCategory], c[kThreeFlushTwoCardLowCategory]);
+    }
+
+    void WriteResults(RazzSim& sim, Trace& trace)
+    {
+        trace.Print("----------\nResults:\n");
+        for (int h = 0; h < sim.handCount; ++h) {
+            RazzHand& hand = sim.hands[h];
+            hand.pct = Percentages(hand.counts, sim.trialsRun);
+            TraceHandResult(trace, h, hand.pct);
+        }
+    }
+
+} // namespace
+
+EngineStatus RunRazzEngine(RazzSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
+{
+    BuildRankTables();
+    BuildRazzTables();
+    trace.Print("----------\nRazz sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
+    sim.trialsRun = 0;
+    sim.perCombo = 0;
+    if (sim.handCount < 0 || sim.handCount > kStudMaxHands || sim.deadCount < 0
+        || sim.deadCount > kStudMaxDead)
+        return sim.status = EngineStatus::DeckRanOut; // more positions than any Deck holds
+    for (int h = 0; h < sim.handCount; ++h) {
+        sim.hands[h].counts = OutcomeCounts {};
+        sim.hands[h].pct = OutcomePercentages {};
+    }
+
+    // Setup: claims in hand, slot, dead-card order; placeholders; the deal list.
+    StudDeal deal;
+    const SlotLayout layout = StudLayout(sim);
+    sim.status = SetupStudDeal(layout, deal, trace, sim.dupRank, sim.dupSuit);
+    if (sim.status == EngineStatus::Ok && sim.rangeHand != 0 && sim.range.comboCount <= 0)
+        sim.status = EngineStatus::EmptyRange;
+    if (sim.status != EngineStatus::Ok) {
+        ForgetSlotCards(layout);
+        return sim.status;
+    }
+    const bool rangeHand = sim.rangeHand != 0;
+    const uint64_t runTrials
+        = StudTrialsToRun(rangeHand, sim.trials, sim.range.comboCount, &sim.perCombo);
+    if (rangeHand) {
+        TraceActualSims(trace, runTrials, sim.perCombo, sim.range.comboCount);
+        TraceLowRangeBreakdown(trace, sim.range);
+    }
+
+    // The trials.
+    RazzKernel kernel(deal, rangeHand ? &sim.range : nullptr, sim.perCombo);
+    const uint64_t runKey = launchRng.DrawRunKey();
+    sim.status = RunTrials(kernel, runTrials, runKey, control);
+    ForgetSlotCards(layout);
+    if (sim.status != EngineStatus::Ok)
+        return sim.status;
+
+    // Results.
+    for (int h = 0; h < sim.handCount; ++h)
+        sim.hands[h].counts = kernel.Counts(h);
+    sim.trialsRun = runTrials;
+    WriteResults(sim, trace);
+    return sim.status;
+}
+
+} // namespace oddsmill
