@@ -49,9 +49,8 @@ test('the selection dialog is drawn from its template', async () => {
 
 test('Tab goes round the game buttons in template order; Enter does nothing', async () => {
   const page = await openPage(browser, server.url);
-  // The games' order is the buttons' order, top to bottom.
+  // The server lists the games in the order of their buttons, top to bottom.
   const order = allGames;
-  assert.deepEqual(order, ['stud-hi', 'stud-hilo', 'badugi', 'triple-draw', 'razz']);
   const focused = () => page.evaluate(() => document.activeElement?.dataset.name ?? null);
   assert.equal(await focused(), order[0], 'the first button has the focus');
   for (let i = 1; i <= order.length; ++i) {

@@ -90,8 +90,7 @@ namespace {
 
 EngineStatus RunRazzEngine(RazzSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
-    BuildRankTables();
-    BuildRazzTables();
+    BuildRazzTables(); // a no-op once the process has them
     trace.Print("----------\nRazz sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     sim.trialsRun = 0;
     sim.perCombo = 0;
