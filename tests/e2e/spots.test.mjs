@@ -42,7 +42,7 @@ function parseCsv(text) {
   });
 }
 
-for (const game of ['stud-hi', 'stud-hilo', 'badugi', 'triple-draw']) {
+for (const game of ['stud-hi', 'stud-hilo', 'badugi', 'triple-draw', 'razz']) {
   test(`${game}: a copied link opens the form filled exactly, and nothing runs`, async (t) => {
     if (!available.includes(game)) return t.skip(`${game} has not landed`);
     const page = await openPage(browser, server.url);
@@ -111,7 +111,7 @@ test('a malformed or unknown link opens the game list with a notice', async (t) 
   await page.context().close();
 });
 
-for (const game of ['stud-hi', 'stud-hilo', 'badugi', 'triple-draw']) {
+for (const game of ['stud-hi', 'stud-hilo', 'badugi', 'triple-draw', 'razz']) {
   test(`${game}: the exports are the command line's JSON and a CSV of the same figures`, async (t) => {
     if (!available.includes(game)) return t.skip(`${game} has not landed`);
     const page = await openPage(browser, server.url);
