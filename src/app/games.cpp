@@ -35,6 +35,9 @@ namespace {
         }
         if (id == game.clearId && handlers.clear != nullptr) {
             handlers.clear(shell, dialog);
+            // A message the pane no longer shows is about no control any more.
+            if (dialog.Text(game.outputId).empty())
+                shell.messageField = 0;
             return true;
         }
         return handlers.own != nullptr && handlers.own(shell, dialog, id);

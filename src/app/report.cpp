@@ -12,6 +12,7 @@ namespace oddsmill {
 void ShowReport(Shell& shell, const char* plain, const char* forum)
 {
     ReportBuffers& reports = shell.reports;
+    shell.messageField = 0;
     // Reports are plain ASCII; a message that quotes typed text carries it as UTF-8.
     WidenNarrow(plain, reports.plainReport, kReportCapacity);
     if (shell.currentForm != nullptr)

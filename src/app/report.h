@@ -31,7 +31,8 @@ public:
 // Widens plain into PlainReport and shows it in the current form's output pane, and widens
 // forum (or, when null, plain) into ForumReport (WidenNarrow: UTF-8 where the bytes are
 // UTF-8, every other byte as the character of its code). A null forum marks an error or help
-// message: the launch's run figures are cleared with it.
+// message: the launch's run figures are cleared with it. Either way the message no longer
+// names a control (Shell::messageField).
 void ShowReport(Shell& shell, const char* plain, const char* forum);
 
 // Puts the chosen buffer on the launch's clipboard sink; nothing happens when there is no

@@ -50,6 +50,11 @@ public:
     Trace trace;
     RunOptions options;
     RunFigures figures;  // of the last successful run
+    // The control the message on show is about (0: none, or a report); ShowReport clears it,
+    // the runs' error display sets it after.
+    int messageField = 0;
+    // Where a run composes a message that is not a fixed text (it quotes what was typed).
+    char messageText[kReportCapacity] = {};
     std::span<const GameInfo> offeredGames;
 
     // Reads a field of the current form into inputText (at most 2559 characters) and

@@ -14,12 +14,16 @@ nlohmann::ordered_json RunFiguresJson(const Shell& shell)
     return json;
 }
 
-nlohmann::ordered_json RunErrorJson(const std::string& game, const std::string& message)
+nlohmann::ordered_json RunErrorJson(
+    const std::string& game, const std::string& message, const ControlState* field)
 {
     nlohmann::ordered_json json;
     json["game"] = game;
     json["error"] = message;
+    if (field != nullptr)
+        json["field"] = FieldName(*field);
     return json;
 }
+
 
 } // namespace oddsmill::cli

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/dialog.h"
 #include "app/shell.h"
 
 namespace oddsmill::cli {
@@ -13,7 +14,9 @@ namespace oddsmill::cli {
 //  "report": {"plain", "forum"}} from a successful run.
 nlohmann::ordered_json RunFiguresJson(const Shell& shell);
 
-// {"game", "error"} for a run that showed an error message.
-nlohmann::ordered_json RunErrorJson(const std::string& game, const std::string& message);
+// {"game", "error", "field"} for a run that showed an error message; "field" is the name of
+// the control it is about, left out when it is about none.
+nlohmann::ordered_json RunErrorJson(
+    const std::string& game, const std::string& message, const ControlState* field = nullptr);
 
 } // namespace oddsmill::cli

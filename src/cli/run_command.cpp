@@ -13,6 +13,7 @@
 #include "cli/json_figures.h"
 #include "cli/progress_bar.h"
 #include "app/text_utf.h"
+#include "front/figures_json.h"
 
 namespace oddsmill::cli {
 
@@ -91,6 +92,30 @@ namespace {
         std::fflush(out);
     }
 
+    // The line that says which control a message is about and what it holds, as a command
+    // line would set it: `field hand1: "7c 7d 7x"`, `field rolled_up: not ticked`.
+    std::string FieldLine(const Dialog& dialog, int id)
+    {
+        const ControlState* state = dialog.Find(id);
+        if (state == nullptr)
+            return {};
+        std::string line = "field " + FieldName(*state);
+        if (state->control->kind == ControlKind::CheckBox)
+            return line + (state->checked ? ": ticked" : ": not ticked");
+        return line + ": \"" + QuoteTypedText(state->text) + "\"";
+    }
+
+    // The message with the field's line after its first line.
+    std::string WithFieldLine(const std::string& message, const std::string& fieldLine)
+    {
+        if (fieldLine.empty())
+            return message;
+        const size_t firstBreak = message.find('\n');
+        if (firstBreak == std::string::npos)
+            return message + "\n" + fieldLine;
+        return message.substr(0, firstBreak) + "\n" + fieldLine + message.substr(firstBreak);
+    }
+
 } // namespace
 
 int RunCommand(const RunRequest& request)
@@ -120,10 +145,13 @@ int RunCommand(const RunRequest& request)
 
     if (IsErrorMessage(output) || output.empty()) {
         const std::string message = output.empty() ? "Error: the run showed no report" : output;
+        const ControlState* field = output.empty() ? nullptr : form.dialog().Find(shell.messageField);
         if (request.format == OutputFormat::Json)
-            PrintText(stdout, RunErrorJson(game->name, message).dump(2) + "\n");
+            PrintText(stdout, RunErrorJson(game->name, message, field).dump(2) + "\n");
         else
-            PrintText(stderr, message + "\n");
+            PrintText(stderr,
+                WithFieldLine(message, field != nullptr ? FieldLine(form.dialog(), shell.messageField) : "")
+                    + "\n");
         return kExitError;
     }
     switch (request.format) {

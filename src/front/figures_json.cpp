@@ -32,4 +32,10 @@ nlohmann::ordered_json FiguresJson(const RunFigures& figures)
     return json;
 }
 
+std::string FieldName(const ControlState& state)
+{
+    const char* name = state.control->name;
+    return name != nullptr ? std::string(name) : std::to_string(state.control->id);
+}
+
 }  // namespace oddsmill

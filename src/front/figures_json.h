@@ -3,6 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+
+#include "app/dialog.h"
 #include "app/figures.h"
 
 namespace oddsmill {
@@ -11,5 +14,9 @@ namespace oddsmill {
 // ...the game's own figures}], "range": {"combos", "per_combo", "categories"} (with a range
 // hand only)}, keys in this order. The figures must be valid.
 nlohmann::ordered_json FiguresJson(const RunFigures& figures);
+
+// How a message names the control it is about in JSON: the control's field name ("hand1"),
+// or its id as text for a control without one.
+std::string FieldName(const ControlState& state);
 
 }  // namespace oddsmill

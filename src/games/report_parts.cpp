@@ -3,27 +3,48 @@
 #include <cstring>
 
 #include "app/report.h"
+#include "app/shell.h"
+#include "games/form_input.h"
 
 namespace oddsmill {
 
-void ShowError(Shell& shell, const char* message) { ShowReport(shell, message, nullptr); }
+void ShowError(Shell& shell, const char* message, int field)
+{
+    ShowReport(shell, message, nullptr);
+    shell.messageField = field;
+}
+
+void ShowErrorWithLine(Shell& shell, const char* message, const char* line, int field)
+{
+    const char* firstBreak = std::strchr(message, '\n');
+    const size_t firstLength = firstBreak != nullptr ? size_t(firstBreak - message) : std::strlen(message);
+    FormatText(shell.messageText, kReportCapacity, "%.*s\n%s%s", int(firstLength), message, line,
+        firstBreak != nullptr ? firstBreak : "");
+    ShowError(shell, shell.messageText, field);
+}
+
+FieldError DuplicateCardError(Shell& shell, int rank, int suit, int field)
+{
+    char card[kShortTextSize];
+    CardShortText(rank, suit, card);
+    FormatText(shell.messageText, kReportCapacity, "Error: duplicate card: %s", card);
+    return { shell.messageText, field };
+}
 
 bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSuit,
-                       const char* deckRanOutMessage, const char* otherMessage)
+                       const char* deckRanOutMessage, const char* otherMessage,
+                       std::span<const int> cardFields)
 {
     switch (status) {
     case EngineStatus::Ok:
         return false;
     case EngineStatus::DuplicateCard: {
-        char card[kShortTextSize];
-        CardShortText(dupRank, dupSuit, card);
-        char message[kLineCapacity];
-        FormatText(message, sizeof message, "Error: duplicate card: %s", card);
-        ShowError(shell, message);
+        const int field = FieldRepeatingCard(shell, cardFields, dupRank, dupSuit);
+        ShowError(shell, DuplicateCardError(shell, dupRank, dupSuit, field));
         return true;
     }
     case EngineStatus::DeckRanOut:
-        ShowError(shell, deckRanOutMessage);
+        ShowError(shell, deckRanOutMessage, cardFields.empty() ? 0 : cardFields.back());
         return true;
     case EngineStatus::Cancelled:
         ShowError(shell, kCancelledMessage);

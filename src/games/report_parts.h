@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 #include "app/figures.h"
@@ -16,15 +17,40 @@ class Shell;
 // The message of a run stopped by Cancel or Ctrl+C.
 constexpr char kCancelledMessage[] = "Error: run cancelled";
 
-// Shows an error or help message as the plain text alone, so both copy buttons give it.
-void ShowError(Shell& shell, const char* message);
+// What a failed check of the form gives its run: the message to show and the control it is
+// about, so that every front end can point at that control. A passed check is the empty
+// value (false).
+struct FieldError {
+    const char* message = nullptr;  // null when the check passed
+    int field = 0;                  // control id; 0 when the message is about no control
+
+    explicit operator bool() const { return message != nullptr; }
+};
+
+// Shows an error or help message as the plain text alone, so both copy buttons give it,
+// and notes the control it is about (field 0: none).
+void ShowError(Shell& shell, const char* message, int field = 0);
+inline void ShowError(Shell& shell, const FieldError& error)
+{
+    ShowError(shell, error.message, error.field);
+}
+
+// Shows `message` with `line` inserted as its second line (after its first line break, or at
+// its end), about control `field`: a help text that says where it applies.
+void ShowErrorWithLine(Shell& shell, const char* message, const char* line, int field);
+
+// "Error: duplicate card: Ah" for the card (rank, suit), about control `field`.
+FieldError DuplicateCardError(Shell& shell, int rank, int suit, int field);
 
 // Turns an engine status into its message: DuplicateCard "Error: duplicate card: Ah" for
 // the card (dupRank, dupSuit), DeckRanOut `deckRanOutMessage` (each family of games words it
 // its own way), Cancelled kCancelledMessage, and any other failure `otherMessage`. Returns
-// false, and shows nothing, for Ok.
+// false, and shows nothing, for Ok. `cardFields` are the card fields the run read, in the
+// order it read them, the dead cards last: a duplicate card names the field where the card
+// comes a second time, a Deck that ran out names the dead cards.
 bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSuit,
-                       const char* deckRanOutMessage, const char* otherMessage);
+                       const char* deckRanOutMessage, const char* otherMessage,
+                       std::span<const int> cardFields = {});
 
 // Ends the "Dead cards: " line both texts end with: each dead card's short text and a blank
 // into plain, its forum text and a blank into forum; then "\n\n" (or "none\n\n" without dead

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/json_figures.h"
+#include "front/figures_json.h"
 #include "web/control_input.h"
 #include "web/json_io.h"
 #include "registry/games.h"
@@ -103,6 +104,11 @@ json Api::StateJson(Session& session)
         if (session.game != nullptr) {
             body["output"] = ToUtf8(session.dialog->Text(session.game->outputId));
             body["figures"] = FiguresToJson(session.shell.figures);
+            // The control the message in the output pane is about, for the page to point at.
+            const ControlState* field = session.shell.messageField != 0
+                ? session.dialog->Find(session.shell.messageField)
+                : nullptr;
+            body["field"] = field != nullptr ? json(FieldName(*field)) : json(nullptr);
             // What `oddsmill run --format json` prints for this run, byte for byte, so that
             // the page exports the command line's file and not a re-encoding of its figures.
             if (session.shell.figures.valid)

@@ -152,8 +152,10 @@ namespace {
             const ProcessResult cleared = RunArgs({ game, "--example", "--clear" });
             EXPECT_EQ(cleared.exitCode, 1);
             EXPECT_EQ(cleared.out, "");
+            // The message, then the line naming the empty box where the next hand would go.
             EXPECT_EQ(cleared.err.rfind("Error: ", 0), 0u) << cleared.err;
-            EXPECT_EQ(cleared.err.find('\n'), cleared.err.size() - 1) << "one message, one line";
+            EXPECT_EQ(cleared.err.substr(cleared.err.find('\n')), "\nfield hand1: \"\"\n")
+                << cleared.err;
             const ProcessResult refilled
                 = RunArgs({ game, "--clear", "--example", "--set", kSmallTrials });
             EXPECT_EQ(refilled.exitCode, 0) << refilled.err;
@@ -225,9 +227,10 @@ namespace {
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.err, "");
             const auto root = nlohmann::json::parse(result.out);
-            EXPECT_EQ(root.size(), 2u);
+            EXPECT_EQ(root.size(), 3u);
             EXPECT_EQ(root["game"], game);
             EXPECT_EQ(root["error"].get<std::string>().rfind("Error: ", 0), 0u);
+            EXPECT_EQ(root["field"], "hand1");
         }
     }
 

@@ -110,7 +110,8 @@ TEST(StudHiExample, ErrorsGoToStandardError)
     const ProcessResult dup = RunOddsmill({ "run", "stud-hi", "--example", "--set", "dead=as js" });
     EXPECT_EQ(dup.exitCode, 1);
     EXPECT_EQ(dup.out, "");
-    EXPECT_EQ(dup.err, "Error: duplicate card: Js\n");
+    // The message, then the field where the card comes the second time.
+    EXPECT_EQ(dup.err, "Error: duplicate card: Js\nfield dead: \"as js\"\n");
 
     const ProcessResult json = RunOddsmill({ "run", "stud-hi", "--example", "--untick", "rolled_up",
         "--untick", "split_pairs", "--untick", "wired_pairs", "--untick", "three_flushes",
@@ -118,12 +119,14 @@ TEST(StudHiExample, ErrorsGoToStandardError)
     EXPECT_EQ(json.exitCode, 1);
     const nlohmann::json error = nlohmann::json::parse(json.out);
     EXPECT_EQ(error["game"], "stud-hi");
-    EXPECT_EQ(error["error"], "Error: empty range");
+    EXPECT_EQ(error["error"], "Error: empty range\nNo category is ticked.");
+    EXPECT_EQ(error["field"], "rolled_up");
 
     const ProcessResult cleared = RunOddsmill({ "run", "stud-hi", "--example", "--clear" });
     EXPECT_EQ(cleared.exitCode, 1);
-    EXPECT_EQ(
-        cleared.err, "Error: need to specify at least 2 hands (including optional range-hand)\n");
+    EXPECT_EQ(cleared.err,
+        "Error: need to specify at least 2 hands (including optional range-hand)\n"
+        "field hand1: \"\"\n");
 }
 
 } // namespace

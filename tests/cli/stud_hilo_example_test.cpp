@@ -127,7 +127,10 @@ TEST(StudHiLoExample, ErrorsGoToStandardError)
         = RunOddsmill({ "run", "stud-hilo", "--example", "--set", "low_3flush=8x7" });
     EXPECT_EQ(help.exitCode, 1);
     EXPECT_EQ(help.out, "");
-    EXPECT_EQ(help.err.rfind("Error: invalid low hand range\n\nEnter a * on its own", 0), 0u)
+    EXPECT_EQ(help.err.rfind("Error: invalid low hand range\nfield low_3flush: \"8x7\"\n\n"
+                             "Enter a * on its own",
+                  0),
+        0u)
         << help.err;
 
     const ProcessResult json = RunOddsmill(
@@ -136,6 +139,7 @@ TEST(StudHiLoExample, ErrorsGoToStandardError)
     const nlohmann::json error = nlohmann::json::parse(json.out);
     EXPECT_EQ(error["game"], "stud-hilo");
     EXPECT_EQ(error["error"], "Error: duplicate card: 4c");
+    EXPECT_EQ(error["field"], "hand2");
 }
 
 TEST(StudHiLoExample, PresetsAndExclusiveBoxesActThroughTheCommandLine)

@@ -1,5 +1,6 @@
 // START on the Badugi form: read and check every field in order, run the engine, and turn
 // its status into a message or the report.
+#include <algorithm>
 #include <memory>
 
 #include "app/report.h"
@@ -34,12 +35,12 @@ void RunBadugi(Shell& shell)
     BadugiReportInput input {};
 
     // 1. Trials. 2. Draws.
-    if (const char* message = ReadTrials(shell, kTrials, &sim->trials)) {
-        ShowError(shell, message);
+    if (FieldError error = ReadTrials(shell, kTrials, &sim->trials)) {
+        ShowError(shell, error);
         return;
     }
-    if (const char* message = ReadDraws(shell, kDraws, kBadugiMaxDraws, &sim->draws)) {
-        ShowError(shell, message);
+    if (FieldError error = ReadDraws(shell, kDraws, kBadugiMaxDraws, &sim->draws)) {
+        ShowError(shell, error);
         return;
     }
     const int draws = sim->draws;
@@ -48,7 +49,7 @@ void RunBadugi(Shell& shell)
     int fields[kBadugiMaxHands];
     const int handCount = ListFilledFields(shell, kHand, fields);
     if (handCount < 2) {
-        ShowError(shell, kDrawTooFewHandsMessage);
+        ShowError(shell, TooFewHands(shell, kHand, kDrawTooFewHandsMessage));
         return;
     }
 
@@ -57,27 +58,30 @@ void RunBadugi(Shell& shell)
         const int row = fields[j] - kHand[0]; // the hand boxes are numbered in row order
         BadugiHand& hand = sim->hands[j];
         int count = 0;
-        if (const char* message
+        if (FieldError error
             = ReadHandField(shell, kHand[row], kHandRules, hand.slots, kBadugiHandSize, &count)) {
-            ShowError(shell, message);
+            ShowError(shell, error);
             return;
         }
         input.typedCards[j] = count;
         hand.standard2 = kKingStandard;
         hand.standard3 = kKingStandard;
         if (draws >= 2 && !ReadStandard(shell, kDraw2[row], count, hand.standard2)) {
-            ShowDrawStandardHelp(shell);
+            ShowDrawStandardHelp(shell, row, 2, kDraw2[row]);
             return;
         }
         if (draws == 3 && !ReadStandard(shell, kDraw3[row], count, hand.standard3)) {
-            ShowDrawStandardHelp(shell);
+            ShowDrawStandardHelp(shell, row, 3, kDraw3[row]);
             return;
         }
     }
     sim->handCount = handCount;
 
-    // 5. Dead cards, not checked: what does not read as cards is simply not there.
-    sim->deadCount = ReadDeadCards(shell, kDead, sim->dead);
+    // 5. Dead cards.
+    if (FieldError error = ReadDeadCards(shell, kDead, sim->dead, &sim->deadCount)) {
+        ShowError(shell, error);
+        return;
+    }
 
     // 6. The engine, with START disabled while it works.
     Dialog* form = shell.currentForm;
@@ -87,9 +91,12 @@ void RunBadugi(Shell& shell)
     if (form != nullptr)
         form->Enable(kStart, true);
 
+    int cardFields[kBadugiMaxHands + 1];
+    std::copy(fields, fields + handCount, cardFields);
+    cardFields[handCount] = kDead;
     if (ShowEngineFailure(
             shell, sim->status, sim->dupRank, sim->dupSuit, kDrawDeckRanOutMessage,
-            kCancelledMessage))
+            kCancelledMessage, std::span<const int>(cardFields, size_t(handCount + 1))))
         return;
     ShowBadugiReport(shell, *sim, input);
 }

@@ -3,6 +3,7 @@
 
 #include "app/report.h"
 #include "cards/text.h"
+#include "games/report_parts.h"
 
 namespace oddsmill {
 
@@ -59,6 +60,11 @@ int ParseDrawStandard(char16_t* text, DrawStandard& standard)
     return count;
 }
 
-void ShowDrawStandardHelp(Shell& shell) { ShowReport(shell, kDrawStandardHelp, nullptr); }
+void ShowDrawStandardHelp(Shell& shell, int row, int draw, int box)
+{
+    char where[kLineCapacity];
+    FormatText(where, sizeof where, "hand %d, %s draw", row + 1, draw == 2 ? "2nd" : "3rd");
+    ShowErrorWithLine(shell, kDrawStandardHelp, where, box);
+}
 
 } // namespace oddsmill

@@ -39,8 +39,9 @@ constexpr bool StandardCountFits(int rankCount, int typedCards)
     return rankCount + typedCards == kBadugiHandSize;
 }
 
-// Shows the help message as an error (no forum text).
-void ShowDrawStandardHelp(Shell& shell);
+// Shows the help message as an error (no forum text), with a line after its first that
+// names the box that failed: the hand's row (0-based), the draw (2 or 3) and the box's id.
+void ShowDrawStandardHelp(Shell& shell, int row, int draw, int box);
 
 // A standard as the trial loop reads it: allowed[j] holds the ace-low rank bits the card in
 // KeepList entry j may have and still be kept (every bit up to its standard entry's rank).

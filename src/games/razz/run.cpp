@@ -13,32 +13,38 @@ namespace oddsmill {
 
 namespace {
 
-    // Reads the form into the record; the message of the first failed check, or null. A razz
-    // range is chosen by its low categories alone: the high ones have no boxes on this form.
-    const char* ReadRazzForm(Shell& shell, RazzSim& sim, LowRangeInputs& low)
+    // Reads the form into the record; the first failed check, or none. A razz range is
+    // chosen by its low categories alone: the high ones have no boxes on this form.
+    // `cardFields` gets the card fields read, for the engine's failures.
+    FieldError ReadRazzForm(Shell& shell, RazzSim& sim, LowRangeInputs& low,
+        int cardFields[kMaxStudCardFields], int* cardFieldCount)
     {
-        if (const char* message = ReadTrials(shell, stud_ids::kTrials, &sim.trials))
-            return message;
+        *cardFieldCount = 0;
+        if (FieldError error = ReadTrials(shell, stud_ids::kTrials, &sim.trials))
+            return error;
         RangeInputs door;
         bool rangeHand = false;
-        if (const char* message = ReadDoorCard(shell, door, &rangeHand))
-            return message;
+        if (FieldError error = ReadDoorCard(shell, door, &rangeHand))
+            return error;
         sim.rangeHand = rangeHand ? 1 : 0;
         StudHandList list;
-        if (const char* message = ListStudHands(shell, rangeHand, list))
-            return message;
-        if (const char* message = FillStudHands(shell, list, rangeHand ? &door : nullptr, sim))
-            return message;
+        if (FieldError error = ListStudHands(shell, rangeHand, list))
+            return error;
+        if (FieldError error = FillStudHands(shell, list, rangeHand ? &door : nullptr, sim))
+            return error;
+        *cardFieldCount = StudCardFields(rangeHand, list, cardFields);
         if (!rangeHand)
-            return nullptr;
+            return {};
 
         ComboTable table;
         BuildComboTable(door.doorRank, door.doorSuit, table);
         ExcludeKnownCards(table, sim);
-        if (const char* message = SelectLowRange(shell, table, low))
-            return message;
+        if (FieldError error = SelectLowRange(shell, table, low))
+            return error;
         CollectRangeCombos(table, sim.range);
-        return CheckRangeNotEmpty(sim.range);
+        if (sim.range.comboCount == 0)
+            return EmptyLowRangeError(shell, sim, door, low, nullptr, low_ids::kLowRainbow);
+        return {};
     }
 
 } // namespace
@@ -48,8 +54,10 @@ void RunRazz(Shell& shell)
     // Large records of one command: kept off the stack of front-end threads.
     auto sim = std::make_unique<RazzSim>();
     LowRangeInputs low;
-    if (const char* message = ReadRazzForm(shell, *sim, low)) {
-        ShowError(shell, message);
+    int cardFields[kMaxStudCardFields];
+    int cardFieldCount = 0;
+    if (FieldError error = ReadRazzForm(shell, *sim, low, cardFields, &cardFieldCount)) {
+        ShowError(shell, error);
         return;
     }
 
@@ -61,8 +69,8 @@ void RunRazz(Shell& shell)
     shell.currentForm->Enable(razz_ids::kStart, true);
 
     // An empty range never reaches the engine.
-    if (ShowEngineFailure(
-            shell, sim->status, sim->dupRank, sim->dupSuit, kDeckRanOutMessage, kEmptyRangeMessage))
+    if (ShowEngineFailure(shell, sim->status, sim->dupRank, sim->dupSuit, kDeckRanOutMessage,
+            kEmptyRangeMessage, std::span<const int>(cardFields, size_t(cardFieldCount))))
         return;
 
     auto plain = std::make_unique<char[]>(kReportCapacity);

@@ -11,22 +11,40 @@ namespace oddsmill {
 
 namespace {
 
-    // Reads the form into the record; the message of the first failed check, or null.
-    const char* ReadStudHiForm(Shell& shell, StudHiSim& sim, RangeInputs& inputs)
+    // Why the range hand's categories chose nothing.
+    FieldError EmptyHighRange(Shell& shell, const RangeInputs& inputs)
     {
-        if (const char* message = ReadTrials(shell, stud_ids::kTrials, &sim.trials))
-            return message;
+        int boxes[kMaxRangeBoxes];
+        EmptyRange range;
+        range.anyCategory = AnyHighCategory(inputs);
+        range.boxes = boxes;
+        range.boxCount = TickedHighCategoryBoxes(inputs, boxes, 0);
+        range.choosesByDoorAlone
+            = CombosChosen(inputs, [&](ComboTable& table) { SelectHighCategories(table, inputs); })
+            != 0;
+        return EmptyRangeError(shell, range, stud_ids::kRolledUp);
+    }
+
+    // Reads the form into the record; the first failed check, or none. `cardFields` gets
+    // the card fields read, for the engine's failures.
+    FieldError ReadStudHiForm(Shell& shell, StudHiSim& sim, RangeInputs& inputs,
+        int cardFields[kMaxStudCardFields], int* cardFieldCount)
+    {
+        *cardFieldCount = 0;
+        if (FieldError error = ReadTrials(shell, stud_ids::kTrials, &sim.trials))
+            return error;
         bool rangeHand = false;
-        if (const char* message = ReadDoorCard(shell, inputs, &rangeHand))
-            return message;
+        if (FieldError error = ReadDoorCard(shell, inputs, &rangeHand))
+            return error;
         sim.rangeHand = rangeHand ? 1 : 0;
         StudHandList list;
-        if (const char* message = ListStudHands(shell, rangeHand, list))
-            return message;
-        if (const char* message = FillStudHands(shell, list, rangeHand ? &inputs : nullptr, sim))
-            return message;
+        if (FieldError error = ListStudHands(shell, rangeHand, list))
+            return error;
+        if (FieldError error = FillStudHands(shell, list, rangeHand ? &inputs : nullptr, sim))
+            return error;
+        *cardFieldCount = StudCardFields(rangeHand, list, cardFields);
         if (!rangeHand)
-            return nullptr;
+            return {};
 
         ComboTable table;
         BuildComboTable(inputs.doorRank, inputs.doorSuit, table);
@@ -34,7 +52,9 @@ namespace {
         ReadHighCategoryInputs(shell, inputs);
         SelectHighCategories(table, inputs);
         CollectRangeCombos(table, sim.range);
-        return CheckRangeNotEmpty(sim.range);
+        if (sim.range.comboCount == 0)
+            return EmptyHighRange(shell, inputs);
+        return {};
     }
 
 } // namespace
@@ -44,8 +64,10 @@ void RunStudHi(Shell& shell)
     // Large records of one command: kept off the stack of front-end threads.
     auto sim = std::make_unique<StudHiSim>();
     RangeInputs inputs;
-    if (const char* message = ReadStudHiForm(shell, *sim, inputs)) {
-        ShowError(shell, message);
+    int cardFields[kMaxStudCardFields];
+    int cardFieldCount = 0;
+    if (FieldError error = ReadStudHiForm(shell, *sim, inputs, cardFields, &cardFieldCount)) {
+        ShowError(shell, error);
         return;
     }
 
@@ -57,7 +79,7 @@ void RunStudHi(Shell& shell)
     shell.currentForm->Enable(stud_hi_ids::kStart, true);
 
     if (ShowEngineFailure(shell, sim->status, sim->dupRank, sim->dupSuit, kDeckRanOutMessage,
-            kEmptyRangeMessage))
+            kEmptyRangeMessage, std::span<const int>(cardFields, size_t(cardFieldCount))))
         return;
 
     auto plain = std::make_unique<char[]>(kReportCapacity);

@@ -18,42 +18,45 @@ namespace {
     using namespace stud_hilo_ids;
 
     // The range hand's combinations: known cards and excluded ranks struck out, then the low
-    // categories and the high ones in their order. Returns the message of a low range box that
-    // cannot be read, or of an empty range; null when combinations were chosen.
-    const char* PrepareRange(
+    // categories and the high ones in their order. Returns the refusal of a low range box
+    // that cannot be read, or of an empty range; none when combinations were chosen.
+    FieldError PrepareRange(
         Shell& shell, StudHiLoSim& sim, RangeInputs& inputs, LowRangeInputs& low)
     {
         ComboTable table;
         BuildComboTable(inputs.doorRank, inputs.doorSuit, table);
         ExcludeKnownCards(table, sim);
-        if (const char* message = SelectLowRange(shell, table, low))
-            return message;
+        if (FieldError error = SelectLowRange(shell, table, low))
+            return error;
         ReadHighCategoryInputs(shell, inputs);
         SelectHighCategories(table, inputs);
         CollectRangeCombos(table, sim.range);
-        return CheckRangeNotEmpty(sim.range);
+        if (sim.range.comboCount == 0)
+            return EmptyLowRangeError(shell, sim, inputs, low, &inputs, stud_ids::kRolledUp);
+        return {};
     }
 
-    // Reads and checks the form into the record, in the order of the checks; the message of
-    // the first that fails, or null.
-    const char* ReadStudHiLoForm(
-        Shell& shell, StudHiLoSim& sim, RangeInputs& inputs, LowRangeInputs& low)
+    // Reads and checks the form into the record, in the order of the checks; the first that
+    // fails, or none. `cardFields` gets the card fields read, for the engine's failures.
+    FieldError ReadStudHiLoForm(Shell& shell, StudHiLoSim& sim, RangeInputs& inputs,
+        LowRangeInputs& low, int cardFields[kMaxStudCardFields], int* cardFieldCount)
     {
-        const char* message = ReadTrials(shell, stud_ids::kTrials, &sim.trials);
-        if (message != nullptr)
-            return message;
+        *cardFieldCount = 0;
+        if (FieldError error = ReadTrials(shell, stud_ids::kTrials, &sim.trials))
+            return error;
         bool rangeHand = false;
-        if ((message = ReadDoorCard(shell, inputs, &rangeHand)) != nullptr)
-            return message;
+        if (FieldError error = ReadDoorCard(shell, inputs, &rangeHand))
+            return error;
         sim.rangeHand = rangeHand ? 1 : 0;
         StudHandList list;
-        if ((message = ListStudHands(shell, rangeHand, list)) != nullptr)
-            return message;
-        if ((message = FillStudHands(shell, list, rangeHand ? &inputs : nullptr, sim)) != nullptr)
-            return message;
+        if (FieldError error = ListStudHands(shell, rangeHand, list))
+            return error;
+        if (FieldError error = FillStudHands(shell, list, rangeHand ? &inputs : nullptr, sim))
+            return error;
+        *cardFieldCount = StudCardFields(rangeHand, list, cardFields);
         if (rangeHand)
             return PrepareRange(shell, sim, inputs, low);
-        return nullptr;
+        return {};
     }
 
 } // namespace
@@ -63,9 +66,10 @@ void RunStudHiLo(Shell& shell)
     StudHiLoSim sim;
     RangeInputs inputs;
     LowRangeInputs low;
-    const char* message = ReadStudHiLoForm(shell, sim, inputs, low);
-    if (message != nullptr) {
-        ShowError(shell, message);
+    int cardFields[kMaxStudCardFields];
+    int cardFieldCount = 0;
+    if (FieldError error = ReadStudHiLoForm(shell, sim, inputs, low, cardFields, &cardFieldCount)) {
+        ShowError(shell, error);
         return;
     }
 
@@ -78,7 +82,7 @@ void RunStudHiLo(Shell& shell)
 
     // An empty range never reaches the engine.
     if (!ShowEngineFailure(shell, sim.status, sim.dupRank, sim.dupSuit, kDeckRanOutMessage,
-            kEmptyRangeMessage))
+            kEmptyRangeMessage, std::span<const int>(cardFields, size_t(cardFieldCount))))
         ReportStudHiLo(shell, sim, inputs, low);
 }
 

@@ -1,5 +1,7 @@
 #include "games/stud_range/low_form.h"
 
+#include <utility>
+
 namespace oddsmill {
 
 namespace {
@@ -71,33 +73,57 @@ bool HandleLowRangeCommand(Dialog& dialog, int id)
     return true;
 }
 
-const char* SelectLowRange(Shell& shell, ComboTable& table, LowRangeInputs& low)
+FieldError ReadLowRange(Shell& shell, LowRangeInputs& low)
 {
     low.excluded = ParseRankSet(shell.ReadField(kExclude));
-    ExcludeRanks(table, low.excluded);
-
-    low.rainbow = ParseLowRange(shell.ReadField(kLowRainbow));
-    low.twoFlush = ParseLowRange(shell.ReadField(kLowTwoFlush));
-    low.threeFlush = ParseLowRange(shell.ReadField(kLowThreeFlush));
-    if (low.rainbow == kLowRangeInvalid || low.twoFlush == kLowRangeInvalid
-        || low.threeFlush == kLowRangeInvalid)
-        return kInvalidLowRangeMessage;
-    if (low.rainbow != 0 || low.twoFlush != 0 || low.threeFlush != 0) {
-        low.threeCardLows = true;
-        SelectThreeCardLows(table, low.rainbow, low.twoFlush, low.threeFlush);
-    }
+    const std::pair<int, LowRangeMask*> ranges[] = { { kLowRainbow, &low.rainbow },
+        { kLowTwoFlush, &low.twoFlush }, { kLowThreeFlush, &low.threeFlush } };
+    for (const auto& [id, mask] : ranges)
+        *mask = ParseLowRange(shell.ReadField(id));
+    for (const auto& [id, mask] : ranges)
+        if (*mask == kLowRangeInvalid)
+            return { kInvalidLowRangeMessage, id };
+    low.threeCardLows = low.rainbow != 0 || low.twoFlush != 0 || low.threeFlush != 0;
     // Of a pair of boxes "all" wins, should both ever be ticked.
     if (Ticked(shell, kTwoLowAll) || Ticked(shell, kTwoLowAce)) {
         low.twoCardLows = true;
         low.twoCardAceOnly = !Ticked(shell, kTwoLowAll);
-        SelectTwoCardLows(table, low.twoCardAceOnly);
     }
     if (Ticked(shell, kFlushLowAll) || Ticked(shell, kFlushLowAce)) {
         low.threeFlushTwoCardLows = true;
         low.threeFlushAceOnly = !Ticked(shell, kFlushLowAll);
-        SelectThreeFlushTwoCardLows(table, low.threeFlushAceOnly);
     }
-    return nullptr;
+    return {};
+}
+
+void SelectLowCategories(ComboTable& table, const LowRangeInputs& low)
+{
+    if (low.threeCardLows)
+        SelectThreeCardLows(table, low.rainbow, low.twoFlush, low.threeFlush);
+    if (low.twoCardLows)
+        SelectTwoCardLows(table, low.twoCardAceOnly);
+    if (low.threeFlushTwoCardLows)
+        SelectThreeFlushTwoCardLows(table, low.threeFlushAceOnly);
+}
+
+FieldError SelectLowRange(Shell& shell, ComboTable& table, LowRangeInputs& low)
+{
+    if (FieldError error = ReadLowRange(shell, low))
+        return error;
+    ExcludeRanks(table, low.excluded);
+    SelectLowCategories(table, low);
+    return {};
+}
+
+int LowRangeBoxesInUse(const LowRangeInputs& low, int boxes[kMaxRangeBoxes])
+{
+    const std::pair<int, LowRangeMask> ranges[] = { { kLowRainbow, low.rainbow },
+        { kLowTwoFlush, low.twoFlush }, { kLowThreeFlush, low.threeFlush } };
+    int count = 0;
+    for (const auto& [id, mask] : ranges)
+        if (mask != 0)
+            boxes[count++] = id;
+    return count;
 }
 
 } // namespace oddsmill

@@ -4,13 +4,17 @@
 // same ids, so one set of buttons and one reader serve either form.
 //
 // A form's procedure hands its commands to HandleLowRangeCommand; its run, on a range hand,
-// calls SelectLowRange between ExcludeKnownCards and the categories that follow the lows.
+// calls SelectLowRange between ExcludeKnownCards and the categories that follow the lows,
+// and EmptyLowRangeError when the range came out empty.
 #pragma once
 
 #include "app/dialog.h"
 #include "app/shell.h"
+#include "games/report_parts.h"
 #include "games/stud_range/combo_table.h"
 #include "games/stud_range/low_range.h"
+#include "games/stud_range/range_categories.h"
+#include "games/stud_range/stud_input.h"
 
 namespace oddsmill {
 
@@ -44,10 +48,51 @@ void ApplyLowPreset(Dialog& dialog, LowPreset preset);
 // (it toggles itself) unticks its partner. True when `id` was one of them.
 bool HandleLowRangeCommand(Dialog& dialog, int id);
 
-// Reads the low side of the open form into `low` and narrows the table with it, in this
-// order: the excluded ranks struck out, the three ranges read (the message of the first
-// that cannot be read is returned, and nothing is selected), then the three-card lows, the
-// two-card lows and the 3-flush two-card lows that are asked for. Null when it passed.
-const char* SelectLowRange(Shell& shell, ComboTable& table, LowRangeInputs& low);
+// Reads the low side of the open form into `low`: the excluded ranks, the three ranges (the
+// first that cannot be read is refused with kInvalidLowRangeMessage, about its box) and the
+// two-card low boxes.
+FieldError ReadLowRange(Shell& shell, LowRangeInputs& low);
+
+// Chooses, in this order, the three-card lows, the two-card lows and the 3-flush two-card
+// lows that `low` asks for.
+void SelectLowCategories(ComboTable& table, const LowRangeInputs& low);
+
+// ReadLowRange, then the excluded ranks struck out of the table and SelectLowCategories;
+// nothing is selected when a range is refused.
+FieldError SelectLowRange(Shell& shell, ComboTable& table, LowRangeInputs& low);
+
+// The low range boxes in use (holding a range), in the form's order, into `boxes`; returns
+// how many.
+int LowRangeBoxesInUse(const LowRangeInputs& low, int boxes[kMaxRangeBoxes]);
+
+// EmptyRangeError for a form with a low side: its low categories and, when `high` is given,
+// the high ones after them (stud/8); `record` holds the known cards. With nothing in use it
+// names `firstCategory`.
+template <class Record>
+FieldError EmptyLowRangeError(Shell& shell, const Record& record, const RangeInputs& door,
+    const LowRangeInputs& low, const RangeInputs* high, int firstCategory)
+{
+    int boxes[kMaxRangeBoxes];
+    EmptyRange range;
+    range.anyCategory = low.threeCardLows || low.twoCardLows || low.threeFlushTwoCardLows
+        || (high != nullptr && AnyHighCategory(*high));
+    range.boxes = boxes;
+    range.boxCount = LowRangeBoxesInUse(low, boxes);
+    if (high != nullptr)
+        range.boxCount = TickedHighCategoryBoxes(*high, boxes, range.boxCount);
+    auto select = [&](ComboTable& table) {
+        SelectLowCategories(table, low);
+        if (high != nullptr)
+            SelectHighCategories(table, *high);
+    };
+    range.choosesByDoorAlone = CombosChosen(door, select) != 0;
+    const bool choosesDespiteKnownCards = CombosChosen(door, [&](ComboTable& table) {
+        ExcludeKnownCards(table, record);
+        select(table);
+    }) != 0;
+    if (choosesDespiteKnownCards)
+        range.excludeBox = low_ids::kExclude;
+    return EmptyRangeError(shell, range, firstCategory);
+}
 
 } // namespace oddsmill

@@ -1,5 +1,6 @@
 #include "games/stud_range/stud_input.h"
 
+#include <initializer_list>
 #include <iterator>
 
 #include "app/report.h"
@@ -28,23 +29,27 @@ namespace {
 
 } // namespace
 
-const char* ReadDoorCard(Shell& shell, RangeInputs& inputs, bool* rangeHand)
+FieldError ReadDoorCard(Shell& shell, RangeInputs& inputs, bool* rangeHand)
 {
+    constexpr int id = stud_ids::kDoor;
     *rangeHand = false;
-    const CardList& list = ReadFieldCards(shell, stud_ids::kDoor);
+    const CardField field = ReadFieldCards(shell, id);
+    const CardList& list = shell.cardList;
     if (shell.inputText[0] == 0)
-        return nullptr;
+        return {};
     if (list.count == 0)
-        return kUnreadableDoorMessage;
+        return { kUnreadableDoorMessage, id };
     if (list.count > 1)
-        return kOneDoorCardMessage;
+        return { kOneDoorCardMessage, id };
+    if (field.status != CardFieldStatus::Cards)
+        return NotACardError(shell, id, field);
     inputs.doorRank = uint8_t(list.ranks[0]);
     inputs.doorSuit = uint8_t(list.suits[0]);
     *rangeHand = true;
-    return nullptr;
+    return {};
 }
 
-const char* ListStudHands(Shell& shell, bool rangeHand, StudHandList& list)
+FieldError ListStudHands(Shell& shell, bool rangeHand, StudHandList& list)
 {
     constexpr int kHandFields[] = { 1001, 1002, 1003, 1004, 1005, 1006, 1007 };
     static_assert(kHandFields[0] == stud_ids::kFirstHand
@@ -54,25 +59,36 @@ const char* ListStudHands(Shell& shell, bool rangeHand, StudHandList& list)
         list.ids[list.count++] = stud_ids::kBoard;
     list.count += ListFilledFields(shell, kHandFields, list.ids + list.count);
     if (list.count < 2)
-        return kTwoHandsMessage;
-    return nullptr;
+        return TooFewHands(shell, kHandFields, kTwoHandsMessage);
+    return {};
 }
 
-const char* FillStudHandSlots(Shell& shell, int id, const RangeInputs* rangeDoor, CardSlot slots[7])
+int StudCardFields(bool rangeHand, const StudHandList& list, int ids[kMaxStudCardFields])
+{
+    int count = 0;
+    if (rangeHand)
+        ids[count++] = stud_ids::kDoor;
+    for (int h = 0; h < list.count; ++h)
+        ids[count++] = list.ids[h];
+    ids[count++] = stud_ids::kDead;
+    return count;
+}
+
+FieldError FillStudHandSlots(Shell& shell, int id, const RangeInputs* rangeDoor, CardSlot slots[7])
 {
     int typed = 0;
     if (rangeDoor == nullptr)
         return ReadHandField(shell, id, kHandRules, slots, kStudHandSlots, &typed);
     CardSlot board[kMaxRangeBoard];
-    if (const char* message = ReadHandField(shell, id, kRangeBoardRules, board, kMaxRangeBoard, &typed))
-        return message;
+    if (FieldError error = ReadHandField(shell, id, kRangeBoardRules, board, kMaxRangeBoard, &typed))
+        return error;
     for (int s = 0; s < kStudHandSlots; ++s)
         slots[s] = CardSlot {};
     SetKnownSlot(slots[kRangeDoorSlot], rangeDoor->doorRank, rangeDoor->doorSuit);
     for (int b = 0; b < typed; ++b)
         slots[kRangeDoorSlot + 1 + b] = board[b];
     static_assert(kRangeHoleSlots + 1 + kMaxRangeBoard <= kStudHandSlots);
-    return nullptr;
+    return {};
 }
 
 int ParseLowestCard(char16_t* text)
@@ -112,9 +128,72 @@ void ReadHighCategoryInputs(Shell& shell, RangeInputs& inputs)
     }
 }
 
-const char* CheckRangeNotEmpty(const RangeBlock& range)
+bool AnyHighCategory(const RangeInputs& inputs)
 {
-    return range.comboCount == 0 ? kEmptyRangeMessage : nullptr;
+    return inputs.rolledUp || inputs.splitPairs || inputs.wiredPairs || inputs.threeFlushes
+        || inputs.threeStraights || inputs.hiCards;
+}
+
+int TickedHighCategoryBoxes(const RangeInputs& inputs, int boxes[kMaxRangeBoxes], int count)
+{
+    using namespace stud_ids;
+    auto add = [&](std::initializer_list<int> ids) {
+        for (const int id : ids)
+            if (count < kMaxRangeBoxes)
+                boxes[count++] = id;
+    };
+    if (inputs.splitPairs)
+        add({ kSplitOffsuit, kSplitTwoFlush });
+    if (inputs.wiredPairs)
+        add({ kWiredOffsuit, kWiredTwoFlush });
+    if (inputs.threeFlushes)
+        add({ kFlushLowest });
+    if (inputs.threeStraights)
+        add({ kStraightLowest0, kStraightLowest1, kStraightLowest2 });
+    if (inputs.hiCards)
+        add({ kHiLowest1, kHiLowest2 });
+    return count;
+}
+
+namespace {
+
+    bool FieldIsBlank(Shell& shell, int id)
+    {
+        for (const char16_t* c = shell.ReadField(id); *c != u'\0'; ++c)
+            if (*c != u' ' && *c != u'\t')
+                return false;
+        return true;
+    }
+
+} // namespace
+
+FieldError EmptyRangeError(Shell& shell, const EmptyRange& range, int firstCategory)
+{
+    const char* why = nullptr;
+    int field = stud_ids::kDoor;
+    if (!range.anyCategory) {
+        why = "No category is ticked.";
+        field = firstCategory;
+    } else if (!range.choosesByDoorAlone && range.boxCount > 0) {
+        int firstBlank = 0;
+        for (int b = range.boxCount - 1; b >= 0; --b)
+            if (FieldIsBlank(shell, range.boxes[b]))
+                firstBlank = range.boxes[b];
+        bool allBlank = true;
+        for (int b = 0; b < range.boxCount; ++b)
+            allBlank = allBlank && FieldIsBlank(shell, range.boxes[b]);
+        why = allBlank ? "The ticked categories' boxes are empty."
+                       : "The ticked categories' boxes take no combination.";
+        field = firstBlank != 0 ? firstBlank : range.boxes[0];
+    } else if (range.excludeBox != 0) {
+        why = "Every combination the ticked categories take holds a known card or an excluded "
+              "rank.";
+        field = range.excludeBox;
+    } else {
+        why = "Every combination the ticked categories take holds a known card.";
+    }
+    FormatText(shell.messageText, kReportCapacity, "%s\n%s", kEmptyRangeMessage, why);
+    return { shell.messageText, field };
 }
 
 RangeFigures StudRangeFigures(const RangeBlock& range, uint64_t perCombo)

@@ -4,7 +4,9 @@
 // A stud run calls, in this order (after ReadTrials of games/form_input.h):
 //   ReadDoorCard -> ListStudHands -> FillStudHands (template, into the record) ->
 //   [range hand] BuildComboTable, ExcludeKnownCards, the game's own categories,
-//   ReadHighCategoryInputs + SelectHighCategories, CollectRangeCombos, CheckRangeNotEmpty.
+//   ReadHighCategoryInputs + SelectHighCategories, CollectRangeCombos, and for a range
+//   that came out empty EmptyRangeError.
+// StudCardFields lists the card fields for ShowEngineFailure.
 #pragma once
 
 #include <cstdint>
@@ -57,7 +59,7 @@ extern const char kDeckRanOutMessage[];
 
 // Reads the door edit. Empty: no range hand (*rangeHand false). One card: the door card,
 // in inputs.doorRank and doorSuit (*rangeHand true).
-const char* ReadDoorCard(Shell& shell, RangeInputs& inputs, bool* rangeHand);
+FieldError ReadDoorCard(Shell& shell, RangeInputs& inputs, bool* rangeHand);
 
 // The hand list: the board edit first with a range hand, then every non-empty hand edit;
 // at least two entries.
@@ -65,29 +67,32 @@ struct StudHandList {
     int ids[kMaxStudListHands];
     int count;
 };
-const char* ListStudHands(Shell& shell, bool rangeHand, StudHandList& list);
+FieldError ListStudHands(Shell& shell, bool rangeHand, StudHandList& list);
 
 // Parses one entry of the hand list into its seven slots: a regular hand's cards in slots
 // 0, 1, ...; the range hand's hole slots 0 and 1 open, the door in 2, the board in 3 to 5.
-const char* FillStudHandSlots(
+FieldError FillStudHandSlots(
     Shell& shell, int id, const RangeInputs* rangeDoor, CardSlot slots[7]);
 
 // Fills a stud record's hands and dead cards from the hand list; rangeDoor is the range
 // hand's inputs (door card) or null.
 template <class Record>
-const char* FillStudHands(
+FieldError FillStudHands(
     Shell& shell, const StudHandList& list, const RangeInputs* rangeDoor, Record& record)
 {
     record.handCount = list.count;
     for (int h = 0; h < list.count; ++h) {
-        const char* message = FillStudHandSlots(
-            shell, list.ids[h], h == 0 ? rangeDoor : nullptr, record.hands[h].slots);
-        if (message != nullptr)
-            return message;
+        if (FieldError error = FillStudHandSlots(
+                shell, list.ids[h], h == 0 ? rangeDoor : nullptr, record.hands[h].slots))
+            return error;
     }
-    record.deadCount = ReadDeadCards(shell, stud_ids::kDead, record.dead);
-    return nullptr;
+    return ReadDeadCards(shell, stud_ids::kDead, record.dead, &record.deadCount);
 }
+
+// The card fields a stud run read, in its order (door, the hand list, dead cards), into
+// `ids`; returns how many. For ShowEngineFailure.
+constexpr int kMaxStudCardFields = kMaxStudListHands + 2;
+int StudCardFields(bool rangeHand, const StudHandList& list, int ids[kMaxStudCardFields]);
 
 // Reads the six category check boxes and, for the ticked ones, their edits.
 void ReadHighCategoryInputs(Shell& shell, RangeInputs& inputs);
@@ -96,7 +101,43 @@ void ReadHighCategoryInputs(Shell& shell, RangeInputs& inputs);
 // (-1 for none).
 int ParseLowestCard(char16_t* text);
 
-const char* CheckRangeNotEmpty(const RangeBlock& range);
+// True when one of the six high categories is ticked.
+bool AnyHighCategory(const RangeInputs& inputs);
+
+// The boxes of the ticked high categories, in the form's order, appended to `boxes` from
+// index `count`; returns the new count.
+constexpr int kMaxRangeBoxes = 16;
+int TickedHighCategoryBoxes(const RangeInputs& inputs, int boxes[kMaxRangeBoxes], int count);
+
+// The number of combinations `select(table)` chooses on a fresh table of the door card (one
+// where only the door card is known yet): for telling why a range came out empty.
+template <class Select> uint32_t CombosChosen(const RangeInputs& inputs, Select select)
+{
+    ComboTable table;
+    BuildComboTable(inputs.doorRank, inputs.doorSuit, table);
+    select(table);
+    uint32_t chosen = 0;
+    for (const uint32_t count : table.categoryCounts)
+        chosen += count;
+    return chosen;
+}
+
+// What a run found out about a range that came out empty.
+struct EmptyRange {
+    bool anyCategory = false;   // a category is ticked (or in stud/8 a low range box filled)
+    const int* boxes = nullptr; // the boxes of the categories in use, in the form's order
+    int boxCount = 0;
+    bool choosesByDoorAlone = false; // CombosChosen with nothing but the door card known
+    // stud/8's "Exclude card ranks" box when its ranks, not the known cards alone, emptied
+    // the range; otherwise 0.
+    int excludeBox = 0;
+};
+
+// "Error: empty range" and a line that says why: no category is ticked (about the first
+// category's box, `firstCategory`), the ticked categories' boxes are empty or take no
+// combination (about the first such box, an empty one first), or every combination they
+// take holds a known card (about the door card) or an excluded rank (about excludeBox).
+FieldError EmptyRangeError(Shell& shell, const EmptyRange& range, int firstCategory);
 
 // The range hand's part of the run figures: its combinations, the trials each, and the
 // eleven category counts by JSON name.

@@ -29,9 +29,9 @@ namespace {
     bool ReadHand(Shell& shell, int draws, TakenHand& taken, TripleDrawHand& hand)
     {
         int typed = 0;
-        if (const char* message = ReadHandField(
+        if (FieldError error = ReadHandField(
                 shell, kHand[taken.row], kHandRules, hand.slots, kTripleDrawHandSize, &typed)) {
-            ShowError(shell, message);
+            ShowError(shell, error);
             return false;
         }
         taken.typedCount = typed;
@@ -39,9 +39,10 @@ namespace {
         if (typed == kTripleDrawHandSize) {
             hand.standards[0] = hand.standards[1] = kAlwaysPatStandard;
         } else if (draws >= 2) {
+            int failedBox = 0;
             if (!ReadTripleDrawStandards(shell, taken.row, hand.slots, typed, draws,
-                    hand.standards, taken.typedSets)) {
-                ShowTripleDrawHelp(shell);
+                    hand.standards, taken.typedSets, &failedBox)) {
+                ShowTripleDrawHelp(shell, failedBox);
                 return false;
             }
         } else {
@@ -140,11 +141,11 @@ namespace {
 void RunTripleDraw(Shell& shell)
 {
     TripleDrawSim sim = {};
-    const char* message = ReadTrials(shell, kTrials, &sim.trials);
-    if (message == nullptr)
-        message = ReadDraws(shell, kDraws, kTripleDrawMaxDraws, &sim.draws);
-    if (message != nullptr) {
-        ShowError(shell, message);
+    FieldError error = ReadTrials(shell, kTrials, &sim.trials);
+    if (!error)
+        error = ReadDraws(shell, kDraws, kTripleDrawMaxDraws, &sim.draws);
+    if (error) {
+        ShowError(shell, error);
         return;
     }
 
@@ -152,7 +153,7 @@ void RunTripleDraw(Shell& shell)
     int fields[kTripleDrawMaxHands];
     const int handCount = ListFilledFields(shell, kHand, fields);
     if (handCount < 2) {
-        ShowError(shell, kDrawTooFewHandsMessage);
+        ShowError(shell, TooFewHands(shell, kHand, kDrawTooFewHandsMessage));
         return;
     }
     sim.handCount = handCount;
@@ -161,15 +162,22 @@ void RunTripleDraw(Shell& shell)
         if (!ReadHand(shell, sim.draws, taken[h], sim.hands[h]))
             return;
     }
-    sim.deadCount = ReadDeadCards(shell, kDead, sim.dead);
+    if (FieldError deadError = ReadDeadCards(shell, kDead, sim.dead, &sim.deadCount)) {
+        ShowError(shell, deadError);
+        return;
+    }
 
     const RunControl control = shell.BeginRun(uint64_t(uint32_t(sim.trials)));
     shell.currentForm->Enable(kStart, false);
     RunTripleDrawEngine(sim, shell.rng, control, shell.trace);
     shell.currentForm->Enable(kStart, true);
 
-    if (!ShowEngineFailure(
-            shell, sim.status, sim.dupRank, sim.dupSuit, kDrawDeckRanOutMessage, kCancelledMessage))
+    int cardFields[kTripleDrawMaxHands + 1];
+    for (int h = 0; h < handCount; ++h)
+        cardFields[h] = fields[h];
+    cardFields[handCount] = kDead;
+    if (!ShowEngineFailure(shell, sim.status, sim.dupRank, sim.dupSuit, kDrawDeckRanOutMessage,
+            kCancelledMessage, std::span<const int>(cardFields, size_t(handCount + 1))))
         WriteReport(shell, sim, taken);
 }
 

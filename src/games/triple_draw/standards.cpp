@@ -1,6 +1,7 @@
 // Triple draw drawing standards: reading the pat, keep and straights boxes, the help
 // message that refuses bad ones, and the discard rule the engine applies in every draw.
 #include "app/report.h"
+#include "games/report_parts.h"
 #include "games/triple_draw/discard_rule.h"
 #include "games/triple_draw/triple_draw.h"
 
@@ -31,7 +32,18 @@ const char kTripleDrawHelp[]
       "\n"
       "Read the README.TXT file for more detailed instructions.";
 
-void ShowTripleDrawHelp(Shell& shell) { ShowReport(shell, kTripleDrawHelp, nullptr); }
+void ShowTripleDrawHelp(Shell& shell, int box)
+{
+    using namespace triple_draw_ids;
+    static constexpr const char* kBoxWords[3] = { "pat", "keep", "straights" };
+    const int place = box - kFirstStandardBox;
+    const int row = place / kStandardBoxesPerRow;
+    const int draw = place % kStandardBoxesPerRow / 3;
+    char where[kLineCapacity];
+    FormatText(where, sizeof where, "hand %d, %s draw: %s", row + 1, draw == 0 ? "2nd" : "3rd",
+        kBoxWords[place % 3]);
+    ShowErrorWithLine(shell, kTripleDrawHelp, where, box);
+}
 
 namespace {
 
@@ -39,34 +51,38 @@ namespace {
 
     // One later draw's boxes. The typed cards bound the pat rank: a hand cannot keep what it
     // was dealt and still stand pat below it. `minPat` is the lowest accepted pat rank.
-    bool ReadOneDraw(Shell& shell, int row, int draw, int minPat, RankMask typedRanks,
+    // Returns 0, or the box that fails.
+    int ReadOneDraw(Shell& shell, int row, int draw, int minPat, RankMask typedRanks,
         int highestTyped, TripleDrawStandard& standard, RankMask& typedKeep,
         RankMask& typedStraights)
     {
         using triple_draw_ids::StandardBox;
-        const int pat = ParseRank(shell.ReadField(StandardBox(row, draw, 0)));
+        const int patBox = StandardBox(row, draw, 0);
+        const int pat = ParseRank(shell.ReadField(patBox));
         if (pat < 0 || pat < minPat)
-            return false;
+            return patBox;
 
         typedKeep = ParseRankSet(shell.ReadField(StandardBox(row, draw, 1)));
+        // A card typed above the pat rank makes the pat box the one to mend.
         if (highestTyped > pat)
-            return false;
+            return patBox;
 
         typedStraights = ParseRankSet(shell.ReadField(StandardBox(row, draw, 2)));
         if ((typedStraights & kLowStraightRanks) != 0)
-            return false;
+            return StandardBox(row, draw, 2);
 
         standard.alwaysPat = 0;
         standard.patRank = uint8_t(pat);
         standard.keep = RankMask(typedKeep | kWheelKeep | typedRanks);
         standard.straights = typedStraights;
-        return true;
+        return 0;
     }
 
 } // namespace
 
 bool ReadTripleDrawStandards(Shell& shell, int row, const CardSlot* typed, int typedCount,
-    int draws, TripleDrawStandard standards[kTripleDrawLaterDraws], TypedDrawSets& typedSets)
+    int draws, TripleDrawStandard standards[kTripleDrawLaterDraws], TypedDrawSets& typedSets,
+    int* failedBox)
 {
     RankMask typedRanks = 0;
     int highestTyped = -1;
@@ -77,17 +93,19 @@ bool ReadTripleDrawStandards(Shell& shell, int row, const CardSlot* typed, int t
     }
     typedSets = {};
 
-    if (!ReadOneDraw(shell, row, 0, kLowestPat2nd, typedRanks, highestTyped, standards[0],
-            typedSets.keep[0], typedSets.straights[0]))
+    int failed = ReadOneDraw(shell, row, 0, kLowestPat2nd, typedRanks, highestTyped,
+        standards[0], typedSets.keep[0], typedSets.straights[0]);
+    // Any rank is accepted in the 3rd draw: a pat rank below seven simply means "always draw".
+    if (failed == 0 && draws == 3)
+        failed = ReadOneDraw(shell, row, 1, 0, typedRanks, highestTyped, standards[1],
+            typedSets.keep[1], typedSets.straights[1]);
+    if (failed != 0) {
+        if (failedBox != nullptr)
+            *failedBox = failed;
         return false;
-    if (draws == 3) {
-        // Any rank is accepted here: a pat rank below seven simply means "always draw".
-        if (!ReadOneDraw(shell, row, 1, 0, typedRanks, highestTyped, standards[1],
-                typedSets.keep[1], typedSets.straights[1]))
-            return false;
-    } else {
-        standards[1] = { 0, 0, 0, 0 };
     }
+    if (draws != 3)
+        standards[1] = { 0, 0, 0, 0 };
     return true;
 }
 

@@ -40,13 +40,16 @@ struct TypedDrawSets {
 
 // Reads and checks the six standard boxes of form row `row` (0..5) for a hand of
 // `typedCount` (< 5) typed cards, through the shell's input buffer. With two draws the 3rd
-// draw's boxes are not read (its standard is never used). False on the first bad box.
+// draw's boxes are not read (its standard is never used). False on the first bad box, whose
+// id then goes to *failedBox when it is given.
 bool ReadTripleDrawStandards(Shell& shell, int row, const CardSlot* typed, int typedCount,
-    int draws, TripleDrawStandard standards[kTripleDrawLaterDraws], TypedDrawSets& typedSets);
+    int draws, TripleDrawStandard standards[kTripleDrawLaterDraws], TypedDrawSets& typedSets,
+    int* failedBox = nullptr);
 
 // The message shown for every bad standard box: 1163 characters, no trailing newline.
 extern const char kTripleDrawHelp[];
-void ShowTripleDrawHelp(Shell& shell);
+// Shows it with a line after its first naming the box that failed ("hand 3, 2nd draw: pat").
+void ShowTripleDrawHelp(Shell& shell, int box);
 
 // The form: procedure, START, Clear, Example and the "->" buttons (row 0..5).
 bool TripleDrawFormProc(Shell& shell, Dialog& dialog, const Message& message);

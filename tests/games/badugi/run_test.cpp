@@ -61,7 +61,13 @@ namespace {
     const std::string kFiveCards = "Error: hand containing more than 4 cards";
     const std::string kDeckOut = "Error: deck ran out of cards, probably too many dead cards? "
                                  "Shuffling discards is not yet supported.";
-    const std::string kHelp = kDrawStandardHelp;
+    // The help names the box that failed on its second line.
+    std::string Help(const char* where)
+    {
+        const std::string help = kDrawStandardHelp;
+        const size_t firstBreak = help.find('\n');
+        return help.substr(0, firstBreak) + "\n" + where + help.substr(firstBreak);
+    }
 
     struct Input {
         int id;
@@ -72,51 +78,55 @@ namespace {
         const char* what;
         std::vector<Input> inputs; // applied over a form with two good hands and 1 draw
         std::string message; // "" when the run succeeds
+        int field = 0; // the control the message is about
     };
 
     TEST(BadugiRun, ChecksInOrderWithTheirMessages)
     {
         const std::string six0 = "0";
         const MessageCase cases[] = {
-            { "trials 4999", { { kTrials, "4999" } }, kTrialsMessage },
-            { "trials above 2 billion", { { kTrials, "2000000001" } }, kTrialsMessage },
-            { "empty trials", { { kTrials, "" } }, kTrialsMessage },
-            { "trials 0", { { kTrials, "0" } }, kTrialsMessage },
+            { "trials 4999", { { kTrials, "4999" } }, kTrialsMessage, kTrials },
+            { "trials above 2 billion", { { kTrials, "2000000001" } }, kTrialsMessage, kTrials },
+            { "empty trials", { { kTrials, "" } }, kTrialsMessage, kTrials },
+            { "trials 0", { { kTrials, "0" } }, kTrialsMessage, kTrials },
             { "trials 5000", { { kTrials, "5000" } }, "" },
-            { "trials hide draws", { { kTrials, "x" }, { kDraws, "0" } }, kTrialsMessage },
-            { "draws 0", { { kDraws, "0" } }, kDrawsMessage },
-            { "draws 4", { { kDraws, "4" } }, kDrawsMessage },
-            { "empty draws", { { kDraws, "" } }, kDrawsMessage },
-            { "draws hide hands", { { kDraws, "9" }, { kHand[1], "" } }, kDrawsMessage },
-            { "one hand", { { kHand[1], "" } }, kTwoHands },
+            { "trials hide draws", { { kTrials, "x" }, { kDraws, "0" } }, kTrialsMessage, kTrials },
+            { "draws 0", { { kDraws, "0" } }, kDrawsMessage, kDraws },
+            { "draws 4", { { kDraws, "4" } }, kDrawsMessage, kDraws },
+            { "empty draws", { { kDraws, "" } }, kDrawsMessage, kDraws },
+            { "draws hide hands", { { kDraws, "9" }, { kHand[1], "" } }, kDrawsMessage, kDraws },
+            // Too few hands points at the first empty box, where the next hand would go.
+            { "one hand", { { kHand[1], "" } }, kTwoHands, kHand[1] },
             { "one hand in another row", { { kHand[0], "" }, { kHand[1], "" }, { kHand[4], "ah" } },
-                kTwoHands },
-            { "a blank box is a hand", { { kHand[1], " " } }, kUnreadable },
-            { "0 ah", { { kHand[1], "0 ah" } }, kUnreadable },
-            { "blank then 0", { { kHand[1], " 0" } }, kUnreadable },
-            { "10h", { { kHand[0], "10h" } }, kUnreadable },
-            { "five cards", { { kHand[1], "ah 2c 3d 4s 5h" } }, kFiveCards },
+                kTwoHands, kHand[0] },
+            { "a blank box is a hand", { { kHand[1], " " } }, kUnreadable, kHand[1] },
+            { "0 ah", { { kHand[1], "0 ah" } }, kUnreadable, kHand[1] },
+            { "blank then 0", { { kHand[1], " 0" } }, kUnreadable, kHand[1] },
+            { "10h is the ten of hearts", { { kHand[0], "10h" } }, "" },
+            { "a typo after a card", { { kHand[0], "3d 4h 5z" } },
+                "Error: hand 1: \"5z\" is not a card", kHand[0] },
+            { "five cards", { { kHand[1], "ah 2c 3d 4s 5h" } }, kFiveCards, kHand[1] },
             { "unreadable before five cards",
-                { { kHand[0], "xx" }, { kHand[1], "ah 2c 3d 4s 5h" } }, kUnreadable },
+                { { kHand[0], "xx" }, { kHand[1], "ah 2c 3d 4s 5h" } }, kUnreadable, kHand[0] },
             { "0 alone", { { kHand[1], "0" } }, "" },
             // The count rule, for each way it can fail.
             { "two cards, one rank", { { kDraws, "2" }, { kDraw2[0], "K" }, { kDraw2[1], "KK" } },
-                kHelp },
+                Help("hand 1, 2nd draw"), kDraw2[0] },
             { "three cards, two ranks",
                 { { kDraws, "2" }, { kHand[1], "8h jc qd" }, { kDraw2[0], "Q8" },
                     { kDraw2[1], "K8" } },
-                kHelp },
+                Help("hand 2, 2nd draw"), kDraw2[1] },
             { "pat hand with a rank",
                 { { kDraws, "2" }, { kHand[1], "td jh qc ks" }, { kDraw2[0], "Q8" },
                     { kDraw2[1], "K" } },
-                kHelp },
+                Help("hand 2, 2nd draw"), kDraw2[1] },
             { "0 with three ranks",
                 { { kDraws, "2" }, { kHand[1], "0" }, { kDraw2[0], "Q8" }, { kDraw2[1], "KQJ" } },
-                kHelp },
+                Help("hand 2, 2nd draw"), kDraw2[1] },
             { "3rd draw box with three draws",
                 { { kDraws, "3" }, { kDraw2[0], "Q8" }, { kDraw2[1], "KK" }, { kDraw3[0], "" },
                     { kDraw3[1], "KK" } },
-                kHelp },
+                Help("hand 1, 3rd draw"), kDraw3[0] },
             { "3rd draw box ignored with two draws",
                 { { kDraws, "2" }, { kDraw2[0], "Q8" }, { kDraw2[1], "KK" },
                     { kDraw3[0], "anything" } },
@@ -125,9 +135,12 @@ namespace {
             { "unreadable ranks are skipped",
                 { { kDraws, "2" }, { kDraw2[0], "q-x-8" }, { kDraw2[1], "k,10,k" } }, "" },
             // The engine's failures.
-            { "duplicate in two hands", { { kHand[1], "3d ah" } }, "Error: duplicate card: Ah" },
-            { "duplicate with a dead card", { { kDead, "ks 2c" } }, "Error: duplicate card: 2c" },
-            { "dead cards are not checked", { { kDead, "ks xx 2c" } }, "" },
+            { "duplicate in two hands", { { kHand[1], "3d ah" } }, "Error: duplicate card: Ah",
+                kHand[1] },
+            { "duplicate with a dead card", { { kDead, "ks 2c" } }, "Error: duplicate card: 2c",
+                kDead },
+            { "dead cards are read whole", { { kDead, "ks xx 2c" } },
+                "Error: dead cards: \"xx\" is not a card", kDead },
             { "deck runs out",
                 { { kDraws, "3" }, { kHand[0], six0 }, { kHand[1], six0 }, { kHand[2], six0 },
                     { kHand[3], six0 }, { kHand[4], six0 }, { kHand[5], six0 },
@@ -135,7 +148,7 @@ namespace {
                     { kDraw2[3], "2222" }, { kDraw2[4], "2222" }, { kDraw2[5], "2222" },
                     { kDraw3[0], "2222" }, { kDraw3[1], "2222" }, { kDraw3[2], "2222" },
                     { kDraw3[3], "2222" }, { kDraw3[4], "2222" }, { kDraw3[5], "2222" } },
-                kDeckOut },
+                kDeckOut, kDead },
         };
         for (const MessageCase& c : cases) {
             SCOPED_TRACE(c.what);
@@ -152,11 +165,13 @@ namespace {
             if (c.message.empty()) {
                 EXPECT_EQ(form.Plain().rfind("Badugi sim, ", 0), 0u) << form.Plain();
                 EXPECT_TRUE(form.shell.figures.valid);
+                EXPECT_EQ(form.shell.messageField, 0);
             } else {
                 EXPECT_EQ(form.Plain(), c.message);
                 EXPECT_EQ(form.Forum(), c.message); // both copy buttons give the message
                 EXPECT_EQ(form.Field(kOutput), c.message);
                 EXPECT_FALSE(form.shell.figures.valid);
+                EXPECT_EQ(form.shell.messageField, c.field);
             }
             // Nothing of the form is changed by a run.
             EXPECT_EQ(form.Field(kHand[0]), before[0]);

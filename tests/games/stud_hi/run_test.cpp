@@ -127,7 +127,7 @@ namespace {
         Form form;
         form.Set(stud_ids::kFirstHand, "as ah");
         form.Set(stud_ids::kFirstHand + 3, "kd ks qc");
-        form.Set(stud_ids::kDead, "zz"); // reads no card: no dead cards, no message
+        form.Set(stud_ids::kDead, " , "); // blanks and a comma: no dead cards, no message
         form.Press(stud_hi_ids::kStart);
         const std::vector<std::string> lines = Lines(form.Plain());
         ASSERT_EQ(lines.size(), 6u) << form.Plain();
@@ -195,6 +195,7 @@ namespace {
         std::vector<std::pair<int, const char*>> fields;
         std::vector<int> ticked;
         std::string message;
+        int field; // the control the message is about
     };
 
     TEST(StudHiForm, EveryFailedCheckShowsItsMessageInTheOrderOfTheChecks)
@@ -202,48 +203,81 @@ namespace {
         using namespace stud_ids;
         // Where it can, a case also breaks a later check, so only the first failing one shows.
         const FailureCase cases[] = {
-            { "below 5000", { { kTrials, "4999" }, { kDoor, "zz" } }, {}, kTrialsMessage },
+            { "below 5000", { { kTrials, "4999" }, { kDoor, "zz" } }, {}, kTrialsMessage, kTrials },
             { "above 2 billion", { { kTrials, "2000000001" }, { kDoor, "zz" } }, {},
-                kTrialsMessage },
-            { "empty trials", { { kTrials, "" }, { kDoor, "zz" } }, {}, kTrialsMessage },
-            { "not a number", { { kTrials, "12x45" } }, {}, kTrialsMessage },
-            { "unreadable door", { { kDoor, "zz" } }, {}, kUnreadableDoorMessage },
-            { "two door cards", { { kDoor, "7c 8c" } }, {}, kOneDoorCardMessage },
+                kTrialsMessage, kTrials },
+            { "empty trials", { { kTrials, "" }, { kDoor, "zz" } }, {}, kTrialsMessage, kTrials },
+            { "not a number", { { kTrials, "12x45" } }, {}, kTrialsMessage, kTrials },
+            { "unreadable door", { { kDoor, "zz" } }, {}, kUnreadableDoorMessage, kDoor },
+            { "two door cards", { { kDoor, "7c 8c" } }, {}, kOneDoorCardMessage, kDoor },
+            { "two door cards and a typo", { { kDoor, "7c 8c 9x" } }, {}, kOneDoorCardMessage,
+                kDoor },
+            { "a typo after the door card", { { kDoor, "7c 8x" } }, {},
+                "Error: door card: \"8x\" is not a card", kDoor },
             { "one hand", { { kFirstHand, "as ks" }, { kFirstHand + 1, "" } }, {},
-                kTwoHandsMessage },
-            { "no hands", {}, {}, kTwoHandsMessage },
+                kTwoHandsMessage, kFirstHand + 1 },
+            { "no hands", {}, {}, kTwoHandsMessage, kFirstHand },
             { "unreadable board", { { kDoor, "7c" }, { kBoard, "x" }, { kFirstHand, "as" } },
-                { kRolledUp }, kUnreadableHandMessage },
+                { kRolledUp }, kUnreadableHandMessage, kBoard },
+            { "a typo on the board", { { kDoor, "7c" }, { kBoard, "7s,tc;" }, { kFirstHand, "as" } },
+                { kRolledUp }, "Error: board: \";\" is not a card", kBoard },
             { "unreadable hand",
                 { { kFirstHand, "as" }, { kFirstHand + 2, "*" },
                     { kFirstHand + 4, "9h 9h 9h 9h 9h 9h 9h 9h" } },
-                {}, kUnreadableHandMessage },
+                {}, kUnreadableHandMessage, kFirstHand + 2 },
             { "eight cards",
                 { { kFirstHand, "as ks qs js ts 9s 8s 7s" }, { kFirstHand + 1, "zz" } }, {},
-                kHandTooLongMessage },
+                kHandTooLongMessage, kFirstHand },
+            { "eight cards and a typo",
+                { { kFirstHand, "as ks qs js ts 9s 8s 7s 6x" }, { kFirstHand + 1, "ah" } }, {},
+                kHandTooLongMessage, kFirstHand },
+            { "a typo in the third hand box",
+                { { kFirstHand, "as" }, { kFirstHand + 2, "7c 7d 7x" } }, {},
+                "Error: hand 3: \"7x\" is not a card", kFirstHand + 2 },
             { "board of four", { { kDoor, "7c" }, { kBoard, "7s tc 8d 9d" }, { kFirstHand, "zz" } },
-                { kRolledUp }, kRangeBoardTooLongMessage },
+                { kRolledUp }, kRangeBoardTooLongMessage, kBoard },
+            { "a typo in the dead cards",
+                { { kFirstHand, "as" }, { kFirstHand + 1, "ah" }, { kDead, "7s, jh, 2x, 3c" } }, {},
+                "Error: dead cards: \"2x\" is not a card", kDead },
             { "empty range", { { kDoor, "7c" }, { kFirstHand, "js jc 7s" } }, {},
-                kEmptyRangeMessage },
+                kEmptyRangeMessage + std::string("\nNo category is ticked."), kRolledUp },
+            { "empty range: the ticked categories' boxes are empty",
+                { { kDoor, "7c" }, { kFirstHand, "js jc 7s" } }, { kSplitPairs, kHiCards },
+                kEmptyRangeMessage + std::string("\nThe ticked categories' boxes are empty."),
+                kSplitOffsuit },
+            { "empty range: a box filled, the other empty",
+                { { kDoor, "7c" }, { kFirstHand, "js jc 7s" }, { kHiLowest1, "K" } }, { kHiCards },
+                kEmptyRangeMessage
+                    + std::string("\nThe ticked categories' boxes take no combination."),
+                kHiLowest2 },
+            { "empty range: the door's rank as the only kicker",
+                { { kDoor, "7c" }, { kFirstHand, "js jc" }, { kSplitOffsuit, "7" } },
+                { kSplitPairs },
+                kEmptyRangeMessage
+                    + std::string("\nThe ticked categories' boxes take no combination."),
+                kSplitTwoFlush },
             { "rolled up behind a door whose sevens are out",
                 { { kDoor, "7c" }, { kFirstHand, "7d 7h" }, { kDead, "7s" } }, { kRolledUp },
-                kEmptyRangeMessage },
+                kEmptyRangeMessage
+                    + std::string("\nEvery combination the ticked categories take holds a known "
+                                  "card."),
+                kDoor },
             { "door typed again", { { kDoor, "7c" }, { kFirstHand, "7c" } }, { kRolledUp },
-                "Error: duplicate card: 7c" },
+                "Error: duplicate card: 7c", kFirstHand },
             { "two hands share a card", { { kFirstHand, "js jc" }, { kFirstHand + 1, "as js" } },
-                {}, "Error: duplicate card: Js" },
+                {}, "Error: duplicate card: Js", kFirstHand + 1 },
             { "a hand and the dead cards",
                 { { kFirstHand, "js jc 9h" }, { kFirstHand + 1, "as kd" }, { kDead, "4c 9h" } }, {},
-                "Error: duplicate card: 9h" },
+                "Error: duplicate card: 9h", kDead },
             { "the most trials still checks the cards",
                 { { kTrials, "2000000000" }, { kFirstHand, "ah" }, { kFirstHand + 1, "ah" } }, {},
-                "Error: duplicate card: Ah" },
+                "Error: duplicate card: Ah", kFirstHand + 1 },
             { "53 cards",
                 { { kFirstHand, "2c 2d" }, { kFirstHand + 1, "3c 3d" }, { kFirstHand + 2, "4c 4d" },
                     { kFirstHand + 3, "5c 5d" }, { kFirstHand + 4, "6c 6d" },
                     { kFirstHand + 5, "7c 7d" }, { kFirstHand + 6, "8c 8d" },
                     { kDead, "9c 9d 9h 9s" } },
-                {}, kDeckRanOutMessage },
+                {}, kDeckRanOutMessage, kDead },
         };
         for (const FailureCase& c : cases) {
             Form form;
@@ -256,6 +290,7 @@ namespace {
             EXPECT_EQ(form.Forum(), c.message) << c.name;
             EXPECT_EQ(form.Output(), c.message) << c.name;
             EXPECT_FALSE(form.shell.figures.valid) << c.name;
+            EXPECT_EQ(form.shell.messageField, c.field) << c.name;
             EXPECT_TRUE(form.dialog.IsEnabled(stud_hi_ids::kStart)) << c.name;
         }
     }

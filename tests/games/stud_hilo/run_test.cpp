@@ -160,6 +160,7 @@ namespace {
         const char* what;
         std::function<void(Form&)> setUp; // applied to a form holding the Example
         const char* expected; // the message, or null for a finished report
+        int field = 0; // the control the message is about
     };
 
     TEST(RunStudHiLo, ShowsTheFirstFailedCheck)
@@ -168,37 +169,42 @@ namespace {
         const char* twoHands
             = "Error: need to specify at least 2 hands (including optional range-hand)";
         const MessageCase cases[] = {
-            { "4999 trials", [](Form& f) { f.Set(stud_ids::kTrials, "4999"); }, trials },
+            { "4999 trials", [](Form& f) { f.Set(stud_ids::kTrials, "4999"); }, trials,
+                stud_ids::kTrials },
             { "2000000001 trials", [](Form& f) { f.Set(stud_ids::kTrials, "2000000001"); },
-                trials },
-            { "no trials", [](Form& f) { f.Set(stud_ids::kTrials, ""); }, trials },
+                trials, stud_ids::kTrials },
+            { "no trials", [](Form& f) { f.Set(stud_ids::kTrials, ""); }, trials,
+                stud_ids::kTrials },
             { "trials before the door",
                 [](Form& f) {
                     f.Set(stud_ids::kTrials, "12x");
                     f.Set(stud_ids::kDoor, "zz");
                 },
-                trials },
+                trials, stud_ids::kTrials },
             { "5000 trials", [](Form& f) { f.Set(stud_ids::kTrials, "5000"); }, nullptr },
             { "door without a card", [](Form& f) { f.Set(stud_ids::kDoor, "4x"); },
-                "Error: unreadable door card for range hand" },
+                "Error: unreadable door card for range hand", stud_ids::kDoor },
             { "two door cards", [](Form& f) { f.Set(stud_ids::kDoor, "4c 4d"); },
-                "Error: only declare 1 door card for range hand" },
-            { "one hand, no door", [](Form& f) { f.Set(stud_ids::kDoor, ""); }, twoHands },
-            { "unreadable hand", [](Form& f) { f.Set(1002, "zz"); }, "Error: unreadable hand" },
+                "Error: only declare 1 door card for range hand", stud_ids::kDoor },
+            { "one hand, no door", [](Form& f) { f.Set(stud_ids::kDoor, ""); }, twoHands, 1002 },
+            { "unreadable hand", [](Form& f) { f.Set(1002, "zz"); }, "Error: unreadable hand",
+                1002 },
+            { "a typo after a card", [](Form& f) { f.Set(1002, "kd 9x"); },
+                "Error: hand 2: \"9x\" is not a card", 1002 },
             { "unreadable board", [](Form& f) { f.Set(stud_ids::kBoard, "5"); },
-                "Error: unreadable hand" },
+                "Error: unreadable hand", stud_ids::kBoard },
             { "eight cards", [](Form& f) { f.Set(1002, "2c 3c 4d 5d 6h 7h 8s 9s"); },
-                "Error: hand containing more than 7 cards" },
+                "Error: hand containing more than 7 cards", 1002 },
             { "four board cards", [](Form& f) { f.Set(stud_ids::kBoard, "5s 6c 7d 8d"); },
-                "Error: range hand board contains more than 3 cards" },
+                "Error: range hand board contains more than 3 cards", stud_ids::kBoard },
             { "invalid 3-flush low range", [](Form& f) { f.Set(kLowThreeFlush, "8x7"); },
-                kInvalidLowRangeMessage },
+                kInvalidLowRangeMessage, kLowThreeFlush },
             { "invalid rainbow range behind a king door",
                 [](Form& f) {
                     f.Set(stud_ids::kDoor, "Kd");
                     f.Set(kLowRainbow, "9x5");
                 },
-                kInvalidLowRangeMessage },
+                kInvalidLowRangeMessage, kLowRainbow },
             { "low boxes unread without a door",
                 [](Form& f) {
                     f.Set(stud_ids::kDoor, "");
@@ -207,24 +213,36 @@ namespace {
                     f.Set(kExclude, "*");
                 },
                 nullptr },
-            { "every rank excluded", [](Form& f) { f.Set(kExclude, "*"); }, "Error: empty range" },
+            { "every rank excluded", [](Form& f) { f.Set(kExclude, "*"); },
+                "Error: empty range\nEvery combination the ticked categories take holds a known "
+                "card or an excluded rank.",
+                kExclude },
             { "nothing ticked",
                 [](Form& f) {
                     f.Press(kClear);
                     f.Set(stud_ids::kDoor, "4c");
                     f.Set(stud_ids::kFirstHand, "as ac");
                 },
-                "Error: empty range" },
+                "Error: empty range\nNo category is ticked.", stud_ids::kRolledUp },
+            { "three-card lows behind a king door",
+                [](Form& f) {
+                    f.Press(kClear);
+                    f.Set(stud_ids::kDoor, "Kd");
+                    f.Set(stud_ids::kFirstHand, "as ac");
+                    f.Set(kLowRainbow, "*");
+                },
+                "Error: empty range\nThe ticked categories' boxes take no combination.",
+                kLowRainbow },
             { "a card in two hands",
                 [](Form& f) {
                     f.Set(1002, "Js Jd");
                     f.Set(1003, "Js 2d");
                 },
-                "Error: duplicate card: Js" },
+                "Error: duplicate card: Js", 1003 },
             { "the door card in a hand", [](Form& f) { f.Set(1002, "4c"); },
-                "Error: duplicate card: 4c" },
+                "Error: duplicate card: 4c", 1002 },
             { "a dead card in a hand", [](Form& f) { f.Set(1002, "Kc"); },
-                "Error: duplicate card: Kc" },
+                "Error: duplicate card: Kc", stud_ids::kDead },
             { "deck runs out",
                 [](Form& f) {
                     const char* hands[] = { "2c 2d", "3c 3d", "7c 7d", "8c 8d", "9c 9d", "tc td" };
@@ -234,9 +252,10 @@ namespace {
                 },
                 "Error: deck ran out of cards, probably too many dead cards? Community river is "
                 "not "
-                "yet supported." },
-            { "unreadable dead cards are none", [](Form& f) { f.Set(stud_ids::kDead, "zz"); },
-                nullptr },
+                "yet supported.",
+                stud_ids::kDead },
+            { "dead cards are read whole", [](Form& f) { f.Set(stud_ids::kDead, "zz"); },
+                "Error: dead cards: \"zz\" is not a card", stud_ids::kDead },
         };
         for (const MessageCase& c : cases) {
             Form form;
@@ -249,6 +268,7 @@ namespace {
                 EXPECT_EQ(shown, c.expected) << c.what;
                 EXPECT_EQ(form.Forum(), c.expected) << c.what;
                 EXPECT_FALSE(form.shell.figures.valid) << c.what;
+                EXPECT_EQ(form.shell.messageField, c.field) << c.what;
             } else {
                 EXPECT_EQ(shown.rfind("7 card stud/8 sim, ", 0), 0u) << c.what << ": " << shown;
                 EXPECT_TRUE(form.shell.figures.valid) << c.what;

@@ -22,7 +22,13 @@ namespace {
     const std::string kTwoHands = "Error: need to specify at least 2 hands";
     const std::string kUnreadable = "Error: unreadable hand";
     const std::string kTooMany = "Error: hand containing more than 5 cards";
-    const std::string kHelp = kTripleDrawHelp;
+    // The help names the box that failed on its second line.
+    std::string Help(const char* where)
+    {
+        const std::string help = kTripleDrawHelp;
+        const size_t firstBreak = help.find('\n');
+        return help.substr(0, firstBreak) + "\n" + where + help.substr(firstBreak);
+    }
     const std::string kDeckOut = "Error: deck ran out of cards, probably too many dead cards? "
                                  "Shuffling discards is not yet supported.";
 
@@ -36,47 +42,63 @@ namespace {
         const char* name;
         std::vector<std::pair<int, const char*>> fields; // over 5000 trials, 1 draw, two hands
         std::string message;
+        int field; // the control the message is about
     };
 
     std::vector<RunCase> RunCases()
     {
         const int h0 = kHand[0], h1 = kHand[1];
         return {
-            { "TrialsTooFew", { { kTrials, "4999" } }, kTrialsMessage },
-            { "TrialsTooMany", { { kTrials, "2000000001" } }, kTrialsMessage },
-            { "TrialsNotANumber", { { kTrials, "12a" } }, kTrialsMessage },
-            { "TrialsEmpty", { { kTrials, "" } }, kTrialsMessage },
-            { "TrialsBeforeDraws", { { kTrials, "0" }, { kDraws, "9" } }, kTrialsMessage },
-            { "DrawsZero", { { kDraws, "0" } }, kDrawsMessage },
-            { "DrawsFour", { { kDraws, "4" } }, kDrawsMessage },
-            { "DrawsNotANumber", { { kDraws, "x" } }, kDrawsMessage },
-            { "DrawsBeforeHands", { { kDraws, "4" }, { h1, "" } }, kDrawsMessage },
-            { "OneHand", { { h1, "" } }, kTwoHands },
-            { "NoHands", { { h0, "" }, { h1, "" } }, kTwoHands },
-            { "HandsBeforeCards", { { h0, "zz" }, { h1, "" } }, kTwoHands },
-            { "UnreadableHand", { { h1, "zz" } }, kUnreadable },
-            { "BlankHand", { { h0, "   " } }, kUnreadable },
-            { "TenWrittenAsTen", { { h0, "10h" } }, kUnreadable },
-            { "SixCards", { { h1, "2c 3c 4c 5c 7c 8c" } }, kTooMany },
-            { "CardsBeforeStandards", { { kDraws, "3" }, { h0, "2c 3c 4c 5c 7c 8c" } }, kTooMany },
-            { "MissingPat", { { kDraws, "3" }, { h0, "7c 5d" } }, kHelp },
-            { "FirstHandFirst", { { kDraws, "2" }, { h0, "7c 5d" }, { h1, "zz" } }, kHelp },
-            { "UnreadableBeforeTooMany", { { h0, "q" }, { h1, "2c 3c 4c 5c 7c 8c" } },
-                kUnreadable },
-            { "StandardsBeforeDuplicates", { { kDraws, "2" }, { h0, "7c" }, { h1, "7c" } }, kHelp },
-            { "DuplicateInHands", { { h0, "ah 2c" }, { h1, "ah" } }, "Error: duplicate card: Ah" },
+            { "TrialsTooFew", { { kTrials, "4999" } }, kTrialsMessage, kTrials },
+            { "TrialsTooMany", { { kTrials, "2000000001" } }, kTrialsMessage, kTrials },
+            { "TrialsNotANumber", { { kTrials, "12a" } }, kTrialsMessage, kTrials },
+            { "TrialsEmpty", { { kTrials, "" } }, kTrialsMessage, kTrials },
+            { "TrialsBeforeDraws", { { kTrials, "0" }, { kDraws, "9" } }, kTrialsMessage, kTrials },
+            { "DrawsZero", { { kDraws, "0" } }, kDrawsMessage, kDraws },
+            { "DrawsFour", { { kDraws, "4" } }, kDrawsMessage, kDraws },
+            { "DrawsNotANumber", { { kDraws, "x" } }, kDrawsMessage, kDraws },
+            { "DrawsBeforeHands", { { kDraws, "4" }, { h1, "" } }, kDrawsMessage, kDraws },
+            { "OneHand", { { h1, "" } }, kTwoHands, h1 },
+            { "NoHands", { { h0, "" }, { h1, "" } }, kTwoHands, h0 },
+            { "HandsBeforeCards", { { h0, "zz" }, { h1, "" } }, kTwoHands, h1 },
+            { "UnreadableHand", { { h1, "zz" } }, kUnreadable, h1 },
+            { "BlankHand", { { h0, "   " } }, kUnreadable, h0 },
+            { "TypoAfterCards", { { h0, "7c 5d 4h 3s 2x" } }, "Error: hand 1: \"2x\" is not a card",
+                h0 },
+            { "SixCards", { { h1, "2c 3c 4c 5c 7c 8c" } }, kTooMany, h1 },
+            { "CardsBeforeStandards", { { kDraws, "3" }, { h0, "2c 3c 4c 5c 7c 8c" } }, kTooMany,
+                h0 },
+            { "MissingPat", { { kDraws, "3" }, { h0, "7c 5d" } }, Help("hand 1, 2nd draw: pat"),
+                StandardBox(0, 0, 0) },
+            { "PatBelowATypedCard",
+                { { kDraws, "2" }, { h1, "9c 5d" }, { StandardBox(1, 0, 0), "8" } },
+                Help("hand 2, 2nd draw: pat"), StandardBox(1, 0, 0) },
+            { "LowStraightToBreak",
+                { { kDraws, "3" }, { h1, "7c 5d" }, { StandardBox(1, 0, 0), "9" },
+                    { StandardBox(1, 1, 0), "9" }, { StandardBox(1, 1, 2), "7" } },
+                Help("hand 2, 3rd draw: straights"), StandardBox(1, 1, 2) },
+            { "FirstHandFirst", { { kDraws, "2" }, { h0, "7c 5d" }, { h1, "zz" } },
+                Help("hand 1, 2nd draw: pat"), StandardBox(0, 0, 0) },
+            { "UnreadableBeforeTooMany", { { h0, "q" }, { h1, "2c 3c 4c 5c 7c 8c" } }, kUnreadable,
+                h0 },
+            { "StandardsBeforeDuplicates", { { kDraws, "2" }, { h0, "7c" }, { h1, "7c" } },
+                Help("hand 1, 2nd draw: pat"), StandardBox(0, 0, 0) },
+            { "DuplicateInHands", { { h0, "ah 2c" }, { h1, "ah" } }, "Error: duplicate card: Ah",
+                h1 },
             { "DuplicateWithDead", { { h1, "ks 2d" }, { kDead, "kc ks" } },
-                "Error: duplicate card: Ks" },
+                "Error: duplicate card: Ks", kDead },
+            { "DeadCardsReadWhole", { { kDead, "kc ks 10d 2d 3x" } },
+                "Error: dead cards: \"3x\" is not a card", kDead },
             { "DeckOut",
                 { { kHand[0], "0" }, { kHand[1], "0" }, { kHand[2], "0" }, { kHand[3], "0" },
                     { kHand[4], "0" }, { kHand[5], "0" }, { kDead, kTwentyThreeDead } },
-                kDeckOut },
+                kDeckOut, kDead },
             // The largest trial count is accepted: the run reaches the engine, which stops at once.
             { "TwoBillionAccepted",
                 { { kTrials, "2000000000" }, { kHand[0], "0" }, { kHand[1], "0" },
                     { kHand[2], "0" }, { kHand[3], "0" }, { kHand[4], "0" }, { kHand[5], "0" },
                     { kDead, kTwentyThreeDead } },
-                kDeckOut },
+                kDeckOut, kDead },
         };
     }
 
@@ -96,6 +118,7 @@ namespace {
         EXPECT_EQ(form.Plain(), GetParam().message);
         EXPECT_EQ(form.Forum(), GetParam().message);
         EXPECT_FALSE(form.shell.figures.valid);
+        EXPECT_EQ(form.shell.messageField, GetParam().field);
         EXPECT_TRUE(form.dialog.IsEnabled(kStart));
     }
 
@@ -202,7 +225,7 @@ namespace {
         form.Set(kDraws, "1");
         form.Set(kHand[0], kPat);
         form.Set(kHand[2], kOther);
-        form.Set(kDead, "ks kc xx 9h"); // what cannot be read is ignored
+        form.Set(kDead, "ks, kc "); // a comma and a trailing blank are separators
         form.Press(kStart);
         EXPECT_EQ(form.Plain(),
             "2-7 triple draw sim, 5000 trials, 1 draw:\n"
