@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "cli/json_figures.h"
-#include "front/figures_json.h"
 #include "web/control_input.h"
 #include "web/json_io.h"
 #include "registry/games.h"
@@ -108,7 +107,7 @@ json Api::StateJson(Session& session)
             const ControlState* field = session.shell.messageField != 0
                 ? session.dialog->Find(session.shell.messageField)
                 : nullptr;
-            body["field"] = field != nullptr ? json(FieldName(*field)) : json(nullptr);
+            body["field"] = field != nullptr ? json(NameOf(*field)) : json(nullptr);
             // What `oddsmill run --format json` prints for this run, byte for byte, so that
             // the page exports the command line's file and not a re-encoding of its figures.
             if (session.shell.figures.valid)

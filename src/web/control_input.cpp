@@ -1,5 +1,6 @@
 #include "web/control_input.h"
 
+#include "front/figures_json.h"
 #include "web/json_io.h"
 
 namespace oddsmill::web {
@@ -37,10 +38,7 @@ std::string Describe(const json& ref)
     return text;
 }
 
-std::string NameOf(const ControlState& state)
-{
-    return state.control->name != nullptr ? state.control->name : std::to_string(state.control->id);
-}
+std::string NameOf(const ControlState& state) { return FieldName(state); }
 
 std::optional<Refusal> CheckControls(
     const Dialog& dialog, const json& controls, std::vector<ControlChange>& changes)
