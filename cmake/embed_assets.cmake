@@ -1,7 +1,9 @@
-# Turns every file of ASSET_DIR into a byte array of the generated source OUT, so the
-# server needs nothing from disk at run time.
+# Turns every file of ASSET_DIR, and the files of the list EXTRA_ASSETS (by their own
+# names), into a byte array of the generated source OUT, so the server needs nothing from
+# disk at run time.
 file(GLOB assets ${ASSET_DIR}/*)
 list(SORT assets)
+list(APPEND assets ${EXTRA_ASSETS})
 set(body "// Generated at build time from src/web/assets; do not edit.\n#include \"web/assets.h\"\n\nnamespace oddsmill::web {\nnamespace {\n")
 set(table "")
 set(index 0)

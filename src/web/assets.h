@@ -1,4 +1,5 @@
-// The page, script and style of the web UI, embedded in the binary at build time.
+// The page, script and style of the web UI, and the guide (docs/guide.md) its Help shows,
+// embedded in the binary at build time.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +7,7 @@
 namespace oddsmill::web {
 
 struct Asset {
-    const char* name;  // file name under src/web/assets, e.g. "index.html"
+    const char* name;  // file name under src/web/assets, e.g. "index.html", or "guide.md"
     const char* data;
     size_t size;
 };

@@ -38,6 +38,8 @@ namespace {
             return "text/javascript; charset=utf-8";
         if (endsWith(".css"))
             return "text/css; charset=utf-8";
+        if (endsWith(".md"))
+            return "text/markdown; charset=utf-8";
         if (endsWith(".png"))
             return "image/png";
         if (endsWith(".svg"))

@@ -5,8 +5,8 @@
 import { ApiError, call, dropSession, launch, sessionPath } from './api.js';
 import { drawChart } from './chart.js';
 import {
-  applyControls, controlElement, controlsToSend, drawDialog, focusableControls, fullWidth,
-  outputElement, readFields, scaleFor, setScale, showOutput, writeFields,
+  applyControls, controlElement, controlNamed, controlsToSend, drawDialog, focusableControls,
+  fullWidth, GUIDE_PAGE, outputElement, readFields, scaleFor, setScale, showOutput, writeFields,
 } from './dialog.js';
 import { download, exportName, figuresCsv } from './exports.js';
 import { drawRuns, findRun, loadRuns, recordRun, runFigures } from './history.js';
@@ -37,6 +37,9 @@ const view = {
   startFields: null,  // the fields the run going on was started with
   restored: null,     // { run, cleared }: a kept run shown in place of the launch's last report
   lastRunTime: null,  // when the launch's last run ended
+  // The control the message on show is about (the state's "field") and its marked element;
+  // the element is null once the player has started to mend it.
+  refusal: { name: null, element: null },
 };
 let pollTimer = null;
 let chain = Promise.resolve();
@@ -115,6 +118,7 @@ function outputText(state) {
 function drawWindow(template, state) {
   const { stacked, scale } = room(template);
   $('desk').classList.toggle('stacked', stacked);
+  view.refusal = { name: null, element: null };
   drawDialog(template, $('client'), { command, edited: keepFields }, scale);
   $('caption').textContent = template.caption;
   $('minimize-box').hidden = !template.hasMinimizeBox;
@@ -153,11 +157,50 @@ async function show(state) {
   }
   $('back-box').disabled = running;
   showProgress($('progress'), running ? state.progress : null);
-  if (before === 'running' && state.state === 'form') runEnded(state);
+  const ended = before === 'running' && state.state === 'form';
+  if (ended) runEnded(state);
   if (!running && state.game) showLastReport();
+  if (state.game) showRefusal(state, ended);
   if (running) schedulePoll();
   if (state.game && state.controls) keepFields();
   drawTools();
+}
+
+// ---- The control a message is about -------------------------------------------------
+
+function unmarkRefusal() {
+  const { element } = view.refusal;
+  if (!element) return;
+  const drawn = element.type === 'checkbox' ? element.parentElement : element;
+  drawn.classList.remove('refused');
+  element.removeAttribute('aria-invalid');
+  view.refusal.element = null;
+}
+
+// Marks the control the state's message is about and moves the focus to it, as a run ends
+// or when the message names another control; the mark goes when the message does, or when
+// the player edits that control.
+function showRefusal(state, fresh) {
+  const name = state.state === 'form' && !view.restored ? (state.field ?? null) : null;
+  if (name === view.refusal.name && !fresh) return;
+  unmarkRefusal();
+  view.refusal.name = name;
+  const element = name ? controlNamed(name) : null;
+  if (!element || element.disabled) return;
+  const drawn = element.type === 'checkbox' ? element.parentElement : element;
+  drawn.classList.add('refused');
+  element.setAttribute('aria-invalid', 'true');
+  view.refusal.element = element;
+  element.focus();
+  if (element.type === 'text') element.setSelectionRange(element.value.length, element.value.length);
+}
+
+function onEdited(event) {
+  if (view.refusal.element && event.target === view.refusal.element) unmarkRefusal();
+}
+
+function openGuide() {
+  window.open(GUIDE_PAGE, '_blank', 'noopener');
 }
 
 // A form has just opened: it gets the fields of the link or kept run that opened it, or
@@ -414,6 +457,9 @@ function onKey(event) {
     event.preventDefault();
     if (isAsking()) answer(false);
     else closeForm();
+  } else if (event.key === 'F1') {
+    event.preventDefault();
+    openGuide();
   } else if (event.key === 'Tab') {
     const stops = tabStops();
     if (stops.length === 0) return;
@@ -437,6 +483,9 @@ function boot() {
   document.addEventListener('keydown', onKey);
   $('close-box').addEventListener('click', closeForm);
   $('back-box').addEventListener('click', backToGames);
+  $('help-box').addEventListener('click', openGuide);
+  $('client').addEventListener('input', onEdited);
+  $('client').addEventListener('change', onEdited);
   $('ended-back').addEventListener('click', backToGames);
   $('cancel-run').addEventListener('click', cancelRun);
   $('confirm-ok').addEventListener('click', () => answer(true));

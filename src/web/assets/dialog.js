@@ -26,7 +26,8 @@ function tagControl(element, control) {
   if (control.name) element.dataset.name = control.name;
 }
 
-// The keyboard (and paste or drop) puts only digits into a digits-only edit.
+// The keyboard (and paste or drop) puts only digits into a digits-only edit, as the dialog's
+// number edit refuses any other key.
 function digitsOnly(input) {
   input.inputMode = 'numeric';
   input.addEventListener('beforeinput', (event) => {
@@ -34,6 +35,14 @@ function digitsOnly(input) {
     const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
     if (/[^0-9]/.test(data)) event.preventDefault();
   });
+  // What an input method composes cannot be refused beforehand: only its digits stay.
+  input.addEventListener('input', (event) => {
+    if (event.isComposing || !/[^0-9]/.test(input.value)) return;
+    const end = input.value.slice(0, input.selectionEnd ?? input.value.length).replace(/[^0-9]/g, '').length;
+    input.value = input.value.replace(/[^0-9]/g, '');
+    input.setSelectionRange(end, end);
+  });
+  input.addEventListener('compositionend', () => input.dispatchEvent(new Event('input')));
 }
 
 // Returns { element, input, text }: the element placed at the rectangle, the one carrying
@@ -113,6 +122,35 @@ function makeControl(control, handlers) {
   }
 }
 
+// The help texts send the player to "README.TXT"; on the page that is the guide.
+const GUIDE_NAME = 'README.TXT';
+export const GUIDE_PAGE = 'guide.html';
+
+// One word of the output pane, with the guide's name in it as a link to the guide.
+function outputWord(part) {
+  const at = part.indexOf(GUIDE_NAME);
+  if (at < 0) {
+    const word = document.createElement('span');
+    word.className = 'word';
+    word.textContent = part;
+    return word;
+  }
+  const word = document.createElement('span');
+  word.className = 'word';
+  const link = document.createElement('a');
+  link.className = 'guide-link';
+  link.href = GUIDE_PAGE;
+  link.target = '_blank';
+  link.rel = 'noopener';
+  link.textContent = GUIDE_NAME;
+  link.title = 'Opens the guide in a new tab';
+  const rest = part.slice(at + GUIDE_NAME.length);
+  if (at > 0) word.append(part.slice(0, at));
+  word.append(link);
+  if (rest) word.append(rest);
+  return word;
+}
+
 // Puts `text` into the output pane so that its text content is exactly `text`, each word in
 // an unbreakable span: lines wrap at blanks only, as a dialog's static text does, never
 // inside a word such as "2-flush".
@@ -121,14 +159,8 @@ export function showOutput(element, text) {
   const nodes = [];
   text.split(/(\S+)/).forEach((part, i) => {
     if (part === '') return;
-    if (i % 2 === 1) {
-      const word = document.createElement('span');
-      word.className = 'word';
-      word.textContent = part;
-      nodes.push(word);
-    } else {
-      nodes.push(document.createTextNode(part));
-    }
+    if (i % 2 === 1) nodes.push(outputWord(part));
+    else nodes.push(document.createTextNode(part));
   });
   element.replaceChildren(...nodes);
   element.dataset.drawn = '1';
