@@ -122,6 +122,8 @@ void CheckAfterStart(const Shell& shell, const Dialog& dialog, const GameInfo& g
             Fail(game.name, "an error message left run figures standing", output);
         if (std::u16string_view(shell.reports.forumReport) != output)
             Fail(game.name, "the forum buffer does not hold the error message", output);
+        if (shell.messageField != 0 && dialog.Find(shell.messageField) == nullptr)
+            Fail(game.name, "an error message about a control the form does not have", output);
         return;
     }
     if (output.empty())
@@ -132,6 +134,8 @@ void CheckAfterStart(const Shell& shell, const Dialog& dialog, const GameInfo& g
         Fail(game.name, "a report that holds an error message", output);
     if (std::u16string_view(shell.reports.plainReport) != output)
         Fail(game.name, "the plain buffer differs from the output pane", output);
+    if (shell.messageField != 0)
+        Fail(game.name, "a report that names a control as refused", output);
 }
 
 void FuzzForm(FuzzedDataProvider& input, const GameInfo& game)

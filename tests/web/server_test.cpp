@@ -1,5 +1,7 @@
 // The server through real HTTP: its page, its sessions, and every kind of refused request,
 // each a 4xx with a JSON error that changes nothing.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -68,6 +70,23 @@ namespace {
             EXPECT_EQ(missing->status, 404) << path;
             EXPECT_TRUE(json::parse(missing->body, nullptr, false).contains("error")) << path;
         }
+    }
+
+    TEST_F(ServerTest, ServesTheGuideAsItIsWrittenWithItsPage)
+    {
+        std::ifstream file(ODDSMILL_SOURCE_DIR "/docs/guide.md", std::ios::binary);
+        ASSERT_TRUE(file);
+        const std::string written((std::istreambuf_iterator<char>(file)), {});
+        httplib::Client client("127.0.0.1", Port());
+        auto guide = client.Get("/guide.md");
+        ASSERT_TRUE(guide);
+        EXPECT_EQ(guide->status, 200);
+        EXPECT_EQ(guide->get_header_value("Content-Type"), "text/markdown; charset=utf-8");
+        EXPECT_EQ(guide->body, written);
+        auto page = client.Get("/guide.html");
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->status, 200);
+        EXPECT_NE(page->body.find("guide.js"), std::string::npos);
     }
 
     TEST_F(ServerTest, NewSessionShowsTheSelectionDialog)
