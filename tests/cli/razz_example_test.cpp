@@ -115,7 +115,10 @@ TEST(RazzExample, ErrorsGoToStandardError)
         = RunOddsmill({ "run", "razz", "--example", "--set", "low_rainbow=8x7" });
     EXPECT_EQ(help.exitCode, 1);
     EXPECT_EQ(help.out, "");
-    EXPECT_EQ(help.err.rfind("Error: invalid low hand range\n\nEnter a * on its own", 0), 0u)
+    EXPECT_EQ(help.err.rfind("Error: invalid low hand range\nfield low_rainbow: \"8x7\"\n\n"
+                             "Enter a * on its own",
+                  0),
+        0u)
         << help.err;
 
     const ProcessResult json = RunOddsmill({ "run", "razz", "--example", "--set",
@@ -123,7 +126,9 @@ TEST(RazzExample, ErrorsGoToStandardError)
     EXPECT_EQ(json.exitCode, 1);
     const nlohmann::json error = nlohmann::json::parse(json.out);
     EXPECT_EQ(error["game"], "razz");
-    EXPECT_EQ(error["error"], "Error: empty range");
+    EXPECT_EQ(error["error"],
+        "Error: empty range\nNo category is ticked and the 3 card low range boxes are empty.");
+    EXPECT_EQ(error["field"], "low_rainbow");
 }
 
 TEST(RazzExample, PresetsAndExclusiveBoxesActThroughTheCommandLine)

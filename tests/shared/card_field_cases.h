@@ -79,6 +79,13 @@ inline const std::vector<CardText>& DoorTexts()
     return texts;
 }
 
+// The range categories a door or board run ticks, the first the form has: rolled up takes
+// the door card's trips, a two-card low takes hole cards behind any door.
+inline bool IsRangeCategoryBox(std::string_view name)
+{
+    return name == "rolled_up" || name == "two_low_all";
+}
+
 // The hands the runs play beside the field under test.
 constexpr const char* kOtherHands[] = { "2s 3d", "4s 5d" };
 
@@ -112,10 +119,16 @@ inline std::vector<CardFieldRun> CardFieldRuns()
         bool hasDoor = false;
         bool hasBoard = false;
         bool hasDraws = false;
+        std::string category; // the range category the door and board runs tick
         for (const ControlTemplate& control : form.controls) {
-            if (control.name == nullptr || control.kind != ControlKind::Edit)
+            if (control.name == nullptr)
                 continue;
             const std::string_view name = control.name;
+            if (control.kind == ControlKind::CheckBox && category.empty()
+                && IsRangeCategoryBox(name))
+                category = name;
+            if (control.kind != ControlKind::Edit)
+                continue;
             if (name.starts_with("hand") && (control.flags & kDisabled) == 0)
                 handBoxes.emplace_back(name);
             hasDoor = hasDoor || name == "door";
@@ -172,9 +185,9 @@ inline std::vector<CardFieldRun> CardFieldRuns()
             add("dead", text, twoHands, run);
         }
 
-        // The range hand: rolled up takes the door card's trips.
+        // The range hand, of one category that takes some hole cards behind any door.
         std::vector<FieldSetting> range = twoHands;
-        range.push_back({ "rolled_up", "", true });
+        range.push_back({ category, "", true });
         if (hasDoor) {
             for (const CardText& text : DoorTexts()) {
                 CardFieldRun run;

@@ -32,7 +32,8 @@ namespace {
                 || name == "board";
             if (control.kind == ControlKind::Edit && (setting != nullptr || cardField))
                 controls.push_back({ { "id", name }, { "text", setting ? setting->text : "" } });
-            else if (control.kind == ControlKind::CheckBox && name == "rolled_up")
+            else if (control.kind == ControlKind::CheckBox
+                && oddsmill::testing::IsRangeCategoryBox(name))
                 controls.push_back({ { "id", name }, { "checked", setting != nullptr } });
         }
         return controls;

@@ -76,6 +76,7 @@ FieldError EmptyLowRangeError(Shell& shell, const Record& record, const RangeInp
     EmptyRange range;
     range.anyCategory = low.threeCardLows || low.twoCardLows || low.threeFlushTwoCardLows
         || (high != nullptr && AnyHighCategory(*high));
+    range.lowRanges = true;
     range.boxes = boxes;
     range.boxCount = LowRangeBoxesInUse(low, boxes);
     if (high != nullptr)

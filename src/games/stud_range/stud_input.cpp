@@ -172,7 +172,8 @@ FieldError EmptyRangeError(Shell& shell, const EmptyRange& range, int firstCateg
     const char* why = nullptr;
     int field = stud_ids::kDoor;
     if (!range.anyCategory) {
-        why = "No category is ticked.";
+        why = range.lowRanges ? "No category is ticked and the 3 card low range boxes are empty."
+                              : "No category is ticked.";
         field = firstCategory;
     } else if (!range.choosesByDoorAlone && range.boxCount > 0) {
         int firstBlank = 0;

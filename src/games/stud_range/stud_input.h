@@ -124,7 +124,8 @@ template <class Select> uint32_t CombosChosen(const RangeInputs& inputs, Select 
 
 // What a run found out about a range that came out empty.
 struct EmptyRange {
-    bool anyCategory = false;   // a category is ticked (or in stud/8 a low range box filled)
+    bool anyCategory = false;   // a category is ticked (or a low range box filled)
+    bool lowRanges = false;     // the form has the three-card low range boxes
     const int* boxes = nullptr; // the boxes of the categories in use, in the form's order
     int boxCount = 0;
     bool choosesByDoorAlone = false; // CombosChosen with nothing but the door card known

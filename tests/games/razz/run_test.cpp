@@ -155,29 +155,35 @@ namespace {
         const char* what;
         std::function<void(Form&)> setUp; // applied to a form holding the Example
         const char* expected; // the message, or null for a finished report
+        int field = 0; // the control the message is about
     };
 
     TEST(RunRazz, ShowsTheFirstFailedCheck)
     {
         const char* trials = "Error: Number of trials must be between 5000 and 2 billion";
         const MessageCase cases[] = {
-            { "4999 trials", [](Form& f) { f.Set(stud_ids::kTrials, "4999"); }, trials },
+            { "4999 trials", [](Form& f) { f.Set(stud_ids::kTrials, "4999"); }, trials,
+                stud_ids::kTrials },
             { "trials before the door",
                 [](Form& f) {
                     f.Set(stud_ids::kTrials, "");
                     f.Set(stud_ids::kDoor, "zz");
                 },
-                trials },
+                trials, stud_ids::kTrials },
             { "two door cards", [](Form& f) { f.Set(stud_ids::kDoor, "5s 5d"); },
-                "Error: only declare 1 door card for range hand" },
+                "Error: only declare 1 door card for range hand", stud_ids::kDoor },
+            { "a typo after the door card", [](Form& f) { f.Set(stud_ids::kDoor, "5s x"); },
+                "Error: door card: \"x\" is not a card", stud_ids::kDoor },
             { "one hand, no door", [](Form& f) { f.Set(stud_ids::kDoor, ""); },
-                "Error: need to specify at least 2 hands (including optional range-hand)" },
+                "Error: need to specify at least 2 hands (including optional range-hand)", 1002 },
             { "four board cards", [](Form& f) { f.Set(stud_ids::kBoard, "6h 8c 7d 2s"); },
-                "Error: range hand board contains more than 3 cards" },
+                "Error: range hand board contains more than 3 cards", stud_ids::kBoard },
             { "eight cards", [](Form& f) { f.Set(1002, "2c 3c 4d 5d 6h 7h 8s 9h"); },
-                "Error: hand containing more than 7 cards" },
+                "Error: hand containing more than 7 cards", 1002 },
+            { "a typo in a hand", [](Form& f) { f.Set(1002, "2c 3c 4d-5d"); },
+                "Error: hand 2: \"-5d\" is not a card", 1002 },
             { "invalid 2 flush low range", [](Form& f) { f.Set(kLowTwoFlush, "8xx6"); },
-                kInvalidLowRangeMessage },
+                kInvalidLowRangeMessage, kLowTwoFlush },
             { "low boxes unread without a door",
                 [](Form& f) {
                     f.Set(stud_ids::kDoor, "");
@@ -190,9 +196,19 @@ namespace {
                     for (int id : kLowEdits)
                         f.Set(id, "");
                 },
-                "Error: empty range" },
+                "Error: empty range\nNo category is ticked and the 3 card low range boxes are "
+                "empty.",
+                kLowRainbow },
             { "every low rank excluded", [](Form& f) { f.Set(kExclude, "2-8,A"); },
-                "Error: empty range" },
+                "Error: empty range\nEvery combination the ticked categories take holds a known "
+                "card or an excluded rank.",
+                kExclude },
+            { "three-card lows behind a king door",
+                [](Form& f) {
+                    f.Set(stud_ids::kDoor, "Kh");
+                },
+                "Error: empty range\nThe ticked categories' boxes take no combination.",
+                kLowRainbow },
             { "a door of a king leaves only two-card lows",
                 [](Form& f) {
                     f.Set(stud_ids::kDoor, "Kh");
@@ -200,9 +216,9 @@ namespace {
                 },
                 nullptr },
             { "a card in two hands", [](Form& f) { f.Set(1002, "Js 2d"); },
-                "Error: duplicate card: 2d" },
+                "Error: duplicate card: 2d", 1002 },
             { "the door card in a hand", [](Form& f) { f.Set(1002, "5s"); },
-                "Error: duplicate card: 5s" },
+                "Error: duplicate card: 5s", 1002 },
             { "deck runs out",
                 [](Form& f) {
                     const char* hands[] = { "2c 2h", "3c 3d", "7d 7h", "8d 8h", "9c 9d", "tc td" };
@@ -211,7 +227,8 @@ namespace {
                     f.Set(stud_ids::kDead, "qc qh qs jc jd");
                 },
                 "Error: deck ran out of cards, probably too many dead cards? Community river is "
-                "not yet supported." },
+                "not yet supported.",
+                stud_ids::kDead },
         };
         for (const MessageCase& c : cases) {
             Form form;
@@ -224,6 +241,7 @@ namespace {
                 EXPECT_EQ(shown, c.expected) << c.what;
                 EXPECT_EQ(form.Forum(), c.expected) << c.what;
                 EXPECT_FALSE(form.shell.figures.valid) << c.what;
+                EXPECT_EQ(form.shell.messageField, c.field) << c.what;
             } else {
                 EXPECT_EQ(shown.rfind("7 card razz sim, 5000 trials\n", 0), 0u)
                     << c.what << ": " << shown;

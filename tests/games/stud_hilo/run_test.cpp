@@ -223,7 +223,8 @@ namespace {
                     f.Set(stud_ids::kDoor, "4c");
                     f.Set(stud_ids::kFirstHand, "as ac");
                 },
-                "Error: empty range\nNo category is ticked.", stud_ids::kRolledUp },
+                "Error: empty range\nNo category is ticked and the 3 card low range boxes are empty.",
+                stud_ids::kRolledUp },
             { "three-card lows behind a king door",
                 [](Form& f) {
                     f.Press(kClear);
