@@ -2,6 +2,7 @@
 // report, the figures, and the form's own buttons.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,6 +45,18 @@ namespace {
         std::string message;
         int field; // the control the message is about
     };
+
+    // `first`, every card of the deck, then `more`: more dead cards than a deck holds.
+    const char* FullDeckAround(const char* first, const char* more)
+    {
+        static std::deque<std::string> texts;
+        std::string text = first;
+        for (const char rank : std::string("23456789tjqka"))
+            for (const char suit : std::string("cdhs"))
+                text += std::string(1, rank) + suit + " ";
+        texts.push_back(text + more);
+        return texts.back().c_str();
+    }
 
     std::vector<RunCase> RunCases()
     {
@@ -89,6 +102,11 @@ namespace {
                 "Error: duplicate card: Ks", kDead },
             { "DeadCardsReadWhole", { { kDead, "kc ks 10d 2d 3x" } },
                 "Error: dead cards: \"3x\" is not a card", kDead },
+            // A 53rd dead card repeats one: the first card that repeats an earlier one is named.
+            { "FiftyThreeDeadCards", { { kDead, FullDeckAround("", "9h") } },
+                "Error: duplicate card: 9h", kDead },
+            { "FiftyThreeDeadCardsRepeatingEarlier", { { kDead, FullDeckAround("kd ", "") } },
+                "Error: duplicate card: Kd", kDead },
             { "DeckOut",
                 { { kHand[0], "0" }, { kHand[1], "0" }, { kHand[2], "0" }, { kHand[3], "0" },
                     { kHand[4], "0" }, { kHand[5], "0" }, { kDead, kTwentyThreeDead } },
