@@ -27,9 +27,9 @@ struct FieldSetting {
 // One START over a freshly opened form.
 struct CardFieldRun {
     const GameInfo* game;
-    std::string label;  // "badugi hand3 suit symbols", for failure traces
+    std::string label; // "badugi hand3 suit symbols", for failure traces
     std::vector<FieldSetting> settings;
-    std::string field;  // the card field under test
+    std::string field; // the card field under test
     // A refusal: the whole message, about `field`. Empty when the run must give a report.
     std::string error;
     // A report: how many hands it has, the hand whose cards come from `field` (-1: none)
@@ -147,8 +147,8 @@ inline std::vector<CardFieldRun> CardFieldRuns()
             settings.push_back({ field, text.text });
             run.settings = std::move(settings);
             if (text.badToken != nullptr) {
-                run.error = "Error: " + FieldWordsOf(field) + ": \"" + text.badToken
-                    + "\" is not a card";
+                run.error
+                    = "Error: " + FieldWordsOf(field) + ": \"" + text.badToken + "\" is not a card";
                 run.hand = -1;
             }
             runs.push_back(std::move(run));
@@ -215,7 +215,7 @@ inline std::vector<CardFieldRun> CardFieldRuns()
 // Checks one run's outcome: the output pane's text, the run's figures as JSON (null after a
 // refusal) and the field the message names (null for none).
 inline void ExpectCardFieldOutcome(const CardFieldRun& run, const std::string& output,
-                                   const nlohmann::json& figures, const nlohmann::json& field)
+    const nlohmann::json& figures, const nlohmann::json& field)
 {
     SCOPED_TRACE(run.label);
     if (!run.error.empty()) {
@@ -241,4 +241,4 @@ inline void ExpectCardFieldOutcome(const CardFieldRun& run, const std::string& o
     }
 }
 
-}  // namespace oddsmill::testing
+} // namespace oddsmill::testing

@@ -28,8 +28,8 @@ namespace {
             for (const auto& s : run.settings)
                 if (s.name == name)
                     setting = &s;
-            const bool cardField = name.starts_with("hand") || name == "dead" || name == "door"
-                || name == "board";
+            const bool cardField
+                = name.starts_with("hand") || name == "dead" || name == "door" || name == "board";
             if (control.kind == ControlKind::Edit && (setting != nullptr || cardField))
                 controls.push_back({ { "id", name }, { "text", setting ? setting->text : "" } });
             else if (control.kind == ControlKind::CheckBox
