@@ -176,13 +176,15 @@ FieldError EmptyRangeError(Shell& shell, const EmptyRange& range, int firstCateg
                               : "No category is ticked.";
         field = firstCategory;
     } else if (!range.choosesByDoorAlone && range.boxCount > 0) {
+        // An empty box is the likelier one to fill in, so it takes the focus first.
         int firstBlank = 0;
-        for (int b = range.boxCount - 1; b >= 0; --b)
-            if (FieldIsBlank(shell, range.boxes[b]))
-                firstBlank = range.boxes[b];
         bool allBlank = true;
-        for (int b = 0; b < range.boxCount; ++b)
-            allBlank = allBlank && FieldIsBlank(shell, range.boxes[b]);
+        for (int b = 0; b < range.boxCount; ++b) {
+            const bool blank = FieldIsBlank(shell, range.boxes[b]);
+            if (blank && firstBlank == 0)
+                firstBlank = range.boxes[b];
+            allBlank = allBlank && blank;
+        }
         why = allBlank ? "The ticked categories' boxes are empty."
                        : "The ticked categories' boxes take no combination.";
         field = firstBlank != 0 ? firstBlank : range.boxes[0];

@@ -128,15 +128,13 @@ export const GUIDE_PAGE = 'guide.html';
 
 // One word of the output pane, with the guide's name in it as a link to the guide.
 function outputWord(part) {
+  const word = document.createElement('span');
+  word.className = 'word';
   const at = part.indexOf(GUIDE_NAME);
   if (at < 0) {
-    const word = document.createElement('span');
-    word.className = 'word';
     word.textContent = part;
     return word;
   }
-  const word = document.createElement('span');
-  word.className = 'word';
   const link = document.createElement('a');
   link.className = 'guide-link';
   link.href = GUIDE_PAGE;
