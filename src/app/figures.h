@@ -15,6 +15,9 @@ struct HandFigures {
     std::string cards;  // the slots' short texts separated by blanks: "xx xx 7c 7s Tc -- --"
     double ev = 0, win = 0, lose = 0, tie = 0;  // unrounded percentages
     std::vector<std::pair<std::string, double>> extra;  // the game's own figures, by JSON name
+    // Standard errors of the figures above, in percentage points; extraSe[i] is extra[i]'s.
+    double evSe = 0, winSe = 0, loseSe = 0, tieSe = 0;
+    std::vector<double> extraSe = {};
 };
 
 struct RangeFigures {
@@ -26,10 +29,17 @@ struct RangeFigures {
 struct RunFigures {
     bool valid = false;  // false until a run succeeds, and again after any error
     std::string game;    // "stud-hi", "stud-hilo", "badugi", "triple-draw"
-    uint64_t trials = 0;     // requested
+    uint64_t trials = 0;     // requested (with a precision: the most)
     uint64_t trialsRun = 0;  // actually run
     std::vector<HandFigures> hands;
     std::optional<RangeFigures> range;
+    // How the run went: the seed of the launch's sequence and which run drawn from it this
+    // was (1: the first), the precision asked for (0: none), and whether Cancel cut it short
+    // (the figures are then those of the trials finished).
+    uint64_t seed = 0;
+    uint64_t seedRun = 0;
+    double precision = 0;
+    bool cancelled = false;
 };
 
 }  // namespace oddsmill

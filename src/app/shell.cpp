@@ -42,7 +42,15 @@ RunControl Shell::BeginRun(uint64_t trials)
     control.threads = options.threads;
     control.progress = &options.progress;
     control.cancel = &options.cancel;
+    control.afterBlock = options.afterBlock;
     return control;
+}
+
+void Shell::Reseed(uint64_t newSeed)
+{
+    rng = Rng::FromSeed(newSeed);
+    seed = newSeed;
+    seedRuns = 0;
 }
 
 } // namespace oddsmill

@@ -7,7 +7,9 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "app/dialog.h"
@@ -22,12 +24,20 @@ namespace oddsmill {
 
 struct GameInfo;  // app/games.h
 
-// How runs are carried out: threads, and the progress and cancel a front end watches.
+// How runs are carried out: threads, the progress and cancel a front end watches, and what a
+// front end asks of the next START beyond the form (set before it, read by the run).
 struct RunOptions {
     int threads = 0;  // 0: every hardware thread
     std::atomic<uint64_t> progress{0};  // trials done in the current run
     std::atomic<uint64_t> progressTotal{0};  // trials the current run will do
     std::atomic<bool> cancel{false};  // cleared by the front end that starts a run
+    // Set: START first restarts the launch's sequence from this seed (Shell::Reseed).
+    std::optional<uint64_t> seed;
+    // Above 0: START runs rounds of whole blocks until every hand's EV has a 95 % half-width
+    // of at most this many percentage points, or the form's trials are reached.
+    double precision = 0;
+    // Handed to every run's RunControl (tests cancel at a chosen block through it).
+    std::function<void(uint64_t trialsDone)> afterBlock;
 };
 
 class Shell {
@@ -46,6 +56,8 @@ public:
     CardList cardList = {};
     ReportBuffers reports;
     Rng rng;  // the launch's random sequence
+    uint64_t seed = 0;  // the seed rng's sequence started from (0: the fixed one)
+    uint64_t seedRuns = 0;  // runs that have drawn their key from it since
     ClipboardSink* clipboard = nullptr;
     Trace trace;
     RunOptions options;
@@ -64,6 +76,8 @@ public:
     uint32_t ReadUnsigned(int id, bool* ok);
     // The RunControl of a run started now: resets progress; the cancel flag stays as it is.
     RunControl BeginRun(uint64_t trials);
+    // Starts the launch's random sequence again, from `newSeed`'s starting state.
+    void Reseed(uint64_t newSeed);
 };
 
 }  // namespace oddsmill

@@ -21,6 +21,14 @@ namespace {
 
 Rng::Rng() { Seed(kLaunchSeed); }
 
+// Seed 0 is the launch's own sequence; the exclusive or keeps every seed apart.
+Rng Rng::FromSeed(uint64_t seed)
+{
+    Rng rng;
+    rng.Seed(kLaunchSeed ^ seed);
+    return rng;
+}
+
 // Mixing the key before adding the block keeps the seeds of neighbouring blocks (and of
 // neighbouring keys) far apart, so their SplitMix64 streams never share state words.
 Rng::Rng(uint64_t runKey, uint64_t block) { Seed(Mix64(Mix64(runKey) ^ block)); }

@@ -13,8 +13,10 @@ class Rng {
 public:
     static constexpr int kMax = 32767;
 
-    // The fixed starting state of every launch.
+    // The fixed starting state of every launch: the sequence of seed 0.
     Rng();
+    // The starting state of seed `seed`; every seed gives its own sequence.
+    static Rng FromSeed(uint64_t seed);
     // The generator of block `block` of a run whose key is `runKey`.
     Rng(uint64_t runKey, uint64_t block);
 
@@ -42,6 +44,13 @@ public:
 
     // Draws a run key from this (launch) generator: four values, 60 bits.
     uint64_t DrawRunKey();
+
+    // True when both are at the same place of the same sequence (scripts aside).
+    bool SameState(const Rng& other) const
+    {
+        return s_[0] == other.s_[0] && s_[1] == other.s_[1] && s_[2] == other.s_[2]
+            && s_[3] == other.s_[3];
+    }
 
 private:
     uint64_t NextRaw()

@@ -2,6 +2,8 @@
 // message (bad input, or a run that showed "Error: ..."), 2 a usage error.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,9 @@ struct RunRequest {
     int threads = 0;
     bool trace = false;
     bool progress = false; // draw the progress bar on standard error
+    std::optional<uint64_t> seed; // the launch's sequence; none: the fixed one
+    double precision = 0; // a target EV half-width in percentage points; 0: none
+    bool detail = false; // each hand's EV with its standard error after the report
 };
 // `run GAME ...`
 int RunCommand(const RunRequest& request);

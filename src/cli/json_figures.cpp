@@ -1,8 +1,12 @@
 // Run figures as JSON.
 #include "cli/json_figures.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "app/text_utf.h"
 #include "front/figures_json.h"
+#include "sim/outcomes.h"
 
 namespace oddsmill::cli {
 
@@ -12,6 +16,20 @@ nlohmann::ordered_json RunFiguresJson(const Shell& shell)
     json["report"] = { { "plain", ToUtf8(shell.reports.plainReport) },
         { "forum", ToUtf8(shell.reports.forumReport) } };
     return json;
+}
+
+std::string DetailLines(const RunFigures& figures)
+{
+    std::string lines;
+    for (const HandFigures& hand : figures.hands) {
+        const double low = std::max(0.0, hand.ev - kNormal95 * hand.evSe);
+        const double high = std::min(100.0, hand.ev + kNormal95 * hand.evSe);
+        char line[160];
+        std::snprintf(line, sizeof line, "Hand %d: EV %.2f%% \u00B1 %.2f (95%%: %.2f\u2013%.2f)\n",
+            hand.index, hand.ev, hand.evSe, low, high);
+        lines += line;
+    }
+    return lines;
 }
 
 nlohmann::ordered_json RunErrorJson(

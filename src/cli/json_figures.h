@@ -14,6 +14,10 @@ namespace oddsmill::cli {
 //  "report": {"plain", "forum"}} from a successful run.
 nlohmann::ordered_json RunFiguresJson(const Shell& shell);
 
+// One line per hand after the report: "Hand 0: EV 47.70% ± 0.16 (95%: 47.39–48.01)", the EV
+// with its standard error and its 95 % interval (kept within 0 to 100).
+std::string DetailLines(const RunFigures& figures);
+
 // {"game", "error", "field"} for a run that showed an error message; "field" is the name of
 // the control it is about, left out when it is about none.
 nlohmann::ordered_json RunErrorJson(

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/commands.h"
+#include "front/run_options.h"
 #include "registry/games.h"
 #include "web/server.h"
 
@@ -119,6 +120,26 @@ int main(int argc, char** argv)
         = runCommand->add_flag("--progress", progress, "Draw a progress bar on standard error");
     runCommand->add_flag("--no-progress", noProgress, "Never draw the progress bar")
         ->excludes(progressFlag);
+    std::string seedText;
+    std::string precisionText;
+    runCommand->add_option("--seed", seedText, "Start the random sequence from this seed")
+        ->type_name("N")
+        ->check([&](const std::string& text) {
+            const char* problem = ReadSeedText(text, &run.seed);
+            return problem != nullptr ? std::string(problem) : std::string();
+        });
+    runCommand
+        ->add_option("--precision", precisionText,
+            "Run until every EV's 95% half-width is at most P points (or the trials are run)")
+        ->type_name("P")
+        ->check([&](const std::string& text) {
+            const char* problem = ReadPrecisionText(text, &run.precision);
+            return problem != nullptr ? std::string(problem)
+                : run.precision > 0   ? std::string()
+                                      : std::string("the precision is missing");
+        });
+    runCommand->add_flag("--detail", run.detail,
+        "After the report, each hand's EV with its standard error and 95% interval");
     runCommand->footer("Actions are applied in the order given, then START is pressed.");
 
     std::string fieldsGame;

@@ -128,6 +128,8 @@ int RunCommand(const RunRequest& request)
     FormSession form(*game);
     Shell& shell = form.shell();
     shell.options.threads = request.threads;
+    shell.options.seed = request.seed;
+    shell.options.precision = request.precision;
     for (const FormAction& action : request.actions) {
         const std::string problem = form.Apply(action);
         if (!problem.empty())
@@ -156,10 +158,12 @@ int RunCommand(const RunRequest& request)
     }
     switch (request.format) {
     case OutputFormat::Plain:
-        PrintText(stdout, ToUtf8(shell.reports.plainReport));
-        break;
     case OutputFormat::Forum:
-        PrintText(stdout, ToUtf8(shell.reports.forumReport));
+        PrintText(stdout,
+            ToUtf8(request.format == OutputFormat::Plain ? shell.reports.plainReport
+                                                         : shell.reports.forumReport));
+        if (request.detail && shell.figures.valid)
+            PrintText(stdout, DetailLines(shell.figures));
         break;
     case OutputFormat::Json:
         // The JSON comes from the run's own figures; a report without them has nothing true
@@ -172,7 +176,8 @@ int RunCommand(const RunRequest& request)
         PrintText(stdout, RunFiguresJson(shell).dump(2) + "\n");
         break;
     }
-    return kExitOk;
+    // A cancelled run shows what it kept, but it did not do what was asked.
+    return shell.figures.valid && shell.figures.cancelled ? kExitError : kExitOk;
 }
 
 } // namespace oddsmill::cli

@@ -8,17 +8,28 @@ nlohmann::ordered_json FiguresJson(const RunFigures& figures)
     json["game"] = figures.game;
     json["trials"] = figures.trials;
     json["trials_run"] = figures.trialsRun;
+    json["cancelled"] = figures.cancelled;
+    json["precision"] = figures.precision > 0 ? nlohmann::ordered_json(figures.precision) : nullptr;
+    json["seed"] = figures.seed;
+    json["seed_run"] = figures.seedRun;
     nlohmann::ordered_json hands = nlohmann::ordered_json::array();
     for (const HandFigures& hand : figures.hands) {
         nlohmann::ordered_json entry;
         entry["index"] = hand.index;
         entry["cards"] = hand.cards;
         entry["ev"] = hand.ev;
+        entry["ev_se"] = hand.evSe;
         entry["win"] = hand.win;
+        entry["win_se"] = hand.winSe;
         entry["lose"] = hand.lose;
+        entry["lose_se"] = hand.loseSe;
         entry["tie"] = hand.tie;
-        for (const auto& [name, value] : hand.extra)
+        entry["tie_se"] = hand.tieSe;
+        for (size_t i = 0; i < hand.extra.size(); ++i) {
+            const auto& [name, value] = hand.extra[i];
             entry[name] = value;
+            entry[name + "_se"] = i < hand.extraSe.size() ? hand.extraSe[i] : 0.0;
+        }
         hands.push_back(std::move(entry));
     }
     json["hands"] = std::move(hands);

@@ -88,7 +88,7 @@ void BeginRunFigures(RunFigures& figures, const char* game, uint64_t trials, uin
 }
 
 HandFigures& AddHandFigures(RunFigures& figures, const CardSlot* slots, int slotCount,
-                            const OutcomePercentages& pct)
+                            const OutcomePercentages& pct, const OutcomeErrors& errors)
 {
     HandFigures& hand = figures.hands.emplace_back();
     hand.index = int(figures.hands.size()) - 1;
@@ -97,7 +97,17 @@ HandFigures& AddHandFigures(RunFigures& figures, const CardSlot* slots, int slot
     hand.win = pct.win;
     hand.lose = pct.lose;
     hand.tie = pct.tie;
+    hand.evSe = errors.ev;
+    hand.winSe = errors.win;
+    hand.loseSe = errors.lose;
+    hand.tieSe = errors.tie;
     return hand;
+}
+
+void AddExtraFigure(HandFigures& hand, const char* name, double value, double error)
+{
+    hand.extra.emplace_back(name, value);
+    hand.extraSe.push_back(error);
 }
 
 }  // namespace oddsmill

@@ -64,9 +64,12 @@ std::string SlotTexts(const CardSlot* slots, int count);
 // Starts the figures of a successful run: valid, the game's name and trial counts, no hands.
 void BeginRunFigures(RunFigures& figures, const char* game, uint64_t trials, uint64_t trialsRun);
 
-// Appends the next hand's figures: its slots' texts and its four percentages. The game adds
-// its own figures to the result.
+// Appends the next hand's figures: its slots' texts, its four percentages and their
+// standard errors. The game adds its own figures (and theirs) to the result.
 HandFigures& AddHandFigures(RunFigures& figures, const CardSlot* slots, int slotCount,
-                            const OutcomePercentages& pct);
+                            const OutcomePercentages& pct, const OutcomeErrors& errors);
+
+// Appends one of the game's own figures with its standard error.
+void AddExtraFigure(HandFigures& hand, const char* name, double value, double error);
 
 }  // namespace oddsmill

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,11 +19,76 @@ namespace oddsmill {
 
 constexpr uint64_t kBlockTrials = 16384;
 
+struct RunControl;
+
+// The finished blocks of a run, kept so that a later call of the same run can go on from
+// them instead of running them again: a longer run towards a target precision, or the run
+// of exactly the trials a cancelled run finished. Owned by the caller, who promises that
+// the later call's kernel is set up exactly as the earlier one's (the same engine on the
+// same record) and that a trial's cards depend on its index and its block's generator
+// alone, not on the trial count; only the run key and the kernel's type are checked.
+class RunCarry {
+public:
+    RunCarry() = default;
+    RunCarry(const RunCarry&) = delete;
+    RunCarry& operator=(const RunCarry&) = delete;
+
+    // Trials of the finished blocks held: blocks 0, 1, ... without a gap.
+    uint64_t Trials() const { return trials_; }
+    void Clear()
+    {
+        held_.reset();
+        blocks_ = trials_ = 0;
+    }
+
+private:
+    template <class Kernel>
+    friend EngineStatus RunTrials(Kernel&, uint64_t, uint64_t, const RunControl&);
+
+    struct Held {
+        virtual ~Held() = default;
+    };
+    template <class Kernel> struct HeldKernel : Held {
+        explicit HeldKernel(const Kernel& k) : kernel(k) {}
+        Kernel kernel;
+    };
+
+    // The counters held for this kernel type and run key, when they fit a run of `trials`:
+    // they end on a block boundary (a later block starts where they stop) or cover it all.
+    template <class Kernel> const Kernel* Find(uint64_t runKey, uint64_t trials) const
+    {
+        const auto* held = dynamic_cast<const HeldKernel<Kernel>*>(held_.get());
+        if (held == nullptr || runKey_ != runKey || trials_ > trials
+            || (trials_ % kBlockTrials != 0 && trials_ != trials))
+            return nullptr;
+        return &held->kernel;
+    }
+    template <class Kernel>
+    void Keep(const Kernel& sum, uint64_t runKey, uint64_t blocks, uint64_t trials)
+    {
+        held_ = std::make_unique<HeldKernel<Kernel>>(sum);
+        runKey_ = runKey;
+        blocks_ = blocks;
+        trials_ = trials;
+    }
+
+    std::unique_ptr<Held> held_;
+    uint64_t runKey_ = 0;
+    uint64_t blocks_ = 0;
+    uint64_t trials_ = 0;
+};
+
 // How a run is carried out; owned by the caller (the launch's run options).
 struct RunControl {
     int threads = 0;                               // 0: every hardware thread
     std::atomic<uint64_t>* progress = nullptr;     // trials done so far, when set
     const std::atomic<bool>* cancel = nullptr;     // checked between blocks, when set
+    // When set: the run goes on from the blocks it holds (see RunCarry) and afterwards holds
+    // every block finished, also of a cancelled run.
+    RunCarry* carry = nullptr;
+    // When set: called on a worker thread after each finished block with the trials done so
+    // far (tests cancel at a chosen point through it).
+    std::function<void(uint64_t trialsDone)> afterBlock = nullptr;
 };
 
 int ResolveThreadCount(int requested);
@@ -36,25 +103,36 @@ int ResolveThreadCount(int requested);
 // `kernel` is the prototype: each worker starts from a copy of it, and at the end the
 // prototype receives the sum of the workers' counters (so its own must start at zero).
 // Returns Ok, the status of the earliest failing block, or Cancelled.
+//
+// A cancel is seen between blocks only: a worker that has taken a block runs it to its end.
+// Blocks are taken in order, so the blocks finished when a cancelled run ends are always
+// blocks 0 to N-1 without a gap, and the prototype's counters are those of the run's first
+// N blocks: exactly a run of that many trials. A run whose every block finished is Ok even
+// when the flag came during its last blocks.
 template <class Kernel>
 EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const RunControl& control)
 {
     const uint64_t blockCount = (trials + kBlockTrials - 1) / kBlockTrials;
+    const Kernel* carried
+        = control.carry != nullptr ? control.carry->Find<Kernel>(runKey, trials) : nullptr;
+    const uint64_t firstBlock = carried != nullptr ? control.carry->blocks_ : 0;
+    const uint64_t blocksLeft = blockCount - firstBlock;
     const int threadCount =
         int(std::min<uint64_t>(uint64_t(ResolveThreadCount(control.threads)),
-                               std::max<uint64_t>(blockCount, 1)));
-    std::atomic<uint64_t> nextBlock{0};
+                               std::max<uint64_t>(blocksLeft, 1)));
+    std::atomic<uint64_t> nextBlock{firstBlock};
+    std::atomic<uint64_t> blocksRun{0};
+    std::atomic<uint64_t> trialsDone{carried != nullptr ? control.carry->trials_ : 0};
     std::atomic<uint64_t> failedBlock{UINT64_MAX};
-    std::atomic<bool> cancelled{false};
     std::mutex failMutex;
     EngineStatus failStatus = EngineStatus::Ok;
+    if (control.progress != nullptr && carried != nullptr)
+        control.progress->fetch_add(control.carry->trials_, std::memory_order_relaxed);
 
     auto work = [&](Kernel& worker) {
         for (;;) {
-            if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed)) {
-                cancelled.store(true, std::memory_order_relaxed);
+            if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed))
                 return;
-            }
             const uint64_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
             if (block >= blockCount || block > failedBlock.load(std::memory_order_relaxed))
                 return;
@@ -70,11 +148,16 @@ EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const R
                 }
                 return;
             }
+            blocksRun.fetch_add(1, std::memory_order_relaxed);
+            const uint64_t done = trialsDone.fetch_add(count, std::memory_order_relaxed) + count;
             if (control.progress != nullptr)
                 control.progress->fetch_add(count, std::memory_order_relaxed);
+            if (control.afterBlock)
+                control.afterBlock(done);
         }
     };
 
+    // Workers start from the prototype's zero counters; the carried blocks join at the end.
     if (threadCount <= 1) {
         Kernel worker = kernel;
         work(worker);
@@ -90,11 +173,17 @@ EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const R
         for (const auto& w : workers)
             kernel.Merge(w);
     }
-    if (failStatus != EngineStatus::Ok)
+    if (carried != nullptr)
+        kernel.Merge(*carried);
+    if (failStatus != EngineStatus::Ok) {
+        if (control.carry != nullptr)
+            control.carry->Clear();
         return failStatus;
-    if (cancelled.load())
-        return EngineStatus::Cancelled;
-    return EngineStatus::Ok;
+    }
+    const uint64_t finished = firstBlock + blocksRun.load();
+    if (control.carry != nullptr)
+        control.carry->Keep(kernel, runKey, finished, std::min(finished * kBlockTrials, trials));
+    return finished < blockCount ? EngineStatus::Cancelled : EngineStatus::Ok;
 }
 
 }  // namespace oddsmill

@@ -1,5 +1,7 @@
 #include "sim/outcomes.h"
 
+#include <cmath>
+
 namespace oddsmill {
 
 double EquityPercent(const OutcomeCounts& counts, uint64_t trials, double pot)
@@ -15,6 +17,45 @@ double EquityPercent(const OutcomeCounts& counts, uint64_t trials, double pot)
         if (counts.bySharers[k] != 0)
             ev += double(counts.bySharers[k]) * (kPotShares.percent[k] * scale) / n;
     return ev;
+}
+
+ShareMoments MomentsOf(const OutcomeCounts& counts)
+{
+    ShareMoments moments;
+    for (int k = 1; k <= kMaxSharers; ++k)
+        moments.AddTrials(kShareUnits / uint64_t(k), counts.bySharers[k]);
+    return moments;
+}
+
+double ShareError(const ShareMoments& moments, uint64_t trials)
+{
+    if (trials < 2)
+        return 0;
+    // n * sum of squares - sum^2 is n^2 times the spread around the mean: exact in 128 bits
+    // (n times 5.6e15 overflows 64), so that a deal with one outcome gives exactly 0.
+    __extension__ using Wide = unsigned __int128;
+    const Wide n = trials;
+    const Wide scaledSpread = n * moments.squares - Wide(moments.sum) * moments.sum;
+    const double n2 = double(trials);
+    const double variance = double(scaledSpread) / (n2 * (n2 - 1)); // of one trial, in units^2
+    return 100.0 / double(kShareUnits) * std::sqrt(variance / n2);
+}
+
+double ProportionError(uint64_t count, uint64_t trials)
+{
+    ShareMoments moments;
+    moments.AddTrials(kShareUnits, count);
+    return ShareError(moments, trials);
+}
+
+OutcomeErrors StandardErrors(const OutcomeCounts& counts, uint64_t trials)
+{
+    OutcomeErrors errors;
+    errors.ev = ShareError(MomentsOf(counts), trials);
+    errors.win = ProportionError(counts.Wins(), trials);
+    errors.lose = ProportionError(counts.Losses(), trials);
+    errors.tie = ProportionError(counts.Ties(), trials);
+    return errors;
 }
 
 void TraceHandResult(Trace& trace, int hand, const OutcomePercentages& pct)

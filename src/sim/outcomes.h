@@ -8,6 +8,10 @@
 // trials. A kernel bumps bySharers[sharers] per hand and trial (0 for a loss), merges its
 // workers with Add, and the engine turns the sums into percentages with Percentages.
 // A game with two half pots (stud high-low) keeps one OutcomeCounts per half.
+//
+// How far a figure can be off is its standard error: the spread of a trial's value (a pot
+// share, or 1 and 0 for a count such as the wins) over the square root of the trials. A
+// pot share takes only a few values, so the exact counts give its second moment exactly.
 #pragma once
 
 #include <cstdint>
@@ -63,6 +67,53 @@ OutcomePercentages Percentages(const OutcomeCounts& counts, uint64_t trials);
 // The equity in percent of the counts, each trial worth `pot` percent (100 for a whole pot,
 // 50 for a half): pot per win, pot / k per tie of size k.
 double EquityPercent(const OutcomeCounts& counts, uint64_t trials, double pot = 100);
+
+// Every share of a pot or of a half pot among up to kMaxSharers hands is a whole number of
+// these units: 1680 = 2 * 840, and 840 is the least multiple of 1 to 8.
+constexpr uint64_t kShareUnits = 1680;
+static_assert(kMaxSharers <= 8, "kShareUnits must stay a multiple of every share");
+
+// A hand's pot shares summed over trials, in kShareUnits per whole pot: the sum and the sum
+// of squares, exact integers (2e9 trials of a whole pot square to about 5.6e15).
+struct ShareMoments {
+    uint64_t sum = 0;
+    uint64_t squares = 0;
+
+    // `times` trials in which the hand took `units` of the pot.
+    void AddTrials(uint64_t units, uint64_t times)
+    {
+        sum += units * times;
+        squares += units * units * times;
+    }
+    void Add(const ShareMoments& other)
+    {
+        sum += other.sum;
+        squares += other.squares;
+    }
+};
+
+// The moments of the shares the counts stand for: 1 pot a win, 1/k of it a tie of size k.
+ShareMoments MomentsOf(const OutcomeCounts& counts);
+
+// The standard error, in percentage points, of the mean share of `trials` trials (the
+// sample variance over trials - 1); 0 with fewer than two trials and when every trial took
+// the same share.
+double ShareError(const ShareMoments& moments, uint64_t trials);
+
+// The standard error, in percentage points, of the percentage count / trials.
+double ProportionError(uint64_t count, uint64_t trials);
+
+// The 95 % point of the normal distribution: a 95 % interval is a figure plus or minus this
+// many standard errors.
+constexpr double kNormal95 = 1.959963984540054;
+
+// Standard errors, in percentage points, of a hand's OutcomePercentages.
+struct OutcomeErrors {
+    double ev = 0;
+    double win = 0, lose = 0, tie = 0;
+};
+
+OutcomeErrors StandardErrors(const OutcomeCounts& counts, uint64_t trials);
 
 // Traces a hand's line of the results: "Hand h: EV e% ---- win w%, lose l%, tie t%".
 void TraceHandResult(Trace& trace, int hand, const OutcomePercentages& pct);

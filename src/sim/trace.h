@@ -13,6 +13,7 @@ public:
     void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool Enabled() const { return out_ != nullptr; }
     void SetOutput(std::FILE* out) { out_ = out; }
+    std::FILE* Output() const { return out_; }
 
 private:
     std::FILE* out_;

@@ -76,28 +76,30 @@ namespace {
         AppendText(text, kReportCapacity, line);
     }
 
-    void FillFigures(RunFigures& figures, const BadugiSim& sim)
-    {
-        const uint64_t trials = uint64_t(uint32_t(sim.trials));
-        BeginRunFigures(figures, "badugi", trials, trials);
-        for (int j = 0; j < sim.handCount; ++j) {
-            const BadugiHand& hand = sim.hands[j];
-            HandFigures& h = AddHandFigures(figures, hand.slots, kBadugiHandSize, hand.pct);
-            h.extra = {
-                { "badugi_win", hand.badugiWinPct },
-                { "badugi_lose", hand.badugiLosePct },
-                { "badugi_tie", hand.badugiTiePct },
-                { "three_win", hand.threeWinPct },
-                { "three_lose", hand.threeLosePct },
-                { "three_tie", hand.threeTiePct },
-                { "short_win", hand.shortWinPct },
-                { "short_lose", hand.shortLosePct },
-                { "short_tie", hand.shortTiePct },
-            };
-        }
-    }
-
 } // namespace
+
+void FillBadugiFigures(const BadugiSim& sim, RunFigures& figures)
+{
+    const uint64_t trials = uint64_t(uint32_t(sim.trials));
+    BeginRunFigures(figures, "badugi", trials, trials);
+    for (int j = 0; j < sim.handCount; ++j) {
+        const BadugiHand& hand = sim.hands[j];
+        HandFigures& h = AddHandFigures(
+            figures, hand.slots, kBadugiHandSize, hand.pct, StandardErrors(hand.counts, trials));
+        const auto add = [&](const char* name, double pct, uint64_t count) {
+            AddExtraFigure(h, name, pct, ProportionError(count, trials));
+        };
+        add("badugi_win", hand.badugiWinPct, hand.winsBadugi);
+        add("badugi_lose", hand.badugiLosePct, hand.lossesBadugi);
+        add("badugi_tie", hand.badugiTiePct, hand.tiesBadugi);
+        add("three_win", hand.threeWinPct, hand.winsThree);
+        add("three_lose", hand.threeLosePct, hand.lossesThree);
+        add("three_tie", hand.threeTiePct, hand.tiesThree);
+        add("short_win", hand.shortWinPct, hand.winsShort);
+        add("short_lose", hand.shortLosePct, hand.lossesShort);
+        add("short_tie", hand.shortTiePct, hand.tiesShort);
+    }
+}
 
 void ComposeBadugiReport(
     const BadugiSim& sim, const BadugiReportInput& input, char* plain, char* forum)
@@ -126,12 +128,13 @@ void ComposeBadugiReport(
     }
 }
 
-void ShowBadugiReport(Shell& shell, const BadugiSim& sim, const BadugiReportInput& input)
+void ShowBadugiReport(Shell& shell, const BadugiSim& sim, const BadugiReportInput& input,
+    const RunRounds& rounds)
 {
     auto texts = std::make_unique<ReportTexts>();
     ComposeBadugiReport(sim, input, texts->plain, texts->forum);
-    FillFigures(shell.figures, sim);
-    ShowReport(shell, texts->plain, texts->forum);
+    FillBadugiFigures(sim, shell.figures);
+    ShowRunReport(shell, rounds, texts->plain, texts->forum);
 }
 
 } // namespace oddsmill

@@ -3,7 +3,9 @@
 
 #include <cstddef>
 
+#include "app/figures.h"
 #include "games/badugi/engine.h"
+#include "games/engine_rounds.h"
 
 namespace oddsmill {
 
@@ -19,7 +21,11 @@ struct BadugiReportInput {
 void ComposeBadugiReport(
     const BadugiSim& sim, const BadugiReportInput& input, char* plain, char* forum);
 
-// Fills shell.figures from the record, then shows the report.
-void ShowBadugiReport(Shell& shell, const BadugiSim& sim, const BadugiReportInput& input);
+// The launch's figures of a successful run, for the command line and the web page.
+void FillBadugiFigures(const BadugiSim& sim, RunFigures& figures);
+
+// Fills shell.figures from the record, then shows the report (ShowRunReport).
+void ShowBadugiReport(Shell& shell, const BadugiSim& sim, const BadugiReportInput& input,
+    const RunRounds& rounds);
 
 } // namespace oddsmill

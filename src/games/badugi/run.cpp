@@ -87,7 +87,8 @@ void RunBadugi(Shell& shell)
     Dialog* form = shell.currentForm;
     if (form != nullptr)
         form->Enable(kStart, false);
-    RunBadugiEngine(*sim, shell.rng, shell.BeginRun(uint64_t(uint32_t(sim->trials))), shell.trace);
+    const RunRounds rounds = RunEngineRounds(shell, *sim, uint64_t(uint32_t(sim->trials)), false,
+        RunBadugiEngine, FillBadugiFigures);
     if (form != nullptr)
         form->Enable(kStart, true);
 
@@ -98,7 +99,7 @@ void RunBadugi(Shell& shell)
             shell, sim->status, sim->dupRank, sim->dupSuit, kDrawDeckRanOutMessage,
             kCancelledMessage, std::span<const int>(cardFields, size_t(handCount + 1))))
         return;
-    ShowBadugiReport(shell, *sim, input);
+    ShowBadugiReport(shell, *sim, input, rounds);
 }
 
 } // namespace oddsmill

@@ -47,8 +47,14 @@ void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* 
 void FillStudHiFigures(const StudHiSim& sim, RunFigures& figures)
 {
     BeginRunFigures(figures, "stud-hi", uint64_t(sim.trials), sim.trialsRun);
-    for (int h = 0; h < sim.handCount; ++h)
-        AddHandFigures(figures, sim.hands[h].slots, kStudHandSlots, sim.hands[h].pct);
+    // A range hand's trials are stratified, equally many per combination; the errors treat
+    // them as plain draws from the whole range, which overstates the spread a little (the
+    // spread between combinations does not reach a stratified mean), never understates it.
+    for (int h = 0; h < sim.handCount; ++h) {
+        const StudHand& hand = sim.hands[h];
+        AddHandFigures(figures, hand.slots, kStudHandSlots, hand.pct,
+            StandardErrors(hand.counts, sim.trialsRun));
+    }
     if (sim.rangeHand)
         figures.range = StudRangeFigures(sim.range, sim.perCombo);
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/report.h"
+#include "games/engine_rounds.h"
 #include "games/stud_hi/stud_hi.h"
 #include "games/stud_range/stud_input.h"
 #include "games/report_parts.h"
@@ -75,7 +76,8 @@ void RunStudHi(Shell& shell)
     const uint64_t runTrials
         = StudTrialsToRun(sim->rangeHand != 0, sim->trials, sim->range.comboCount, &perCombo);
     shell.currentForm->Enable(stud_hi_ids::kStart, false);
-    RunStudHiEngine(*sim, shell.rng, shell.BeginRun(runTrials), shell.trace);
+    const RunRounds rounds = RunEngineRounds(
+        shell, *sim, runTrials, sim->rangeHand != 0, RunStudHiEngine, FillStudHiFigures);
     shell.currentForm->Enable(stud_hi_ids::kStart, true);
 
     if (ShowEngineFailure(shell, sim->status, sim->dupRank, sim->dupSuit, kDeckRanOutMessage,
@@ -86,7 +88,7 @@ void RunStudHi(Shell& shell)
     auto forum = std::make_unique<char[]>(kReportCapacity);
     ComposeStudHiReport(*sim, inputs, plain.get(), forum.get());
     FillStudHiFigures(*sim, shell.figures);
-    ShowReport(shell, plain.get(), forum.get());
+    ShowRunReport(shell, rounds, plain.get(), forum.get());
 }
 
 } // namespace oddsmill

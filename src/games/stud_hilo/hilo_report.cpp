@@ -30,24 +30,28 @@ namespace {
         AppendText(text, capacity, line);
     }
 
-    void FillFigures(RunFigures& figures, const StudHiLoSim& sim)
-    {
-        BeginRunFigures(figures, "stud-hilo", uint64_t(sim.trials), sim.trialsRun);
-        for (int h = 0; h < sim.handCount; ++h) {
-            const StudHiLoHand& hand = sim.hands[h];
-            const HiLoPercentages& p = hand.pct;
-            HandFigures& f = AddHandFigures(figures, hand.slots, kStudHandSlots,
-                OutcomePercentages { p.ev, p.hiWin, p.hiLose, p.hiTie });
-            const double extra[]
-                = { p.scoop, p.hiWin, p.hiLose, p.hiTie, p.loWin, p.loLose, p.loTie };
-            for (size_t i = 0; i < std::size(extra); ++i)
-                f.extra.emplace_back(kHiLoFigureNames[i], extra[i]);
-        }
-        if (sim.rangeHand)
-            figures.range = StudRangeFigures(sim.range, sim.perCombo);
-    }
-
 } // namespace
+
+void FillStudHiLoFigures(const StudHiLoSim& sim, RunFigures& figures)
+{
+    BeginRunFigures(figures, "stud-hilo", uint64_t(sim.trials), sim.trialsRun);
+    // With a range hand the errors take the trials as plain draws from the whole range,
+    // though each combination gets equally many: a little wider than the stratified truth.
+    for (int h = 0; h < sim.handCount; ++h) {
+        const StudHiLoHand& hand = sim.hands[h];
+        const HiLoPercentages& p = hand.pct;
+        const HiLoErrors e = HiLoStandardErrors(hand.counts, sim.trialsRun);
+        HandFigures& f = AddHandFigures(figures, hand.slots, kStudHandSlots,
+            OutcomePercentages { p.ev, p.hiWin, p.hiLose, p.hiTie },
+            OutcomeErrors { e.ev, e.hiWin, e.hiLose, e.hiTie });
+        const double extra[] = { p.scoop, p.hiWin, p.hiLose, p.hiTie, p.loWin, p.loLose, p.loTie };
+        const double errors[] = { e.scoop, e.hiWin, e.hiLose, e.hiTie, e.loWin, e.loLose, e.loTie };
+        for (size_t i = 0; i < std::size(extra); ++i)
+            AddExtraFigure(f, kHiLoFigureNames[i], extra[i], errors[i]);
+    }
+    if (sim.rangeHand)
+        figures.range = StudRangeFigures(sim.range, sim.perCombo);
+}
 
 void AppendHiLoRangeLine(
     const RangeInputs& inputs, const LowRangeInputs& low, char* text, size_t capacity)
@@ -67,8 +71,8 @@ void AppendHiLoBreakdown(const RangeBlock& range, int64_t trials, char* text, si
     AppendHighCategoryBreakdown(range, text, capacity);
 }
 
-void ReportStudHiLo(
-    Shell& shell, const StudHiLoSim& sim, const RangeInputs& inputs, const LowRangeInputs& low)
+void ReportStudHiLo(Shell& shell, const StudHiLoSim& sim, const RangeInputs& inputs,
+    const LowRangeInputs& low, const RunRounds& rounds)
 {
     char plain[kReportCapacity] = {};
     char forum[kReportCapacity] = {};
@@ -93,8 +97,8 @@ void ReportStudHiLo(
         AppendHiLoBreakdown(sim.range, sim.trials, forum, kReportCapacity);
     }
 
-    FillFigures(shell.figures, sim);
-    ShowReport(shell, plain, forum);
+    FillStudHiLoFigures(sim, shell.figures);
+    ShowRunReport(shell, rounds, plain, forum);
 }
 
 } // namespace oddsmill

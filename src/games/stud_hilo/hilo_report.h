@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "app/shell.h"
+#include "games/engine_rounds.h"
 #include "games/stud_hilo/engine.h"
 #include "games/stud_range/low_range.h"
 #include "games/stud_range/range_categories.h"
@@ -19,9 +20,12 @@ void AppendHiLoRangeLine(
 // each with its truncated share of the combinations.
 void AppendHiLoBreakdown(const RangeBlock& range, int64_t trials, char* text, size_t capacity);
 
+// The launch's figures of a successful run, for the command line and the web page.
+void FillStudHiLoFigures(const StudHiLoSim& sim, RunFigures& figures);
+
 // Composes both report texts of a successful run (status Ok), fills shell.figures from the
-// record and shows the report.
-void ReportStudHiLo(
-    Shell& shell, const StudHiLoSim& sim, const RangeInputs& inputs, const LowRangeInputs& low);
+// record and shows the report (ShowRunReport).
+void ReportStudHiLo(Shell& shell, const StudHiLoSim& sim, const RangeInputs& inputs,
+    const LowRangeInputs& low, const RunRounds& rounds);
 
 } // namespace oddsmill

@@ -10,6 +10,7 @@ void HiLoCounters::Add(const HiLoCounters& other)
     highHalves.Add(other.highHalves);
     low.Add(other.low);
     scoops += other.scoops;
+    pot.Add(other.pot);
 }
 
 void AddHiLoOutcome(uint32_t outcome, int handCount, uint64_t times, HiLoCounters* counters)
@@ -22,19 +23,25 @@ void AddHiLoOutcome(uint32_t outcome, int handCount, uint64_t times, HiLoCounter
     const int loShared = std::popcount(lowMask) - 1;
     // With no low anywhere the high takes both halves.
     const uint64_t halves = lowMask != 0 ? 1 : 2;
+    constexpr uint64_t kHalfUnits = kShareUnits / 2;
     for (int h = 0; h < handCount; ++h) {
         HiLoCounters& c = counters[h];
         const uint32_t bit = 1u << h;
+        uint64_t units = 0;
         if ((highMask & bit) == 0) {
             c.high.bySharers[0] += times;
         } else {
             c.high.bySharers[hiShared + 1] += times;
             c.highHalves.bySharers[hiShared + 1] += halves * times;
+            units += halves * kHalfUnits / uint64_t(hiShared + 1);
             if (hiShared == 0 && (lowMask == 0 || lowMask == bit))
                 c.scoops += times;
         }
         if ((hasLowMask & bit) != 0)
             c.low.bySharers[(lowMask & bit) != 0 ? loShared + 1 : 0] += times;
+        if ((lowMask & bit) != 0)
+            units += kHalfUnits / uint64_t(loShared + 1);
+        c.pot.AddTrials(units, times);
     }
 }
 
@@ -52,6 +59,20 @@ void HiLoTally::Drain(int handCount, HiLoCounters* counters)
             AddHiLoOutcome(uint32_t(i), handCount, trials[i], counters);
         trials[i] = 0;
     }
+}
+
+HiLoErrors HiLoStandardErrors(const HiLoCounters& c, uint64_t trialsRun)
+{
+    HiLoErrors e;
+    e.ev = ShareError(c.pot, trialsRun);
+    e.hiWin = ProportionError(c.high.Wins(), trialsRun);
+    e.hiLose = ProportionError(c.high.Losses(), trialsRun);
+    e.hiTie = ProportionError(c.high.Ties(), trialsRun);
+    e.loWin = ProportionError(c.low.Wins(), trialsRun);
+    e.loLose = ProportionError(c.low.Losses(), trialsRun);
+    e.loTie = ProportionError(c.low.Ties(), trialsRun);
+    e.scoop = ProportionError(c.scoops, trialsRun);
+    return e;
 }
 
 HiLoPercentages HiLoResults(const HiLoCounters& c, uint64_t trialsRun)

@@ -23,6 +23,9 @@ struct HiLoCounters {
     OutcomeCounts highHalves;
     OutcomeCounts low;  // the trials in which the hand had a low, by how it did
     uint64_t scoops = 0;  // trials in which the hand took the whole pot alone
+    // The hand's share of the whole pot in each trial, high and low halves together: the
+    // two halves' counts alone cannot tell how often one hand took both.
+    ShareMoments pot;
 
     void Add(const HiLoCounters& other);
 };
@@ -86,5 +89,15 @@ struct HiLoPercentages {
 
 // All zero when no trial ran.
 HiLoPercentages HiLoResults(const HiLoCounters& counters, uint64_t trialsRun);
+
+// Standard errors of the percentages, in percentage points.
+struct HiLoErrors {
+    double ev = 0;
+    double hiWin = 0, hiLose = 0, hiTie = 0;
+    double loWin = 0, loLose = 0, loTie = 0;
+    double scoop = 0;
+};
+
+HiLoErrors HiLoStandardErrors(const HiLoCounters& counters, uint64_t trialsRun);
 
 } // namespace oddsmill

@@ -77,13 +77,14 @@ void RunStudHiLo(Shell& shell)
     const uint64_t runTrials
         = StudTrialsToRun(sim.rangeHand != 0, sim.trials, sim.range.comboCount, &perCombo);
     shell.currentForm->Enable(kStart, false);
-    RunStudHiLoEngine(sim, shell.rng, shell.BeginRun(runTrials), shell.trace);
+    const RunRounds rounds = RunEngineRounds(
+        shell, sim, runTrials, sim.rangeHand != 0, RunStudHiLoEngine, FillStudHiLoFigures);
     shell.currentForm->Enable(kStart, true);
 
     // An empty range never reaches the engine.
     if (!ShowEngineFailure(shell, sim.status, sim.dupRank, sim.dupSuit, kDeckRanOutMessage,
             kEmptyRangeMessage, std::span<const int>(cardFields, size_t(cardFieldCount))))
-        ReportStudHiLo(shell, sim, inputs, low);
+        ReportStudHiLo(shell, sim, inputs, low, rounds);
 }
 
 } // namespace oddsmill

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/report.h"
+#include "games/engine_rounds.h"
 #include "games/form_input.h"
 #include "games/triple_draw/triple_draw.h"
 #include "games/report_parts.h"
@@ -97,7 +98,19 @@ namespace {
         AppendText(plain, kReportCapacity, "\n");
     }
 
-    void WriteReport(Shell& shell, const TripleDrawSim& sim, const TakenHand* taken)
+    void FillTripleDrawFigures(const TripleDrawSim& sim, RunFigures& figures)
+    {
+        const uint64_t trials = uint64_t(uint32_t(sim.trials));
+        BeginRunFigures(figures, "triple-draw", trials, trials);
+        for (int h = 0; h < sim.handCount; ++h) {
+            const TripleDrawHand& hand = sim.hands[h];
+            AddHandFigures(figures, hand.slots, kTripleDrawHandSize, hand.pct,
+                StandardErrors(hand.counts, trials));
+        }
+    }
+
+    void WriteReport(
+        Shell& shell, const TripleDrawSim& sim, const TakenHand* taken, const RunRounds& rounds)
     {
         char plain[kReportCapacity];
         char forum[kReportCapacity];
@@ -129,11 +142,8 @@ namespace {
             AppendText(forum, kReportCapacity, line);
         }
 
-        const uint64_t trials = uint64_t(uint32_t(sim.trials));
-        BeginRunFigures(shell.figures, "triple-draw", trials, trials);
-        for (int h = 0; h < sim.handCount; ++h)
-            AddHandFigures(shell.figures, sim.hands[h].slots, kTripleDrawHandSize, sim.hands[h].pct);
-        ShowReport(shell, plain, forum);
+        FillTripleDrawFigures(sim, shell.figures);
+        ShowRunReport(shell, rounds, plain, forum);
     }
 
 } // namespace
@@ -167,9 +177,9 @@ void RunTripleDraw(Shell& shell)
         return;
     }
 
-    const RunControl control = shell.BeginRun(uint64_t(uint32_t(sim.trials)));
     shell.currentForm->Enable(kStart, false);
-    RunTripleDrawEngine(sim, shell.rng, control, shell.trace);
+    const RunRounds rounds = RunEngineRounds(shell, sim, uint64_t(uint32_t(sim.trials)), false,
+        RunTripleDrawEngine, FillTripleDrawFigures);
     shell.currentForm->Enable(kStart, true);
 
     int cardFields[kTripleDrawMaxHands + 1];
@@ -178,7 +188,7 @@ void RunTripleDraw(Shell& shell)
     cardFields[handCount] = kDead;
     if (!ShowEngineFailure(shell, sim.status, sim.dupRank, sim.dupSuit, kDrawDeckRanOutMessage,
             kCancelledMessage, std::span<const int>(cardFields, size_t(handCount + 1))))
-        WriteReport(shell, sim, taken);
+        WriteReport(shell, sim, taken, rounds);
 }
 
 } // namespace oddsmill
