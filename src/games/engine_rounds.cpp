@@ -14,6 +14,8 @@ namespace {
     // measured on fewer trials, and falling just short costs a whole further round.
     constexpr double kRoundMargin = 1.05;
 
+    uint64_t RoundUp(uint64_t trials, uint64_t unit) { return (trials + unit - 1) / unit * unit; }
+
 } // namespace
 
 double WidestEvHalfWidth(const RunFigures& figures)
@@ -25,18 +27,22 @@ double WidestEvHalfWidth(const RunFigures& figures)
 }
 
 uint64_t NextRoundTrials(
-    uint64_t trials, double halfWidth, double target, uint64_t most, bool rerun)
+    uint64_t trials, double halfWidth, double target, uint64_t most, int comboCount)
 {
     const double ratio = halfWidth / target;
     const double aim = std::min(double(most), double(trials) * ratio * ratio * kRoundMargin);
     uint64_t next = uint64_t(std::ceil(aim));
-    if (rerun) {
-        next = std::max(next, 2 * trials);
-    } else {
-        next = std::max(next, trials + kBlockTrials);
-        next = (next + kBlockTrials - 1) / kBlockTrials * kBlockTrials;
-    }
+    if (comboCount > 0)
+        next = RoundUp(std::max(next, 2 * trials), uint64_t(comboCount));
+    else
+        next = RoundUp(std::max(next, trials + kBlockTrials), kBlockTrials);
     return std::min(next, most);
+}
+
+uint64_t FirstRoundTrials(uint64_t most, int comboCount)
+{
+    const uint64_t unit = comboCount > 0 ? uint64_t(comboCount) : kBlockTrials;
+    return std::min(most, RoundUp(kFirstRoundTrials, unit));
 }
 
 RoundTrace::RoundTrace(Trace& live, bool buffered)

@@ -42,11 +42,16 @@ double WidestEvHalfWidth(const RunFigures& figures);
 // The trials of the round after one of `trials` trials whose widest EV half-width was
 // `halfWidth` points, towards `target` points, at most `most`. The spread shrinks with the
 // square root of the trials, so the next round aims a little past where the last one
-// foretells. A round that continues the last one (`rerun` false) ends on a whole block; a
-// round that runs afresh (a range hand) at least doubles, so that all the rounds together
-// cost at most about twice the last.
+// foretells. Without a range hand (comboCount 0) a round continues the last one and ends on
+// a whole block. With one, a round runs afresh: it plays a whole number of trials per
+// combination and at least doubles, so that all the rounds together cost at most about
+// twice the last.
 uint64_t NextRoundTrials(
-    uint64_t trials, double halfWidth, double target, uint64_t most, bool rerun);
+    uint64_t trials, double halfWidth, double target, uint64_t most, int comboCount);
+
+// The first round's trials: kFirstRoundTrials, a whole number per combination of a range
+// hand, at most `most`.
+uint64_t FirstRoundTrials(uint64_t most, int comboCount);
 
 // Writes each round's trace to memory and only the last round's to the launch's trace, so a
 // run towards a precision traces exactly as a plain run of its final trial count.
@@ -82,6 +87,7 @@ void NoteRunKey(Shell& shell, const Rng& before);
 // return it holds the engine's result as a plain run of sim's final trial count would leave
 // it: the final round's with a precision; after a cancel, that of the trials finished (its
 // status Ok, rounds.cancelled set) or the engine's Cancelled status when no figure is kept.
+// `comboCount` is the range hand's number of combinations (0 without one);
 // `engine(Sim&, Rng&, const RunControl&, Trace&)` is the game's engine entry point;
 // `fill(const Sim&, RunFigures&)` the game's figures, read between rounds for their spread.
 //
@@ -90,8 +96,9 @@ void NoteRunKey(Shell& shell, const Rng& before);
 // prefix of its trials covers every combination).
 template <class Sim, class Engine, class Fill>
 RunRounds RunEngineRounds(
-    Shell& shell, Sim& sim, uint64_t progressTotal, bool rangeHand, Engine engine, Fill fill)
+    Shell& shell, Sim& sim, uint64_t progressTotal, int comboCount, Engine engine, Fill fill)
 {
+    const bool rangeHand = comboCount > 0;
     RunOptions& options = shell.options;
     if (options.seed.has_value())
         shell.Reseed(*options.seed);
@@ -106,7 +113,7 @@ RunRounds RunEngineRounds(
     RunCarry carry;
     std::unique_ptr<Sim> lastRound; // a range hand's last finished round
     RoundTrace trace(shell.trace, toPrecision);
-    uint64_t trials = toPrecision ? std::min(most, kFirstRoundTrials) : most;
+    uint64_t trials = toPrecision ? FirstRoundTrials(most, comboCount) : most;
     for (;;) {
         ++rounds.rounds;
         sim = *input;
@@ -127,7 +134,7 @@ RunRounds RunEngineRounds(
             break;
         if (rangeHand)
             lastRound = std::make_unique<Sim>(sim);
-        trials = NextRoundTrials(trials, halfWidth, rounds.precision, most, rangeHand);
+        trials = NextRoundTrials(trials, halfWidth, rounds.precision, most, comboCount);
     }
     trace.End();
     if (sim.status != EngineStatus::Cancelled)

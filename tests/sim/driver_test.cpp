@@ -235,6 +235,110 @@ namespace {
         }
     }
 
+    // A kernel of another type, to show a carry is kept for one kernel type only.
+    struct OtherKernel : CountingKernel {
+    };
+
+    TEST(RunCarry, ALongerRunGoesOnFromTheBlocksItHolds)
+    {
+        constexpr uint64_t kKey = 0xC0FFEE;
+        for (int threads : { 1, 7 }) {
+            SCOPED_TRACE(threads);
+            RunCarry carry;
+            RunControl control { threads, nullptr, nullptr };
+            control.carry = &carry;
+            CountingKernel first;
+            ASSERT_EQ(RunTrials(first, 3 * kBlockTrials, kKey, control), EngineStatus::Ok);
+            EXPECT_EQ(carry.Trials(), 3 * kBlockTrials);
+            // 7 blocks and a partial eighth: only blocks 3 to 7 run, the sum is the whole run's.
+            constexpr uint64_t kTrials = 7 * kBlockTrials + 99;
+            CountingKernel second;
+            std::atomic<uint64_t> progress { 0 };
+            control.progress = &progress;
+            std::atomic<uint64_t> calls { 0 };
+            control.afterBlock = [&](uint64_t) { ++calls; };
+            ASSERT_EQ(RunTrials(second, kTrials, kKey, control), EngineStatus::Ok);
+            ExpectSameCounters(second, SerialReference(kTrials, kKey));
+            EXPECT_EQ(calls.load(), 5u);
+            EXPECT_EQ(progress.load(), kTrials);
+            EXPECT_EQ(carry.Trials(), kTrials);
+            // It ends inside a block now: a longer run cannot go on from it and runs afresh.
+            CountingKernel third;
+            calls = 0;
+            ASSERT_EQ(RunTrials(third, 9 * kBlockTrials, kKey, control), EngineStatus::Ok);
+            ExpectSameCounters(third, SerialReference(9 * kBlockTrials, kKey));
+            EXPECT_EQ(calls.load(), 9u);
+        }
+    }
+
+    TEST(RunCarry, AnotherKeyOrKernelTypeIgnoresWhatItHolds)
+    {
+        RunCarry carry;
+        RunControl control { 2, nullptr, nullptr };
+        control.carry = &carry;
+        CountingKernel held;
+        RunTrials(held, 2 * kBlockTrials, 1, control);
+        CountingKernel otherKey;
+        RunTrials(otherKey, 4 * kBlockTrials, 2, control);
+        ExpectSameCounters(otherKey, SerialReference(4 * kBlockTrials, 2));
+        OtherKernel otherType;
+        RunTrials(otherType, 5 * kBlockTrials, 2, control);
+        ExpectSameCounters(otherType, SerialReference(5 * kBlockTrials, 2));
+        // A failed run leaves nothing to go on from.
+        CountingKernel failing;
+        failing.failStatus[1] = EngineStatus::DeckRanOut;
+        EXPECT_EQ(RunTrials(failing, 3 * kBlockTrials, 3, control), EngineStatus::DeckRanOut);
+        EXPECT_EQ(carry.Trials(), 0u);
+    }
+
+    TEST(RunCarry, ACancelledRunHoldsItsFinishedBlocksAndTheirRunNeedsNoTrial)
+    {
+        constexpr uint64_t kTrials = 1000 * kBlockTrials;
+        constexpr uint64_t kKey = 4242;
+        for (int threads : { 1, 3, 8 }) {
+            SCOPED_TRACE(threads);
+            std::atomic<bool> cancel { false };
+            RunCarry carry;
+            RunControl control { threads, nullptr, &cancel };
+            control.carry = &carry;
+            // As a user pressing Cancel at some point during the fifth block's end.
+            control.afterBlock = [&](uint64_t done) {
+                if (done >= 5 * kBlockTrials)
+                    cancel = true;
+            };
+            CountingKernel cancelled;
+            ASSERT_EQ(RunTrials(cancelled, kTrials, kKey, control), EngineStatus::Cancelled);
+            const uint64_t finished = carry.Trials();
+            EXPECT_EQ(finished % kBlockTrials, 0u);
+            EXPECT_GE(finished, 5 * kBlockTrials);
+            // Each other worker finishes at most the block it holds, or one it just took.
+            EXPECT_LE(finished, uint64_t(5 + 2 * threads) * kBlockTrials);
+            if (threads == 1) {
+                EXPECT_EQ(finished, 5 * kBlockTrials);
+            }
+            // The counters are those of the first blocks, without a gap.
+            ExpectSameCounters(cancelled, SerialReference(finished, kKey));
+
+            std::atomic<uint64_t> calls { 0 };
+            control.cancel = nullptr;
+            control.afterBlock = [&](uint64_t) { ++calls; };
+            CountingKernel kept;
+            ASSERT_EQ(RunTrials(kept, finished, kKey, control), EngineStatus::Ok);
+            EXPECT_EQ(calls.load(), 0u);
+            ExpectSameCounters(kept, SerialReference(finished, kKey));
+        }
+    }
+
+    TEST(RunTrials, ACancelDuringTheLastBlocksStillFinishesTheRun)
+    {
+        std::atomic<bool> cancel { false };
+        RunControl control { 1, nullptr, &cancel };
+        control.afterBlock = [&](uint64_t done) { cancel = done >= 4 * kBlockTrials; };
+        CountingKernel kernel;
+        EXPECT_EQ(RunTrials(kernel, 4 * kBlockTrials, 5, control), EngineStatus::Ok);
+        ExpectSameCounters(kernel, SerialReference(4 * kBlockTrials, 5));
+    }
+
     TEST(ResolveThreadCount, ZeroMeansEveryHardwareThread)
     {
         EXPECT_EQ(ResolveThreadCount(3), 3);

@@ -87,7 +87,7 @@ void RunBadugi(Shell& shell)
     Dialog* form = shell.currentForm;
     if (form != nullptr)
         form->Enable(kStart, false);
-    const RunRounds rounds = RunEngineRounds(shell, *sim, uint64_t(uint32_t(sim->trials)), false,
+    const RunRounds rounds = RunEngineRounds(shell, *sim, uint64_t(uint32_t(sim->trials)), 0,
         RunBadugiEngine, FillBadugiFigures);
     if (form != nullptr)
         form->Enable(kStart, true);

@@ -77,7 +77,7 @@ void RunStudHi(Shell& shell)
         = StudTrialsToRun(sim->rangeHand != 0, sim->trials, sim->range.comboCount, &perCombo);
     shell.currentForm->Enable(stud_hi_ids::kStart, false);
     const RunRounds rounds = RunEngineRounds(
-        shell, *sim, runTrials, sim->rangeHand != 0, RunStudHiEngine, FillStudHiFigures);
+        shell, *sim, runTrials, sim->rangeHand ? sim->range.comboCount : 0, RunStudHiEngine, FillStudHiFigures);
     shell.currentForm->Enable(stud_hi_ids::kStart, true);
 
     if (ShowEngineFailure(shell, sim->status, sim->dupRank, sim->dupSuit, kDeckRanOutMessage,

@@ -78,7 +78,7 @@ void RunStudHiLo(Shell& shell)
         = StudTrialsToRun(sim.rangeHand != 0, sim.trials, sim.range.comboCount, &perCombo);
     shell.currentForm->Enable(kStart, false);
     const RunRounds rounds = RunEngineRounds(
-        shell, sim, runTrials, sim.rangeHand != 0, RunStudHiLoEngine, FillStudHiLoFigures);
+        shell, sim, runTrials, sim.rangeHand ? sim.range.comboCount : 0, RunStudHiLoEngine, FillStudHiLoFigures);
     shell.currentForm->Enable(kStart, true);
 
     // An empty range never reaches the engine.

@@ -178,7 +178,7 @@ void RunTripleDraw(Shell& shell)
     }
 
     shell.currentForm->Enable(kStart, false);
-    const RunRounds rounds = RunEngineRounds(shell, sim, uint64_t(uint32_t(sim.trials)), false,
+    const RunRounds rounds = RunEngineRounds(shell, sim, uint64_t(uint32_t(sim.trials)), 0,
         RunTripleDrawEngine, FillTripleDrawFigures);
     shell.currentForm->Enable(kStart, true);
 
