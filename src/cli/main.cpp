@@ -126,7 +126,9 @@ int main(int argc, char** argv)
         ->type_name("N")
         ->check([&](const std::string& text) {
             const char* problem = ReadSeedText(text, &run.seed);
-            return problem != nullptr ? std::string(problem) : std::string();
+            return problem != nullptr ? std::string(problem)
+                : run.seed.has_value() ? std::string()
+                                       : std::string("the seed is missing");
         });
     runCommand
         ->add_option("--precision", precisionText,

@@ -195,9 +195,12 @@ namespace {
         EXPECT_EQ(form.Start(), "plain report\n");
         const nlohmann::ordered_json json = cli::RunFiguresJson(form.shell());
         EXPECT_EQ(json.dump(),
-            R"({"game":"stand-in","trials":20000,"trials_run":19999,"hands":[)"
-            R"({"index":0,"cards":"As Ks -- --","ev":60.5,"win":55.0,"lose":34.0,"tie":11.0,"scoop":1.25},)"
-            R"({"index":1,"cards":"-- -- -- --","ev":39.5,"win":34.0,"lose":55.0,"tie":11.0,"scoop":0.5}],)"
+            R"({"game":"stand-in","trials":20000,"trials_run":19999,"cancelled":false,)"
+            R"("precision":null,"seed":0,"seed_run":0,"hands":[)"
+            R"({"index":0,"cards":"As Ks -- --","ev":60.5,"ev_se":0.0,"win":55.0,"win_se":0.0,)"
+            R"("lose":34.0,"lose_se":0.0,"tie":11.0,"tie_se":0.0,"scoop":1.25,"scoop_se":0.0},)"
+            R"({"index":1,"cards":"-- -- -- --","ev":39.5,"ev_se":0.0,"win":34.0,"win_se":0.0,)"
+            R"("lose":55.0,"lose_se":0.0,"tie":11.0,"tie_se":0.0,"scoop":0.5,"scoop_se":0.0}],)"
             R"("range":{"combos":12,"per_combo":3,"categories":{"rolled_up":4,"split_pair":8}},)"
             R"("report":{"plain":"plain report\n","forum":"forum [b]report[/b]\n"}})");
     }

@@ -1,6 +1,8 @@
 // `oddsmill run` through the real binary. Tests that need a game skip while its form has not
 // landed, and turn on by themselves when it does.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -317,19 +319,107 @@ namespace {
         EXPECT_TRUE(sawBar) << shown.err;
     }
 
-    TEST(RunCommand, InterruptCancelsTheRun)
+    TEST(RunCommand, InterruptCancelsTheRunAndPrintsWhatFinished)
     {
         REQUIRE_ANY_GAME();
         for (const std::string& game : AvailableGames()) {
             SCOPED_TRACE(game);
+            // A range hand plays its combinations in order: what finished covers only some.
+            const ProcessResult small
+                = RunArgs({ game, "--example", "--set", kSmallTrials, "--format", "json" });
+            const bool rangeHand = nlohmann::json::parse(small.out).contains("range");
             // Interrupt once the bar shows the run under way (trials counted against a total).
             const ProcessResult result
                 = RunOddsmill({ "run", game, "--example", "--set", "trials=2000000000",
-                                  "--progress", "--threads", "2" },
+                                  "--progress", "--threads", "2", "--detail" },
                     [](const std::string& err) { return err.find(" / ") != std::string::npos; });
             EXPECT_EQ(result.exitCode, 1);
-            EXPECT_EQ(result.out, "");
-            EXPECT_TRUE(result.err.ends_with("Error: run cancelled\n")) << result.err;
+            if (rangeHand) {
+                EXPECT_EQ(result.out, "");
+                EXPECT_TRUE(result.err.ends_with("Error: run cancelled\n")) << result.err;
+                continue;
+            }
+            EXPECT_EQ(result.out.rfind("Run cancelled after ", 0), 0u) << result.out;
+            EXPECT_NE(result.out.find(" of 2000000000 trials\n"), std::string::npos);
+            EXPECT_NE(result.out.find("Hand 1: EV "), std::string::npos) << "the detail lines";
+            EXPECT_EQ(result.err.find("Error"), std::string::npos) << result.err;
+        }
+    }
+
+    TEST(RunCommand, SeedChoosesTheSequenceAndJsonNamesIt)
+    {
+        REQUIRE_ANY_GAME();
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            const std::vector<std::string> base { game, "--example", "--set", kSmallTrials };
+            auto with = [&](std::vector<std::string> more) {
+                std::vector<std::string> args = base;
+                args.insert(args.end(), more.begin(), more.end());
+                return RunArgs(args);
+            };
+            const ProcessResult fixed = with({});
+            EXPECT_EQ(with({ "--seed", "0" }).out, fixed.out);
+            const ProcessResult seeded = with({ "--seed", "18446744073709551615" });
+            EXPECT_EQ(seeded.exitCode, 0) << seeded.err;
+            EXPECT_NE(seeded.out, fixed.out);
+            EXPECT_EQ(with({ "--seed", "18446744073709551615" }).out, seeded.out);
+            const auto json = nlohmann::json::parse(with({ "--seed", "42", "--format", "json" }).out);
+            EXPECT_EQ(json["seed"], 42u);
+            EXPECT_EQ(json["seed_run"], 1u);
+            EXPECT_EQ(json["cancelled"], false);
+            EXPECT_TRUE(json["precision"].is_null());
+            for (const char* bad : { "-1", "18446744073709551616", "1.5", "x", "" }) {
+                const ProcessResult refused = with({ "--seed", bad });
+                EXPECT_EQ(refused.exitCode, 2) << bad;
+                EXPECT_EQ(refused.out, "");
+                EXPECT_NE(refused.err.find("--seed"), std::string::npos) << refused.err;
+            }
+        }
+    }
+
+    TEST(RunCommand, PrecisionStopsEarlyAndDetailGivesEachEvsInterval)
+    {
+        REQUIRE_ANY_GAME();
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            const ProcessResult result = RunArgs({ game, "--example", "--set", "trials=5000000",
+                "--precision", "0.5", "--detail", "--format", "json" });
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            const auto root = nlohmann::json::parse(result.out);
+            EXPECT_EQ(root["trials"], 5000000);
+            EXPECT_EQ(root["precision"], 0.5);
+            const uint64_t run = root["trials_run"].get<uint64_t>();
+            EXPECT_LT(run, 5000000u);
+            for (const auto& hand : root["hands"]) {
+                EXPECT_LE(1.96 * hand["ev_se"].get<double>(), 0.5);
+                for (const auto& [key, value] : hand.items()) {
+                    if (key == "index" || key == "cards" || key.ends_with("_se"))
+                        continue;
+                    ASSERT_TRUE(hand.contains(key + "_se")) << key;
+                    EXPECT_GE(hand[key + "_se"].get<double>(), 0) << key;
+                }
+            }
+
+            // The plain report is that of a run of those trials, followed by the detail.
+            const ProcessResult detail = RunArgs({ game, "--example", "--set", "trials=5000000",
+                "--precision", "0.5", "--detail" });
+            const std::string& report = root["report"]["plain"];
+            ASSERT_EQ(detail.out.rfind(report, 0), 0u) << detail.out;
+            const std::string lines = detail.out.substr(report.size());
+            const auto& hand0 = root["hands"][0];
+            const double ev = hand0["ev"], se = hand0["ev_se"];
+            char expected[160];
+            std::snprintf(expected, sizeof expected,
+                "Hand 0: EV %.2f%% \u00B1 %.2f (95%%: %.2f\u2013%.2f)\n", ev, se,
+                ev - 1.959963984540054 * se, ev + 1.959963984540054 * se);
+            EXPECT_EQ(lines.rfind(expected, 0), 0u) << lines;
+            EXPECT_EQ(size_t(std::count(lines.begin(), lines.end(), '\n')), root["hands"].size());
+
+            for (const char* bad : { "0", "-1", "101", "1e-2", "abc", "nan", "." }) {
+                const ProcessResult refused = RunArgs({ game, "--example", "--precision", bad });
+                EXPECT_EQ(refused.exitCode, 2) << bad;
+                EXPECT_NE(refused.err.find("--precision"), std::string::npos) << refused.err;
+            }
         }
     }
 

@@ -277,7 +277,7 @@ namespace {
         EXPECT_EQ(plain[4].rfind("Hand 1: -- -- -- -- --: EV ", 0), 0u);
     }
 
-    TEST(TripleDrawRun, CancelShowsItsMessageOnly)
+    TEST(TripleDrawRun, CancelShowsTheFiguresOfTheFinishedBlocks)
     {
         OpenForm form;
         form.Press(kExample);
@@ -290,9 +290,13 @@ namespace {
         });
         form.Press(kStart);
         canceller.join();
-        EXPECT_EQ(form.Output(), "Error: run cancelled");
-        EXPECT_EQ(form.Forum(), "Error: run cancelled");
-        EXPECT_FALSE(form.shell.figures.valid);
+        ASSERT_TRUE(form.shell.figures.valid) << form.Output();
+        EXPECT_TRUE(form.shell.figures.cancelled);
+        const std::string trials = std::to_string(form.shell.figures.trialsRun);
+        const std::string heading = "Run cancelled after " + trials + " of 2000000000 trials\n"
+            + "2-7 triple draw sim, " + trials + " trials, 3 draws:\n";
+        EXPECT_EQ(form.Output().rfind(heading, 0), 0u) << form.Output();
+        EXPECT_EQ(form.Forum().rfind(heading, 0), 0u) << form.Forum();
         EXPECT_TRUE(form.dialog.IsEnabled(kStart));
     }
 
