@@ -65,8 +65,13 @@ void ComposeRazzReport(const RazzSim& sim, const LowRangeInputs& low, char* plai
 void FillRazzFigures(const RazzSim& sim, RunFigures& figures)
 {
     BeginRunFigures(figures, "razz", uint64_t(sim.trials), sim.trialsRun);
-    for (int h = 0; h < sim.handCount; ++h)
-        AddHandFigures(figures, sim.hands[h].slots, kStudHandSlots, sim.hands[h].pct);
+    // With a range hand the errors take the trials as plain draws from the whole range,
+    // though each combination gets equally many: a little wider than the stratified truth.
+    for (int h = 0; h < sim.handCount; ++h) {
+        const RazzHand& hand = sim.hands[h];
+        AddHandFigures(figures, hand.slots, kStudHandSlots, hand.pct,
+            StandardErrors(hand.counts, sim.trialsRun));
+    }
     if (!sim.rangeHand)
         return;
     // Only the low categories can choose a razz range: the high counts are left out.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/report.h"
+#include "games/engine_rounds.h"
 #include "games/razz/razz.h"
 #include "games/report_parts.h"
 #include "games/stud_range/low_form.h"
@@ -65,7 +66,8 @@ void RunRazz(Shell& shell)
     const uint64_t runTrials
         = StudTrialsToRun(sim->rangeHand != 0, sim->trials, sim->range.comboCount, &perCombo);
     shell.currentForm->Enable(razz_ids::kStart, false);
-    RunRazzEngine(*sim, shell.rng, shell.BeginRun(runTrials), shell.trace);
+    const RunRounds rounds = RunEngineRounds(shell, *sim, runTrials,
+        sim->rangeHand ? sim->range.comboCount : 0, RunRazzEngine, FillRazzFigures);
     shell.currentForm->Enable(razz_ids::kStart, true);
 
     // An empty range never reaches the engine.
@@ -77,7 +79,7 @@ void RunRazz(Shell& shell)
     auto forum = std::make_unique<char[]>(kReportCapacity);
     ComposeRazzReport(*sim, low, plain.get(), forum.get());
     FillRazzFigures(*sim, shell.figures);
-    ShowReport(shell, plain.get(), forum.get());
+    ShowRunReport(shell, rounds, plain.get(), forum.get());
 }
 
 } // namespace oddsmill
