@@ -4,6 +4,10 @@
 
 namespace oddsmill {
 
+const char kSeedMessage[] = "the seed is a whole number from 0 to 18446744073709551615";
+const char kPrecisionMessage[]
+    = "the precision is a number of percentage points above 0 and at most 100, such as 0.1";
+
 namespace {
 
     std::string_view Trimmed(std::string_view text)
@@ -23,8 +27,6 @@ namespace {
 
 const char* ReadSeedText(std::string_view text, std::optional<uint64_t>* seed)
 {
-    static constexpr char kMessage[]
-        = "the seed is a whole number from 0 to 18446744073709551615";
     text = Trimmed(text);
     seed->reset();
     if (text.empty())
@@ -32,15 +34,13 @@ const char* ReadSeedText(std::string_view text, std::optional<uint64_t>* seed)
     uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (!AllDigits(text) || error != std::errc() || end != text.data() + text.size())
-        return kMessage;
+        return kSeedMessage;
     *seed = value;
     return nullptr;
 }
 
 const char* ReadPrecisionText(std::string_view text, double* precision)
 {
-    static constexpr char kMessage[]
-        = "the precision is a number of percentage points above 0 and at most 100, such as 0.1";
     text = Trimmed(text);
     *precision = 0;
     if (text.empty())
@@ -52,12 +52,12 @@ const char* ReadPrecisionText(std::string_view text, double* precision)
         = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
     if ((!whole.empty() && !AllDigits(whole)) || (!fraction.empty() && !AllDigits(fraction))
         || (whole.empty() && fraction.empty()))
-        return kMessage;
+        return kPrecisionMessage;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !(value > 0)
         || value > kMaxPrecision)
-        return kMessage;
+        return kPrecisionMessage;
     *precision = value;
     return nullptr;
 }

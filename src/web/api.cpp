@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "cli/json_figures.h"
+#include "front/run_options.h"
 #include "web/control_input.h"
 #include "web/json_io.h"
 #include "registry/games.h"
@@ -26,6 +27,34 @@ namespace {
             if (game.selectButton == id)
                 return &game;
         return nullptr;
+    }
+
+    // The seed and the target precision a START may carry beside the controls, each as the
+    // text of the page's field (or a plain JSON number); absent, null or empty is none.
+    std::optional<Refusal> ReadRunOptions(
+        const json& body, std::optional<uint64_t>* seed, double* precision)
+    {
+        auto text = [&](const char* key, std::string* out) {
+            if (!body.contains(key) || body[key].is_null())
+                return true;
+            const json& value = body[key];
+            if (value.is_string())
+                *out = value.get<std::string>();
+            else if (value.is_number_unsigned())
+                *out = std::to_string(value.get<uint64_t>());
+            else if (value.is_number_float())
+                *out = value.dump();
+            else
+                return false;
+            return true;
+        };
+        std::string seedText, precisionText;
+        if (!text("seed", &seedText) || ReadSeedText(seedText, seed) != nullptr)
+            return Refusal(400, std::string("seed: ") + kSeedMessage);
+        if (!text("precision", &precisionText)
+            || ReadPrecisionText(precisionText, precision) != nullptr)
+            return Refusal(400, std::string("precision: ") + kPrecisionMessage);
+        return std::nullopt;
     }
 
     double Seconds(Clock::duration duration)
@@ -236,6 +265,10 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
         }
     }
     if (s.state == SessionState::Form && s.game != nullptr && id == s.game->startId) {
+        std::optional<uint64_t> seed;
+        double precision = 0;
+        if (auto refused = ReadRunOptions(body, &seed, &precision))
+            return Refuse(*refused);
         // The pool takes the run before anything changes, so a refusal changes nothing.
         s.shell.options.cancel.store(false);
         {
@@ -254,6 +287,8 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
         }
         // The run waits for this request to release the session before it begins.
         ApplyControls(*s.dialog, changes);
+        s.shell.options.seed = seed;
+        s.shell.options.precision = precision;
         s.shell.options.progress.store(0);
         s.shell.options.progressTotal.store(0);
         s.state = SessionState::Running;

@@ -142,6 +142,65 @@ namespace {
         }
     }
 
+    // A fresh launch of `game` on a Shell of its own with a seed and a target precision.
+    RunFigures RunSeededDirectly(const GameInfo& game, uint64_t seed, double precision)
+    {
+        Shell shell;
+        shell.options.threads = 2;
+        shell.options.seed = seed;
+        shell.options.precision = precision;
+        Dialog dialog(*FindTemplate(game.templateId));
+        game.formProc(shell, dialog, { MessageKind::Init, 0 });
+        game.formProc(shell, dialog, { MessageKind::Command, game.exampleId });
+        game.formProc(shell, dialog, { MessageKind::Command, game.startId });
+        return shell.figures;
+    }
+
+    TEST_F(RunsTest, StartTakesASeedAndAPrecisionBesideTheControls)
+    {
+        for (const GameInfo* game : games_) {
+            SCOPED_TRACE(game->name);
+            const RunFigures reference = RunSeededDirectly(*game, 99, 1.5);
+            const Launch launch = OpenForm(*game);
+            ASSERT_EQ(Client().Command(launch, "example").status, 200);
+            // Twice: the seed starts the sequence again each time.
+            for (int pass = 0; pass < 2; ++pass) {
+                const Answer started = Client().Post(Client().Path(launch, "/command"),
+                    launch.token,
+                    { { "id", "start" }, { "controls", json::array() }, { "seed", "99" },
+                        { "precision", "1.5" } });
+                ASSERT_EQ(started.status, 202) << started.body.dump();
+                const json figures = Client().WaitForRun(launch).body["figures"];
+                ASSERT_TRUE(figures.is_object());
+                EXPECT_EQ(figures["seed"], 99u);
+                EXPECT_EQ(figures["seed_run"], 1u);
+                EXPECT_EQ(figures["precision"], 1.5);
+                EXPECT_EQ(figures["trials_run"], reference.trialsRun);
+                EXPECT_EQ(figures["hands"][0]["ev"], reference.hands[0].ev);
+                EXPECT_EQ(figures["hands"][0]["ev_se"], reference.hands[0].evSe);
+            }
+            // Without them the launch's sequence goes on.
+            ASSERT_EQ(Start(launch, *game).status, 202);
+            const json after = Client().WaitForRun(launch).body["figures"];
+            EXPECT_EQ(after["seed_run"], 2u);
+            EXPECT_TRUE(after["precision"].is_null());
+
+            // A seed or precision that cannot be read refuses the START and changes nothing.
+            const Answer before = Client().State(launch);
+            for (const json& bad : { json { { "seed", "-3" } }, json { { "seed", "1.5" } },
+                     json { { "seed", json::array() } }, json { { "precision", "0" } },
+                     json { { "precision", "101" } }, json { { "precision", true } } }) {
+                json body = { { "id", "start" }, { "controls", json::array() } };
+                body.update(bad);
+                const Answer refused = Client().Post(Client().Path(launch, "/command"),
+                    launch.token, body);
+                EXPECT_EQ(refused.status, 400) << bad.dump();
+                EXPECT_TRUE(refused.body["error"].is_string());
+            }
+            EXPECT_EQ(Client().State(launch).body, before.body);
+        }
+    }
+
     TEST_F(RunsTest, BadTrialCountShowsTheErrorAndNoFigures)
     {
         const GameInfo& game = *games_[0];
