@@ -159,7 +159,8 @@ for (const [game, expected] of Object.entries(GAMES)) {
     await trials.fill('100000');
 
     // Tab goes through the dialog in template order, then the page's own controls beside
-    // it (the caption's "Back to the game list", Copy link), and round again.
+    // it (the caption's "Back to the game list", the seed and the precision, Copy link), and
+    // round again.
     const stops = form.controls
       .filter((c) => ['edit', 'checkbox', 'button'].includes(c.kind) && !c.disabled)
       .map((c) => String(c.id));
@@ -185,7 +186,8 @@ for (const [game, expected] of Object.entries(GAMES)) {
       looks.set(now, await look());
     }
     const from = stops.indexOf(seen[0]);
-    assert.deepEqual(seen, [...stops.slice(from), '#back-box', '#copy-link', ...stops.slice(0, from)],
+    const pageStops = ['#back-box', '#seed', '#precision', '#copy-link'];
+    assert.deepEqual(seen, [...stops.slice(from), ...pageStops, ...stops.slice(0, from)],
       'Tab follows the template, then the page, and goes round');
     await page.keyboard.press('Shift+Tab');
     assert.equal(await focused(), stops[from - 1] ?? '#copy-link', 'Shift+Tab goes back');
@@ -220,6 +222,9 @@ for (const [game, expected] of Object.entries(GAMES)) {
     await page.context().close();
   });
 
+  // A percentage with its standard error, as the chart words it: "47.67 % ± 0.16".
+  const PM = '\\d+\\.\\d\\d % \u00B1 \\d+\\.\\d\\d';
+
   test(`${game}: Example, START, report, chart and copies`, async (t) => {
     if (!available.includes(game)) return t.skip(`${game} has not landed`);
     const page = await openPage(browser, server.url);
@@ -245,7 +250,8 @@ for (const [game, expected] of Object.entries(GAMES)) {
       assert.match(await bar.locator('.ev').textContent(), /^EV \d+\.\d%$/);
       // The same figures in words for those who cannot see the bar.
       assert.match(await bar.getAttribute('aria-label'),
-        new RegExp(`^Hand ${i}, [^:]+: EV \\d+\\.\\d\\d %, win \\d+\\.\\d\\d %, tie \\d+\\.\\d\\d %, lose \\d+\\.\\d\\d %$`));
+        new RegExp(`^Hand ${i}, [^:]+: EV ${PM}, win ${PM}, tie ${PM}, lose ${PM}$`));
+      assert.match(await bar.locator('.ev-se').textContent(), /^\u00B1 \d+\.\d\d$/);
     }
     assert.equal(await page.getByRole('img', { name: /^Hand 0, / }).count(), 1);
     await screenshot(page, `form-${game}`);

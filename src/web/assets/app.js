@@ -9,6 +9,7 @@ import {
   fullWidth, GUIDE_PAGE, outputElement, readFields, scaleFor, setScale, showOutput, writeFields,
 } from './dialog.js';
 import { download, exportName, figuresCsv } from './exports.js';
+import { drawFigures } from './figures.js';
 import { drawRuns, findRun, loadRuns, recordRun, runFigures } from './history.js';
 import { showProgress } from './progress.js';
 import { MAX_FRAGMENT, SpotError, readSpot, rememberFields, rememberedFields, spotLink } from './spots.js';
@@ -234,7 +235,12 @@ function showLastReport() {
   const restored = view.restored;
   const pane = outputElement();
   if (pane) showOutput(pane, restored && !restored.cleared ? restored.run.output : outputText(view.shown.state));
-  drawChart($('chart'), restored ? runFigures(restored.run) : view.shown.state.figures);
+  const state = view.shown.state;
+  const figures = restored ? runFigures(restored.run) : state.figures;
+  drawChart($('chart'), figures);
+  // The command line's JSON keeps each game's figures in their order; the state's does not.
+  const table = !restored && state.run_json ? runFigures({ runJson: state.run_json }) : figures;
+  drawFigures($('figures'), table);
 }
 
 // The figures the exports write: those of the report on show.
@@ -262,10 +268,13 @@ function command(id) {
       view.startFields = readFields();
       view.restored = null;
     }
-    const reply = await call('POST', sessionPath('/command'), {
-      id,
-      controls: inForm ? controlsToSend() : [],
-    });
+    const body = { id, controls: inForm ? controlsToSend() : [] };
+    // The seed and the precision beside the form go with START only.
+    if (name === 'start') {
+      body.seed = $('seed').value;
+      body.precision = $('precision').value;
+    }
+    const reply = await call('POST', sessionPath('/command'), body);
     if (name === 'clear' && view.restored) view.restored.cleared = true;
     await show(reply);
     if ('clipboard' in reply) await copyFromDialog($('client'), source, reply.clipboard);
@@ -356,6 +365,7 @@ function endLaunch() {
   notice('');
   showProgress($('progress'), null);
   drawChart($('chart'), null);
+  drawFigures($('figures'), null);
   drawTools();
   drawHistory();
   $('ended').hidden = false;
@@ -436,6 +446,9 @@ function drawHistory() {
 function drawTools() {
   const form = shownGame() !== null;
   $('copy-link').disabled = !form;
+  // They go with a form's START: the game list has none.
+  $('seed').disabled = !form;
+  $('precision').disabled = !form;
   const run = form ? shownRun() : null;
   $('export-csv').disabled = !run;
   $('export-json').disabled = !run;
@@ -447,7 +460,7 @@ function drawTools() {
 // Tab goes round the dialog's controls in template order, then the page's own controls.
 function tabStops() {
   if (isAsking()) return askingStops();
-  const page = [...document.querySelectorAll('#back-box, #side button, #ended button')]
+  const page = [...document.querySelectorAll('#back-box, #side input, #side button, #ended button')]
     .filter((element) => !element.disabled && element.offsetParent !== null && !element.closest('[inert]'));
   return [...focusableControls(), ...page];
 }
@@ -479,8 +492,19 @@ function onKey(event) {
 
 // ---- Start-up ------------------------------------------------------------------------
 
+// The keyboard (and paste or drop) puts into `input` only characters `allowed` matches.
+function onlyTyping(input, allowed) {
+  input.addEventListener('beforeinput', (event) => {
+    if (!event.inputType.startsWith('insert')) return;
+    const data = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
+    if (!allowed.test(data)) event.preventDefault();
+  });
+}
+
 function boot() {
   document.addEventListener('keydown', onKey);
+  onlyTyping($('seed'), /^[0-9]*$/);
+  onlyTyping($('precision'), /^[0-9.]*$/);
   $('close-box').addEventListener('click', closeForm);
   $('back-box').addEventListener('click', backToGames);
   $('help-box').addEventListener('click', openGuide);
