@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,30 @@ namespace {
             EXPECT_EQ(traced.exitCode, 0);
             ASSERT_GT(traced.out.size(), plain.out.size());
             EXPECT_TRUE(traced.out.ends_with(plain.out));
+        }
+    }
+
+    TEST(RunCommand, ARunTowardsAPrecisionTracesAsAPlainRunOfItsTrials)
+    {
+        REQUIRE_ANY_GAME();
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            const ProcessResult json = RunArgs({ game, "--example", "--set", "trials=2000000",
+                "--precision", "0.4", "--format", "json" });
+            ASSERT_EQ(json.exitCode, 0) << json.err;
+            // The first line of the report gives the trials of the last round.
+            const std::string report = nlohmann::json::parse(json.out)["report"]["plain"];
+            const std::string first = report.substr(0, report.find('\n'));
+            std::smatch match;
+            ASSERT_TRUE(std::regex_search(first, match, std::regex(", (\\d+) trials"))) << first;
+            const std::string count = match[1];
+            ASSERT_LT(std::stoul(count), 2000000u) << first;
+            const ProcessResult rounds = RunArgs(
+                { game, "--example", "--set", "trials=2000000", "--precision", "0.4", "--trace" });
+            const ProcessResult plain
+                = RunArgs({ game, "--example", "--set", "trials=" + count, "--trace" });
+            EXPECT_EQ(rounds.out, plain.out);
+            EXPECT_NE(rounds.out.find(count + " sims"), std::string::npos) << rounds.out;
         }
     }
 
