@@ -25,4 +25,4 @@ const char* ReadSeedText(std::string_view text, std::optional<uint64_t>* seed);
 // kPrecisionMessage.
 const char* ReadPrecisionText(std::string_view text, double* precision);
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -30,10 +30,10 @@ constexpr uint64_t kFirstRoundTrials = 4 * kBlockTrials;
 
 // How a START's run went beyond its engine's status.
 struct RunRounds {
-    uint32_t trialsField = 0;  // the form's trials: all of them, or the most with a precision
-    double precision = 0;      // the target asked for, in percentage points; 0: none
-    int rounds = 0;            // engine runs that played trials towards it (1 without one)
-    bool cancelled = false;    // the record holds the figures of the trials finished
+    uint32_t trialsField = 0; // the form's trials: all of them, or the most with a precision
+    double precision = 0; // the target asked for, in percentage points; 0: none
+    int rounds = 0; // engine runs that played trials towards it (1 without one)
+    bool cancelled = false; // the record holds the figures of the trials finished
 };
 
 // The widest 95 % half-width, in percentage points, of the hands' EVs.
@@ -171,4 +171,4 @@ RunRounds RunEngineRounds(
 // figures (which the game has filled).
 void ShowRunReport(Shell& shell, const RunRounds& rounds, const char* plain, const char* forum);
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -388,7 +388,8 @@ namespace {
             EXPECT_EQ(seeded.exitCode, 0) << seeded.err;
             EXPECT_NE(seeded.out, fixed.out);
             EXPECT_EQ(with({ "--seed", "18446744073709551615" }).out, seeded.out);
-            const auto json = nlohmann::json::parse(with({ "--seed", "42", "--format", "json" }).out);
+            const auto json
+                = nlohmann::json::parse(with({ "--seed", "42", "--format", "json" }).out);
             EXPECT_EQ(json["seed"], 42u);
             EXPECT_EQ(json["seed_run"], 1u);
             EXPECT_EQ(json["cancelled"], false);

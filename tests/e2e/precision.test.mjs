@@ -94,7 +94,8 @@ test('a precision the page cannot read is refused and starts no run', async (t) 
   await page.locator('#precision').pressSequentially('0.0');
   await byName(page, 'start').click();
   await settled(page);
-  assert.match(await page.locator('#notice').textContent(), /^precision: the precision is a number of percentage points above 0/);
+  assert.match(await page.locator('#notice').textContent(),
+    /^precision: the precision is a number of percentage points above 0/);
   assert.equal(await outputPane(page).textContent(), '');
   assert.equal(await page.locator('#figures').isVisible(), false);
   assert.equal(await byName(page, 'start').isDisabled(), false);

@@ -76,8 +76,9 @@ void RunStudHi(Shell& shell)
     const uint64_t runTrials
         = StudTrialsToRun(sim->rangeHand != 0, sim->trials, sim->range.comboCount, &perCombo);
     shell.currentForm->Enable(stud_hi_ids::kStart, false);
-    const RunRounds rounds = RunEngineRounds(
-        shell, *sim, runTrials, sim->rangeHand ? sim->range.comboCount : 0, RunStudHiEngine, FillStudHiFigures);
+    const int combos = sim->rangeHand ? sim->range.comboCount : 0;
+    const RunRounds rounds
+        = RunEngineRounds(shell, *sim, runTrials, combos, RunStudHiEngine, FillStudHiFigures);
     shell.currentForm->Enable(stud_hi_ids::kStart, true);
 
     if (ShowEngineFailure(shell, sim->status, sim->dupRank, sim->dupSuit, kDeckRanOutMessage,

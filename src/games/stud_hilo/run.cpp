@@ -77,8 +77,9 @@ void RunStudHiLo(Shell& shell)
     const uint64_t runTrials
         = StudTrialsToRun(sim.rangeHand != 0, sim.trials, sim.range.comboCount, &perCombo);
     shell.currentForm->Enable(kStart, false);
-    const RunRounds rounds = RunEngineRounds(
-        shell, sim, runTrials, sim.rangeHand ? sim.range.comboCount : 0, RunStudHiLoEngine, FillStudHiLoFigures);
+    const int combos = sim.rangeHand ? sim.range.comboCount : 0;
+    const RunRounds rounds
+        = RunEngineRounds(shell, sim, runTrials, combos, RunStudHiLoEngine, FillStudHiLoFigures);
     shell.currentForm->Enable(kStart, true);
 
     // An empty range never reaches the engine.
