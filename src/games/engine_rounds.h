@@ -3,7 +3,7 @@
 // precision, and the figures of the blocks that finished before a cancel.
 //
 // How a run uses it, once the form is read into the record:
-//   const RunRounds rounds = RunEngineRounds(shell, sim, progressTotal, rangeHand,
+//   const RunRounds rounds = RunEngineRounds(shell, sim, progressTotal, comboCount,
 //                                            RunGameEngine, FillGameFigures);
 //   if (ShowEngineFailure(shell, sim.status, ...)) return;
 //   ... compose the plain and forum texts from sim, FillGameFigures(sim, shell.figures) ...

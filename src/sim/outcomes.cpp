@@ -31,14 +31,16 @@ double ShareError(const ShareMoments& moments, uint64_t trials)
 {
     if (trials < 2)
         return 0;
-    // n * sum of squares - sum^2 is n^2 times the spread around the mean: exact in 128 bits
-    // (n times 5.6e15 overflows 64), so that a deal with one outcome gives exactly 0.
+    // n * sum of squares - sum^2 is n times the squared deviations from the mean summed:
+    // worked out exactly in 128 bits (n times 5.6e15 overflows 64), so that a deal with one
+    // outcome gives exactly 0.
     __extension__ using Wide = unsigned __int128;
     const Wide n = trials;
-    const Wide scaledSpread = n * moments.squares - Wide(moments.sum) * moments.sum;
-    const double n2 = double(trials);
-    const double variance = double(scaledSpread) / (n2 * (n2 - 1)); // of one trial, in units^2
-    return 100.0 / double(kShareUnits) * std::sqrt(variance / n2);
+    const Wide scaledDeviations = n * moments.squares - Wide(moments.sum) * moments.sum;
+    const double count = double(trials);
+    // The sample variance of one trial's share, in units squared.
+    const double variance = double(scaledDeviations) / (count * (count - 1));
+    return 100.0 / double(kShareUnits) * std::sqrt(variance / count);
 }
 
 double ProportionError(uint64_t count, uint64_t trials)

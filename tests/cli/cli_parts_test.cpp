@@ -2,7 +2,9 @@
 // bench signature and the UTF-8 conversions.
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include "cli/field_labels.h"
 #include "cli/progress_bar.h"
 #include "app/text_utf.h"
+#include "front/run_options.h"
 #include "resources/templates.h"
 
 namespace oddsmill {
@@ -128,6 +131,53 @@ namespace {
         changed = SampleFigures();
         changed.range.reset();
         EXPECT_NE(cli::FiguresSignature(changed), signature);
+    }
+
+    TEST(FiguresSignature, LeavesOutHowSureAndHowSeededTheRunWas)
+    {
+        // The bench signatures of the default runs stay as they were before these existed.
+        RunFigures changed = SampleFigures();
+        changed.hands[0].evSe = 0.25;
+        changed.hands[0].extraSe = { 0.5 };
+        changed.seed = 7;
+        changed.seedRun = 3;
+        changed.precision = 0.1;
+        changed.cancelled = true;
+        EXPECT_EQ(cli::FiguresSignature(changed), cli::FiguresSignature(SampleFigures()));
+    }
+
+    TEST(RunOptionTexts, ReadTheSeedsAndPrecisionsBothFrontEndsTake)
+    {
+        const std::pair<const char*, std::optional<uint64_t>> seeds[] = {
+            { "", std::nullopt },
+            { "  ", std::nullopt },
+            { "0", 0 },
+            { " 42 ", 42 },
+            { "007", 7 },
+            { "18446744073709551615", UINT64_MAX },
+        };
+        for (const auto& [text, value] : seeds) {
+            std::optional<uint64_t> seed = 5;
+            EXPECT_EQ(ReadSeedText(text, &seed), nullptr) << text;
+            EXPECT_EQ(seed, value) << text;
+        }
+        for (const char* text : { "18446744073709551616", "-1", "+1", "1.0", "1e3", "4 2", "x" }) {
+            std::optional<uint64_t> seed;
+            EXPECT_EQ(ReadSeedText(text, &seed), kSeedMessage) << text;
+        }
+
+        const std::pair<const char*, double> precisions[]
+            = { { "", 0 }, { "0.1", 0.1 }, { " 2 ", 2 }, { ".5", 0.5 }, { "5.", 5 }, { "100", 100 } };
+        for (const auto& [text, value] : precisions) {
+            double precision = -1;
+            EXPECT_EQ(ReadPrecisionText(text, &precision), nullptr) << text;
+            EXPECT_EQ(precision, value) << text;
+        }
+        for (const char* text :
+            { "0", "0.000", "100.01", "-1", "1e-2", "inf", "nan", ".", "1.2.3", "1,5", "0x1p0" }) {
+            double precision = 0;
+            EXPECT_EQ(ReadPrecisionText(text, &precision), kPrecisionMessage) << text;
+        }
     }
 
 } // namespace
