@@ -40,6 +40,9 @@ struct RunFigures {
     uint64_t seedRun = 0;
     double precision = 0;
     bool cancelled = false;
+    // Percent of the trials run that needed a dealer's rule for a short table, by JSON name
+    // ("discards_shuffled", "community_card"); only the rules some trial needed.
+    std::vector<std::pair<std::string, double>> dealRules;
 };
 
 }  // namespace oddsmill

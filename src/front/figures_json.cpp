@@ -40,6 +40,8 @@ nlohmann::ordered_json FiguresJson(const RunFigures& figures)
         json["range"] = { { "combos", figures.range->combos },
             { "per_combo", figures.range->perCombo }, { "categories", std::move(categories) } };
     }
+    for (const auto& [name, share] : figures.dealRules)
+        json[name] = share;
     return json;
 }
 

@@ -12,8 +12,8 @@ const char kTrialsMessage[] = "Error: Number of trials must be between 5000 and 
 const char kDrawsMessage[] = "Error: Number of draws must be between 1 and 3";
 const char kUnreadableHandMessage[] = "Error: unreadable hand";
 const char kDrawTooFewHandsMessage[] = "Error: need to specify at least 2 hands";
-const char kDrawDeckRanOutMessage[] = "Error: deck ran out of cards, probably too many dead "
-                                      "cards? Shuffling discards is not yet supported.";
+const char kDrawDeckRanOutMessage[]
+    = "Error: deck ran out of cards, even after shuffling the discards";
 
 FieldError ReadTrials(Shell& shell, int id, int32_t* trials)
 {

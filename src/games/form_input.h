@@ -25,7 +25,8 @@ constexpr uint32_t kMaxTrials = 2000000000;
 extern const char kTrialsMessage[];
 extern const char kDrawsMessage[];
 extern const char kUnreadableHandMessage[];
-// The draw games' messages for fewer than two hands and a Deck that ran out.
+// The draw games' messages for fewer than two hands and a Deck that ran out (with every
+// discard that could go back already in it).
 extern const char kDrawTooFewHandsMessage[];
 extern const char kDrawDeckRanOutMessage[];
 

@@ -78,6 +78,32 @@ std::string SlotTexts(const CardSlot* slots, int count)
     return text;
 }
 
+namespace {
+
+    double SharePercent(uint64_t count, uint64_t trials)
+    {
+        return trials > 0 ? double(count) * 100.0 / double(trials) : 0.0;
+    }
+
+}  // namespace
+
+void AppendDealRuleLine(const DealRule& rule, uint64_t count, uint64_t trials, char* plain,
+                        char* forum)
+{
+    if (count == 0)
+        return;
+    char line[kLineCapacity];
+    FormatText(line, sizeof line, "%s in %.1f%% of trials\n", rule.line, SharePercent(count, trials));
+    AppendText(plain, kReportCapacity, line);
+    AppendText(forum, kReportCapacity, line);
+}
+
+void AddDealRuleFigure(RunFigures& figures, const DealRule& rule, uint64_t count, uint64_t trials)
+{
+    if (count > 0)
+        figures.dealRules.emplace_back(rule.key, SharePercent(count, trials));
+}
+
 void BeginRunFigures(RunFigures& figures, const char* game, uint64_t trials, uint64_t trialsRun)
 {
     figures = RunFigures {};

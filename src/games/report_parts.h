@@ -61,6 +61,25 @@ size_t AppendDeadCards(const CardSlot* dead, int deadCount, char* plain, char* f
 // The slots' short texts separated by blanks ("xx xx 7c 7s Tc -- --"), for the run figures.
 std::string SlotTexts(const CardSlot* slots, int count);
 
+// A dealer's rule for a table that runs short of cards, as a report names it: the words of
+// its line and its key in the run figures.
+struct DealRule {
+    const char* line;
+    const char* key;
+};
+constexpr DealRule kShuffledDiscardsRule = { "Discards were shuffled back", "discards_shuffled" };
+constexpr DealRule kCommunityCardRule = { "A community card was dealt", "community_card" };
+
+// The line after the hands' lines of a run in which `rule` was needed in `count` of its
+// `trials` trials: "<words> in 12.3% of trials\n" into both versions. Nothing when count is
+// 0, so the report of a run that never needed it reads as before.
+void AppendDealRuleLine(const DealRule& rule, uint64_t count, uint64_t trials, char* plain,
+                        char* forum);
+
+// The same share, in percent of `trials`, among the run figures under the rule's key; nothing
+// when count is 0.
+void AddDealRuleFigure(RunFigures& figures, const DealRule& rule, uint64_t count, uint64_t trials);
+
 // Starts the figures of a successful run: valid, the game's name and trial counts, no hands.
 void BeginRunFigures(RunFigures& figures, const char* game, uint64_t trials, uint64_t trialsRun);
 

@@ -204,6 +204,9 @@ namespace {
                     { "scoop", "hi_win", "hi_lose", "hi_tie", "lo_win", "lo_lose", "lo_tie" })
                     EXPECT_TRUE(root["hands"][0][key].is_number()) << key;
             }
+            // The Examples' tables have cards enough: no dealer's rule was needed.
+            EXPECT_FALSE(root.contains("discards_shuffled"));
+            EXPECT_FALSE(root.contains("community_card"));
             if (game == "stud-hi" || game == "stud-hilo" || game == "razz") {
                 ASSERT_TRUE(root["range"].is_object());
                 EXPECT_GT(root["range"]["combos"].get<int>(), 0);
@@ -218,6 +221,44 @@ namespace {
             EXPECT_EQ(root["report"]["plain"], plain.out);
             EXPECT_EQ(root["report"]["forum"], forum.out);
             EXPECT_NE(forum.out.find("[b]"), std::string::npos);
+        }
+    }
+
+    TEST(RunCommand, AFullTableCarriesItsShareInTheJsonAndTheReport)
+    {
+        struct Case {
+            const char* game;
+            std::vector<std::string> args;
+            const char* key;
+            const char* words;
+        };
+        std::vector<std::string> tripleDraw = { "--set", kSmallTrials };
+        for (int row = 1; row <= 6; ++row) {
+            const std::string n = std::to_string(row);
+            tripleDraw.insert(tripleDraw.end(),
+                { "--set", "hand" + n + "=0", "--set", "pat2_" + n + "=9", "--set", "pat3_" + n + "=9" });
+        }
+        const Case cases[] = {
+            { "triple-draw", tripleDraw, "discards_shuffled", "Discards were shuffled back in " },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.game);
+            if (!Available(c.game))
+                continue;
+            std::vector<std::string> args = { c.game };
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            args.insert(args.end(), { "--format", "json" });
+            const ProcessResult result = RunArgs(args);
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            const auto root = nlohmann::json::parse(result.out);
+            ASSERT_TRUE(root[c.key].is_number()) << result.out;
+            const double share = root[c.key].get<double>();
+            EXPECT_GT(share, 0.0);
+            EXPECT_LE(share, 100.0);
+            char line[96];
+            std::snprintf(line, sizeof line, "\n%s%.1f%% of trials\n", c.words, share);
+            EXPECT_NE(root["report"]["plain"].get<std::string>().find(line), std::string::npos);
+            EXPECT_NE(root["report"]["forum"].get<std::string>().find(line), std::string::npos);
         }
     }
 

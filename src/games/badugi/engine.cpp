@@ -149,6 +149,8 @@ template <bool kPlain> EngineStatus BadugiKernel::Trial(Rng& rng)
     const int openCount = plan_.openCount;
     FreeCards free { startFree_, uint32_t(startRemaining_) };
     std::memcpy(hands_, startHands_, sizeof hands_);
+    if constexpr (!kPlain)
+        shuffleCount_ = 0;
 
     // A hand's last evaluation stays good while its cards are unchanged. Re-evaluating would
     // draw nothing either: only a four-card KeepList can leave a hand unchanged, and that
@@ -194,10 +196,27 @@ template <bool kPlain> EngineStatus BadugiKernel::Trial(Rng& rng)
             replaceCount += n;
             keepKnown[h] = valueKnown[h] = n == 0;
         }
+        // The hands as the draw's deals begin: what the drawing hand threw in this draw,
+        // should the Deck run out while it draws. Only a Deck that can run out needs it.
+        uint32_t drawStart[kBadugiMaxHands];
+        if constexpr (!kPlain)
+            std::memcpy(drawStart, hands_, sizeof drawStart);
         for (int r = 0; r < replaceCount; ++r) {
-            const uint32_t card = DealFree<kPlain>(free, rng);
-            if (card == kDeckSize) [[unlikely]]
-                return EngineStatus::DeckRanOut;
+            uint32_t card = DealFree<kPlain>(free, rng);
+            if (card == kDeckSize) [[unlikely]] {
+                if constexpr (kPlain)
+                    return EngineStatus::DeckRanOut; // not reached: the Deck holds enough
+                else {
+                    // Step 2b. The discards go back into the empty Deck.
+                    const int drawer = replacePlace[r] / kBadugiHandSize;
+                    free.mask
+                        = ShuffleDiscardsBack(free.mask, drawStart, replacePlace, replaceCount, drawer);
+                    free.remaining = uint32_t(std::popcount(free.mask));
+                    card = DealFree<kPlain>(free, rng);
+                    if (card == kDeckSize)
+                        return EngineStatus::DeckRanOut;
+                }
+            }
             const int place = replacePlace[r];
             uint32_t& hand = hands_[place / kBadugiHandSize];
             hand = ReplaceCard(hand, place % kBadugiHandSize, card);
@@ -228,8 +247,33 @@ template <bool kPlain> EngineStatus BadugiKernel::Trial(Rng& rng)
         ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
         c.shares.bySharers[sharers + 1] += tied;
     }
+    if constexpr (!kPlain)
+        shuffledTrials_ += shuffleCount_ > 0 ? 1 : 0;
     // Every dealt card is free again for the next trial: the mask was the trial's own.
     return EngineStatus::Ok;
+}
+
+uint64_t BadugiKernel::ShuffleDiscardsBack(uint64_t freeMask,
+    const uint32_t drawStart[kBadugiMaxHands], const uint8_t* replacePlace, int replaceCount,
+    int drawer)
+{
+    using badugi_cases::PackedCard;
+    uint64_t stayOut = plan_.deadCards;
+    for (int h = 0; h < plan_.handCount; ++h) {
+        for (int k = 0; k < kBadugiHandSize; ++k)
+            stayOut |= uint64_t(1) << PackedCard(hands_[h], k);
+    }
+    for (int r = 0; r < replaceCount; ++r) {
+        const int place = replacePlace[r];
+        if (place / kBadugiHandSize == drawer)
+            stayOut |= uint64_t(1) << PackedCard(drawStart[drawer], place % kBadugiHandSize);
+    }
+    constexpr uint64_t kEveryCard = (uint64_t(1) << kDeckSize) - 1;
+    const uint64_t back = kEveryCard & ~freeMask & ~stayOut;
+    if (shuffleCount_ < kShufflesKept)
+        shuffledBack_[shuffleCount_] = back;
+    ++shuffleCount_;
+    return freeMask | back;
 }
 
 EngineStatus BadugiKernel::RunTrial(Rng& rng) { return Trial<false>(rng); }
@@ -258,12 +302,14 @@ void BadugiKernel::Merge(const BadugiKernel& other)
         }
         mine.shares.Add(theirs.shares);
     }
+    shuffledTrials_ += other.shuffledTrials_;
 }
 
 EngineStatus SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace)
 {
     plan = BadugiPlan {};
     plan.handCount = sim.handCount;
+    sim.shuffledTrials = 0;
     plan.laterDraws = sim.draws > 1 ? sim.draws - 1 : 0;
     trace.Print("----------\nBadigu sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     const EngineStatus status
@@ -287,6 +333,8 @@ EngineStatus SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& tr
         if (plan.openCount == openBefore)
             KnowStartEvaluation(plan, h);
     }
+    for (int i = 0; i < sim.deadCount; ++i)
+        plan.deadCards |= uint64_t(1) << CardIndex(deck, sim.dead[i].card);
     return EngineStatus::Ok;
 }
 
@@ -311,6 +359,7 @@ EngineStatus RunBadugiEngine(BadugiSim& sim, Rng& launchRng, const RunControl& c
 
     for (int h = 0; h < sim.handCount; ++h)
         StoreResults(sim.hands[h], kernel.Counters(h), trials);
+    sim.shuffledTrials = kernel.ShuffledTrials();
     trace.Print("----------\nResults:\n");
     for (int h = 0; h < sim.handCount; ++h)
         TraceHandResult(trace, h, sim.hands[h].pct);

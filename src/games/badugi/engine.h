@@ -47,11 +47,14 @@ struct BadugiSim {
     EngineStatus status; // also the engine's return value
     uint8_t dupRank; // with DuplicateCard: the card found twice
     uint8_t dupSuit;
+    uint64_t shuffledTrials; // trials in which the discards went back into an empty Deck
 };
 
 // The whole run: setup, the trials on the driver (run key drawn from `launchRng` once the
 // setup succeeded), then the counters, the percentages and the closing trace. Returns the
-// status (also in sim.status); nothing else is meaningful unless it is Ok.
+// status (also in sim.status); nothing else is meaningful unless it is Ok. A Deck that is
+// empty when a later draw needs a card takes back the trial's discards (see BadugiKernel);
+// DeckRanOut only when even they cannot fill it.
 EngineStatus RunBadugiEngine(BadugiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 
 } // namespace oddsmill

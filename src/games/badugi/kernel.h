@@ -25,6 +25,7 @@ struct BadugiPlan {
     KeepList startKeep[kBadugiMaxHands] = {};
     // Such a hand that keeps its four cards under the draw's standard: it stands pat.
     bool startPat[kBadugiLaterDraws][kBadugiMaxHands] = {};
+    uint64_t deadCards = 0; // bit i for each dead card's index: they never come back
 };
 
 // Outcome classes of the size tally, and the final-size classes.
@@ -43,6 +44,13 @@ struct BadugiCounters {
 // One worker of a run: the free cards of its Deck as a mask (a trial deals from the mask in
 // the Deck's own order and restores it at the end, so a copy needs no re-pointing) and its
 // counters. Every random number of a trial comes from the Rng given to RunBlock/RunTrial.
+//
+// When a later draw finds the Deck empty, the dealer's rule applies: the cards thrown
+// earlier in the trial go back into the Deck and the deal goes on by DealCard's rule over
+// all free cards. Not returned: the dead cards, every card in a hand (the hands after the
+// drawing one have not thrown yet), and the drawing hand's own discards of this draw. Only
+// a Deck that is still empty ends the run with DeckRanOut. A trial that never finds the
+// Deck empty draws the same numbers as one without the rule.
 class BadugiKernel {
 public:
     BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck);
@@ -55,9 +63,16 @@ public:
     EngineStatus RunTrial(Rng& rng);
 
     const BadugiCounters& Counters(int hand) const { return counters_[hand]; }
+    // Trials in which the discards went back into the Deck (once per trial at most).
+    uint64_t ShuffledTrials() const { return shuffledTrials_; }
     // The cards a hand finished the last trial with (card indexes).
     const uint8_t* FinalCards(int hand) const;
     BadugiValue FinalValue(int hand) const { return values_[hand]; }
+    // The cards each time the last trial shuffled discards back, bit i for card index i,
+    // in order (at most kShufflesKept are kept; ShuffleCount counts them all).
+    static constexpr int kShufflesKept = 8;
+    int ShuffleCount() const { return shuffleCount_; }
+    uint64_t ShuffledBack(int i) const { return shuffledBack_[i]; }
 
 private:
     template <bool kPlain> EngineStatus Trial(Rng& rng);
@@ -68,9 +83,16 @@ private:
     bool roomy_; // no trial can run the Deck out
     uint32_t startHands_[kBadugiMaxHands]; // plan_.start packed as hands_ holds them
 
+    // The rare step of a draw that finds the Deck empty (see above): the cards that go back.
+    uint64_t ShuffleDiscardsBack(uint64_t freeMask, const uint32_t drawStart[kBadugiMaxHands],
+        const uint8_t* replacePlace, int replaceCount, int drawer);
+
     uint32_t hands_[kBadugiMaxHands]; // every hand's cards, slot k in bits 8k..8k+7
     BadugiValue values_[kBadugiMaxHands];
     BadugiCounters counters_[kBadugiMaxHands];
+    uint64_t shuffledTrials_ = 0;
+    int shuffleCount_ = 0; // of the last trial
+    uint64_t shuffledBack_[kShufflesKept] = {};
     mutable uint8_t finalCards_[kBadugiMaxOpen]; // FinalCards' unpacked copy
 };
 

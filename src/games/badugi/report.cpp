@@ -99,6 +99,7 @@ void FillBadugiFigures(const BadugiSim& sim, RunFigures& figures)
         add("short_lose", hand.shortLosePct, hand.lossesShort);
         add("short_tie", hand.shortTiePct, hand.tiesShort);
     }
+    AddDealRuleFigure(figures, kShuffledDiscardsRule, sim.shuffledTrials, trials);
 }
 
 void ComposeBadugiReport(
@@ -126,6 +127,8 @@ void ComposeBadugiReport(
         AppendResultLine(plain, sim.hands[j], j, false);
         AppendResultLine(forum, sim.hands[j], j, true);
     }
+    AppendDealRuleLine(kShuffledDiscardsRule, sim.shuffledTrials, uint64_t(uint32_t(sim.trials)),
+        plain, forum);
 }
 
 void ShowBadugiReport(Shell& shell, const BadugiSim& sim, const BadugiReportInput& input,

@@ -54,6 +54,7 @@ struct TripleDrawSim {
     int32_t draws; // 1..3: the first draw plus the later ones
     EngineStatus status; // also the engine's return value
     uint8_t dupRank, dupSuit;
+    uint64_t shuffledTrials; // trials in which the discards went back into an empty Deck
 };
 
 // Positions (bit i for the card at position i) a hand throws in a later draw, from its five
@@ -63,6 +64,8 @@ uint8_t ChooseDiscards(
 
 // The engine: claims the typed and dead cards, plays `sim.trials` trials with random
 // numbers from the run key drawn from `launchRng`, and fills the counts and percentages.
+// A Deck that is empty when a later draw needs a card takes back the trial's discards (see
+// TripleDrawKernel); DeckRanOut only when even they cannot fill it.
 // The run key is drawn only once the claims succeed, so a duplicate card consumes nothing
 // of the launch's sequence. Returns the status (also in sim.status; DuplicateCard with
 // dupRank/dupSuit). Writes its trace. The slots' card references are cleared before it

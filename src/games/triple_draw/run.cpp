@@ -107,6 +107,7 @@ namespace {
             AddHandFigures(figures, hand.slots, kTripleDrawHandSize, hand.pct,
                 StandardErrors(hand.counts, trials));
         }
+        AddDealRuleFigure(figures, kShuffledDiscardsRule, sim.shuffledTrials, trials);
     }
 
     void WriteReport(
@@ -141,6 +142,8 @@ namespace {
                 hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
             AppendText(forum, kReportCapacity, line);
         }
+        AppendDealRuleLine(kShuffledDiscardsRule, sim.shuffledTrials,
+            uint64_t(uint32_t(sim.trials)), plain, forum);
 
         FillTripleDrawFigures(sim, shell.figures);
         ShowRunReport(shell, rounds, plain, forum);

@@ -80,6 +80,27 @@ namespace {
         return out;
     }
 
+    uint64_t MaskOf(const char* text)
+    {
+        uint64_t mask = 0;
+        for (int index : Indexes(text))
+            mask |= uint64_t(1) << index;
+        return mask;
+    }
+
+    // Every card that is not in `live` (nor typed): the dead cards of a small Deck.
+    std::string AllCardsBut(const std::string& live)
+    {
+        std::string dead;
+        for (int index = 0; index < kDeckSize; ++index) {
+            const std::string card
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount] };
+            if (live.find(card) == std::string::npos)
+                dead += card + " ";
+        }
+        return dead;
+    }
+
     std::vector<int> FinalOf(const BadugiKernel& kernel, int hand)
     {
         const uint8_t* cards = kernel.FinalCards(hand);
@@ -327,20 +348,85 @@ namespace {
         EXPECT_EQ(sim.status, EngineStatus::Cancelled);
     }
 
-    TEST(BadugiEngine, SixOpenHandsOverThreeDrawsRunOutOfCards)
+    TEST(BadugiEngine, AnEmptyDeckTakesBackTheEarlierDiscardsButNotTheDrawingHandsOwn)
     {
+        // Three hands of four open slots, 14 live cards: the first draw leaves two.
+        const std::string live = "Ac 2d 3h Kh 4c 5c 6d 7s 8c 9c Td Jd Qs 2h";
         BadugiSim sim;
-        const HandInput open = { "", "2222", "2222" }; // throws nearly everything
-        FillSim(sim, { open, open, open, open, open, open }, "", 5000, 3);
-        Simulate(sim);
-        EXPECT_EQ(sim.status, EngineStatus::DeckRanOut);
+        const HandInput open = { "", "KKKK", "KKKK" };
+        FillSim(sim, { open, open, open }, AllCardsBut(live), 5000, 3);
+        Deck deck;
+        BadugiPlan plan;
+        Trace silent;
+        ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), EngineStatus::Ok);
+        ASSERT_EQ(deck.remaining, 14);
+        BadugiKernel kernel(plan, deck);
+
+        DeckMirror mirror(AllCardsBut(live));
+        std::vector<int> script;
+        for (const char* card : { "Ac", "2d", "3h", "Kh", "4c", "5c", "6d", "7s", "8c", "9c", "Td", "Jd" })
+            script.push_back(mirror.NumberFor(card));
+        // The 2nd draw (no hand has a pair, so the evaluator draws nothing): hand 0 throws Kh,
+        // hand 1 5c, hand 2 9c and Jd. Qs and 2h are left for hands 0 and 1.
+        script.push_back(1); // Qs, the second of 2h Qs
+        script.push_back(0); // 2h, the last card
+        // Hand 2 finds the Deck empty: Kh and 5c come back, its own 9c and Jd do not, nor the
+        // dead cards or the cards in the hands. In index order: 5c Kh.
+        script.push_back(1); // Kh
+        script.push_back(0); // 5c
+        // The 3rd draw: A-2-3-Q and 7-6-4-2 stand pat; 8c Kh Td 5c throws 8c and finds the
+        // Deck empty again: 9c and Jd, its discards of the 2nd draw, come back; 8c does not.
+        script.push_back(0); // 9c, the first of 9c Jd
+
+        for (int trial = 0; trial < 2; ++trial) {
+            SCOPED_TRACE(trial); // the second trial proves the Deck was restored
+            Rng rng;
+            rng.Script(script.data(), script.size());
+            ASSERT_EQ(kernel.RunTrial(rng), EngineStatus::Ok);
+            EXPECT_EQ(rng.ScriptedUsed(), script.size());
+            ASSERT_EQ(kernel.ShuffleCount(), 2);
+            EXPECT_EQ(kernel.ShuffledBack(0), MaskOf("Kh 5c"));
+            EXPECT_EQ(kernel.ShuffledBack(1), MaskOf("9c Jd"));
+            EXPECT_EQ(FinalOf(kernel, 0), Indexes("Ac 2d 3h Qs"));
+            EXPECT_EQ(FinalOf(kernel, 1), Indexes("4c 2h 6d 7s"));
+            EXPECT_EQ(FinalOf(kernel, 2), Indexes("9c Kh Td 5c"));
+        }
+        // 7-6-4-2 beats A-2-3-Q and the three-card K-T-5.
+        EXPECT_EQ(kernel.Counters(1).byOutcome[kOutcomeWin][kSizeBadugi], 2u);
+        EXPECT_EQ(kernel.Counters(0).byOutcome[kOutcomeLose][kSizeBadugi], 2u);
+        EXPECT_EQ(kernel.Counters(2).byOutcome[kOutcomeLose][kSizeThree], 2u);
+        EXPECT_EQ(kernel.ShuffledTrials(), 2u);
+    }
+
+    TEST(BadugiEngine, SixOpenHandsWithStandardsRunToTheEnd)
+    {
+        // 24 cards in the first draw and up to 24 in each later one: most trials shuffle the
+        // discards back, and every figure still adds up.
+        for (const char* standard : { "8765", "2222" }) {
+            SCOPED_TRACE(standard);
+            BadugiSim sim;
+            const HandInput open = { "", standard, standard };
+            FillSim(sim, { open, open, open, open, open, open }, "", 20000, 3);
+            Simulate(sim, 3);
+            ASSERT_EQ(sim.status, EngineStatus::Ok);
+            ExpectInvariants(sim);
+            EXPECT_GT(sim.shuffledTrials, 0u);
+            EXPECT_LE(sim.shuffledTrials, uint64_t(sim.trials));
+        }
+        // A roomy table never shuffles.
+        BadugiSim roomy;
+        FillSim(roomy, { { "Ah 2c", "Q8", "KJ" }, { "8h Jc Qd", "K", "K" } }, "2s 9h Th", 20000, 3);
+        Simulate(roomy);
+        ASSERT_EQ(roomy.status, EngineStatus::Ok);
+        EXPECT_EQ(roomy.shuffledTrials, 0u);
     }
 
     TEST(BadugiEngine, DeckOutStopsTheBlockAtTheTrialItHappens)
     {
         // Every card but 4h and 4s is typed or dead, so the two open slots take both and any
         // replacement finds the Deck empty. Ah 2c 3d 4s and 5c 6d 7s 4h stand pat; the other
-        // way round both hands throw.
+        // way round both hands throw, and no discard can come back to hand 0: its own stay
+        // out, and hand 1 has not thrown yet.
         std::string dead;
         for (int index = 0; index < kDeckSize; ++index) {
             const char card[]

@@ -2,6 +2,7 @@
 // every way in the test.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -130,6 +131,189 @@ namespace {
                 EXPECT_NEAR(hand.pct.ev, hand.pct.win + hand.pct.tie / 2, 1e-9);
             }
             EXPECT_NEAR(sim.hands[0].pct.ev + sim.hands[1].pct.ev, 100.0, 1e-9);
+        }
+    }
+
+    // Exact figures of a small table by following every deal with its probability: open
+    // slots, then per later draw every hand's choice, then its replacements in turn. When
+    // the Deck is empty the pile of discards goes back into it; a hand's discards join the
+    // pile once its turn in a draw is over, so it never draws its own. Every rank appears
+    // once, so no hand ever pairs and the evaluator's choices draw no number.
+    class ShuffleReference {
+    public:
+        ShuffleReference(const std::vector<std::string>& hands, const std::string& dead, int draws)
+            : handCount_(int(hands.size()))
+            , draws_(draws)
+        {
+            uint64_t used = 0;
+            for (int h = 0; h < handCount_; ++h) {
+                const auto cards = CardsOf(hands[size_t(h)]);
+                typed_[h] = int(cards.size());
+                for (int k = 0; k < typed_[h]; ++k) {
+                    cards_[h][k] = uint8_t(CardIndex(cards[size_t(k)].first, cards[size_t(k)].second));
+                    used |= uint64_t(1) << cards_[h][k];
+                }
+            }
+            for (const auto& [rank, suit] : CardsOf(dead))
+                used |= uint64_t(1) << CardIndex(rank, suit);
+            free_ = ((uint64_t(1) << kDeckSize) - 1) & ~used;
+        }
+
+        struct Result {
+            Exact hands[2];
+            double shuffled = 0; // probability that a trial shuffles the discards back
+        };
+
+        Result Run()
+        {
+            DealOpen(0, 0, 1.0, free_);
+            return result_;
+        }
+
+    private:
+        // The first draw: hand h's open slot k and on.
+        void DealOpen(int h, int k, double p, uint64_t free)
+        {
+            if (h == handCount_) {
+                Draw(0, p, free, 0, false);
+                return;
+            }
+            if (k == kBadugiHandSize) {
+                DealOpen(h + 1, typed_[h + 1 < handCount_ ? h + 1 : 0], p, free);
+                return;
+            }
+            if (k < typed_[h]) {
+                DealOpen(h, typed_[h], p, free);
+                return;
+            }
+            const int n = std::popcount(free);
+            for (uint64_t left = free; left != 0; left &= left - 1) {
+                const int card = std::countr_zero(left);
+                cards_[h][k] = uint8_t(card);
+                DealOpen(h, k + 1, p / n, free & ~(uint64_t(1) << card));
+            }
+        }
+
+        // Later draw d: every hand chooses, then the hands draw in turn.
+        void Draw(int d, double p, uint64_t free, uint64_t pile, bool shuffled)
+        {
+            if (d == draws_ - 1) {
+                Showdown(p, shuffled);
+                return;
+            }
+            uint8_t thrown[2][kBadugiHandSize];
+            int counts[2];
+            for (int h = 0; h < handCount_; ++h) {
+                Rng unused;
+                KeepList keep = kEmptyKeepList;
+                EvaluateBadugiIndexes(cards_[h], keep, unused);
+                bool kept[kBadugiHandSize] = {};
+                for (int e = 0; e < kBadugiHandSize; ++e) {
+                    if (KeepEntry(keep, e) != kKeepNone)
+                        kept[KeepEntry(keep, e)] = true;
+                }
+                counts[h] = 0;
+                for (int pos = 0; pos < kBadugiHandSize; ++pos) {
+                    if (!kept[pos])
+                        thrown[h][counts[h]++] = uint8_t(pos);
+                }
+            }
+            Replace(d, 0, 0, thrown, counts, p, free, pile, 0, shuffled);
+        }
+
+        // Hand h's i-th replacement; `own` holds its discards of this draw so far.
+        void Replace(int d, int h, int i, const uint8_t thrown[2][kBadugiHandSize],
+            const int counts[2], double p, uint64_t free, uint64_t pile, uint64_t own,
+            bool shuffled)
+        {
+            if (h == handCount_) {
+                Draw(d + 1, p, free, pile, shuffled);
+                return;
+            }
+            if (i == counts[h]) {
+                Replace(d, h + 1, 0, thrown, counts, p, free, pile | own, 0, shuffled);
+                return;
+            }
+            if (free == 0) {
+                ASSERT_NE(pile, 0u) << "the reference table must not run out";
+                free = pile;
+                pile = 0;
+                shuffled = true;
+            }
+            const int pos = thrown[h][i];
+            const uint8_t old = cards_[h][pos];
+            const int n = std::popcount(free);
+            for (uint64_t left = free; left != 0; left &= left - 1) {
+                const int card = std::countr_zero(left);
+                cards_[h][pos] = uint8_t(card);
+                Replace(d, h, i + 1, thrown, counts, p / n, free & ~(uint64_t(1) << card), pile,
+                    own | uint64_t(1) << old, shuffled);
+            }
+            cards_[h][pos] = old;
+        }
+
+        void Showdown(double p, bool shuffled)
+        {
+            const BadugiValue v0 = EvaluateBadugiIndexes(cards_[0]);
+            const BadugiValue v1 = EvaluateBadugiIndexes(cards_[1]);
+            const double share0 = v0 < v1 ? 1.0 : v0 == v1 ? 0.5 : 0.0;
+            const double shares[2] = { share0, 1.0 - share0 };
+            for (int h = 0; h < 2; ++h) {
+                Exact& e = result_.hands[h];
+                e.win += p * (shares[h] == 1.0);
+                e.lose += p * (shares[h] == 0.0);
+                e.tie += p * (shares[h] == 0.5);
+                e.ev += p * shares[h];
+                e.evSquare += p * shares[h] * shares[h];
+            }
+            result_.shuffled += shuffled ? p : 0.0;
+        }
+
+        int handCount_;
+        int draws_;
+        int typed_[2] = {};
+        uint8_t cards_[2][kBadugiHandSize] = {};
+        uint64_t free_ = 0;
+        Result result_;
+    };
+
+    TEST(BadugiMonteCarlo, ShuffledDiscardsAgainstEnumeration)
+    {
+        // Five live cards for three open slots and the replacements of the later draws.
+        const std::string hand0 = "Ac 2d 3h", hand1 = "4c 5d";
+        const std::string live = "6c 7h 8s 9d Th";
+        std::string dead;
+        for (int index = 0; index < kDeckSize; ++index) {
+            const std::string card
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount] };
+            if ((hand0 + hand1 + live).find(card) == std::string::npos)
+                dead += card + " ";
+        }
+        constexpr int kTrials = 200000;
+        for (int draws : { 2, 3 }) {
+            SCOPED_TRACE(draws);
+            const ShuffleReference::Result exact
+                = ShuffleReference({ hand0, hand1 }, dead, draws).Run();
+            ASSERT_GT(exact.shuffled, 0.05); // the case is about the shuffle
+            BadugiSim sim;
+            FillSim(sim, { { hand0, "K", "K" }, { hand1, "KK", "KK" } }, dead, kTrials, draws);
+            Rng launch;
+            RunControl control;
+            control.threads = 4;
+            Trace silent;
+            RunBadugiEngine(sim, launch, control, silent);
+            ASSERT_EQ(sim.status, EngineStatus::Ok);
+            for (int h = 0; h < 2; ++h) {
+                const BadugiHand& hand = sim.hands[h];
+                const Exact& e = exact.hands[h];
+                ExpectWithinFourErrors(hand.pct.win, e.win, kTrials, "win");
+                ExpectWithinFourErrors(hand.pct.lose, e.lose, kTrials, "lose");
+                ExpectWithinFourErrors(hand.pct.tie, e.tie, kTrials, "tie");
+                const double evError = std::sqrt((e.evSquare - e.ev * e.ev) / kTrials) * 100;
+                EXPECT_NEAR(hand.pct.ev, e.ev * 100, 4 * evError);
+            }
+            ExpectWithinFourErrors(
+                double(sim.shuffledTrials) * 100 / kTrials, exact.shuffled, kTrials, "shuffled");
         }
     }
 

@@ -2,6 +2,7 @@
 // its order, the report in both versions and the run figures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,7 @@ namespace {
     const std::string kTwoHands = "Error: need to specify at least 2 hands";
     const std::string kUnreadable = "Error: unreadable hand";
     const std::string kFiveCards = "Error: hand containing more than 4 cards";
-    const std::string kDeckOut = "Error: deck ran out of cards, probably too many dead cards? "
-                                 "Shuffling discards is not yet supported.";
+    const std::string kDeckOut = "Error: deck ran out of cards, even after shuffling the discards";
     // The help names the box that failed on its second line.
     std::string Help(const char* where)
     {
@@ -81,9 +81,21 @@ namespace {
         int field = 0; // the control the message is about
     };
 
+    // Every card that is not in `live`, as dead-card text.
+    std::string AllCardsBut(const std::string& live)
+    {
+        std::string dead;
+        for (int index = 0; index < kDeckSize; ++index) {
+            const std::string card
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount] };
+            if (live.find(card) == std::string::npos)
+                dead += card + " ";
+        }
+        return dead;
+    }
+
     TEST(BadugiRun, ChecksInOrderWithTheirMessages)
     {
-        const std::string six0 = "0";
         const MessageCase cases[] = {
             { "trials 4999", { { kTrials, "4999" } }, kTrialsMessage, kTrials },
             { "trials above 2 billion", { { kTrials, "2000000001" } }, kTrialsMessage, kTrials },
@@ -141,14 +153,20 @@ namespace {
                 kDead },
             { "dead cards are read whole", { { kDead, "ks xx 2c" } },
                 "Error: dead cards: \"xx\" is not a card", kDead },
-            { "deck runs out",
-                { { kDraws, "3" }, { kHand[0], six0 }, { kHand[1], six0 }, { kHand[2], six0 },
-                    { kHand[3], six0 }, { kHand[4], six0 }, { kHand[5], six0 },
+            // The four kings are all that is left: hand 1 throws them and no discard but its
+            // own exists to shuffle back.
+            { "deck runs out even with the discards",
+                { { kDraws, "2" }, { kHand[0], "ah 2c 3d 4s" }, { kHand[1], "0" },
+                    { kDraw2[1], "2222" }, { kDead, AllCardsBut("Ah 2c 3d 4s Kc Kd Kh Ks") } },
+                kDeckOut, kDead },
+            { "six hands over three draws",
+                { { kDraws, "3" }, { kHand[0], "0" }, { kHand[1], "0" }, { kHand[2], "0" },
+                    { kHand[3], "0" }, { kHand[4], "0" }, { kHand[5], "0" },
                     { kDraw2[0], "2222" }, { kDraw2[1], "2222" }, { kDraw2[2], "2222" },
                     { kDraw2[3], "2222" }, { kDraw2[4], "2222" }, { kDraw2[5], "2222" },
                     { kDraw3[0], "2222" }, { kDraw3[1], "2222" }, { kDraw3[2], "2222" },
                     { kDraw3[3], "2222" }, { kDraw3[4], "2222" }, { kDraw3[5], "2222" } },
-                kDeckOut, kDead },
+                "" },
         };
         for (const MessageCase& c : cases) {
             SCOPED_TRACE(c.what);
@@ -246,6 +264,41 @@ namespace {
         char line[64];
         std::snprintf(line, sizeof line, "Hand 1: 8h Jc Qd -- : EV %.1f%%", figures.hands[1].ev);
         EXPECT_EQ(plain[8].rfind(line, 0), 0u) << plain[8];
+    }
+
+    TEST(BadugiRun, ShuffledDiscardsGetALineAfterTheHands)
+    {
+        Form form;
+        form.Set(kTrials, "20000");
+        form.Set(kDraws, "3");
+        for (int row = 0; row < kBadugiMaxHands; ++row) {
+            form.Set(kHand[row], "0");
+            form.Set(kDraw2[row], "8765");
+            form.Set(kDraw3[row], "8765");
+        }
+        form.Press(kStart);
+        const RunFigures& figures = form.shell.figures;
+        ASSERT_TRUE(figures.valid) << form.Plain();
+        ASSERT_EQ(figures.dealRules.size(), 1u);
+        EXPECT_EQ(figures.dealRules[0].first, "discards_shuffled");
+        const double share = figures.dealRules[0].second;
+        EXPECT_GT(share, 0.0);
+        EXPECT_LT(share, 100.0);
+        double ev = 0;
+        for (const HandFigures& hand : figures.hands)
+            ev += hand.ev;
+        EXPECT_NEAR(ev, 100.0, 1e-9);
+
+        char line[64];
+        std::snprintf(line, sizeof line, "Discards were shuffled back in %.1f%% of trials", share);
+        for (const std::string& text : { form.Plain(), form.Forum() }) {
+            const std::vector<std::string> lines = Lines(text);
+            // Heading, dead cards, blank, six standards lines, blank, six hands, the share.
+            ASSERT_EQ(lines.size(), 18u) << text;
+            EXPECT_EQ(lines[15].rfind("Hand 5: -- -- -- -- : EV ", 0), 0u);
+            EXPECT_EQ(lines[16], line);
+            EXPECT_EQ(lines[17], "");
+        }
     }
 
     TEST(BadugiRun, RowsAndDrawsShapeTheStandardsSection)

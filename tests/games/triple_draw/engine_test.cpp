@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <vector>
 
 #include "eval/evaluators.h"
+#include "games/triple_draw/kernel.h"
 #include "games/triple_draw/triple_draw.h"
 #include "test_cards.h"
 
@@ -165,19 +167,157 @@ namespace {
         ASSERT_EQ(run.sim.deadCount, 34);
     }
 
-    TEST(TripleDrawEngine, ThrownCardsStayOutOfTheDeck)
+    void AddExampleHands(EngineRun& run)
+    {
+        const RankMask eight = 1u << 6, nine = 1u << 7, ten = 1u << 8;
+        run.Add(
+            "5h 6c 7c", Standard(8, eight, eight | nine), Standard(8, eight | nine | ten, nine));
+        run.Add("2h 3c 4d 7s", Standard(8), Standard(8));
+        run.Add("tc 8d 7h 4s 2c");
+        SetDead(run.sim, "ks kc");
+    }
+
+    TEST(TripleDrawEngine, AThirdDrawTakesTheSecondDrawsDiscardsBack)
     {
         EngineRun twoDraws(5000, 2);
         SetUpQuads(twoDraws);
         twoDraws.Go();
         EXPECT_EQ(twoDraws.sim.status, EngineStatus::Ok);
         ExpectInvariants(twoDraws.sim);
+        EXPECT_EQ(twoDraws.sim.shuffledTrials, 0u); // the eight cards are enough
 
-        // A third draw finds the Deck empty as soon as a hand holds a pair (most trials).
+        // A third draw finds the Deck empty as soon as a hand holds a pair (most trials):
+        // the thrown kings and queens come back, and every trial runs to the showdown.
         EngineRun threeDraws(5000, 3);
         SetUpQuads(threeDraws);
         threeDraws.Go();
-        EXPECT_EQ(threeDraws.sim.status, EngineStatus::DeckRanOut);
+        ASSERT_EQ(threeDraws.sim.status, EngineStatus::Ok);
+        ExpectInvariants(threeDraws.sim);
+        EXPECT_GT(threeDraws.sim.shuffledTrials, 2500u);
+        EXPECT_LT(threeDraws.sim.shuffledTrials, 5000u);
+    }
+
+    TEST(TripleDrawEngine, SixRandomHandsRunToTheEnd)
+    {
+        for (int pat : { 7, 9 }) { // rank indexes of the nine and the jack
+            SCOPED_TRACE(pat);
+            EngineRun run(20000, 3);
+            for (int h = 0; h < kTripleDrawMaxHands; ++h)
+                run.Add("0", Standard(pat), Standard(pat));
+            run.Go();
+            ASSERT_EQ(run.sim.status, EngineStatus::Ok);
+            ExpectInvariants(run.sim);
+            EXPECT_GT(run.sim.shuffledTrials, 0u);
+        }
+        // A table with cards enough never shuffles.
+        EngineRun roomy(20000, 3);
+        AddExampleHands(roomy);
+        roomy.Go();
+        ASSERT_EQ(roomy.sim.status, EngineStatus::Ok);
+        EXPECT_EQ(roomy.sim.shuffledTrials, 0u);
+    }
+
+    // Every card that is not in `live`, as dead-card text.
+    std::string AllCardsBut(const std::string& live)
+    {
+        std::string dead;
+        for (int index = 0; index < kDeckSize; ++index) {
+            const std::string card
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount] };
+            if (live.find(card) == std::string::npos)
+                dead += card + " ";
+        }
+        return dead;
+    }
+
+    uint64_t MaskOf(const char* text)
+    {
+        uint64_t mask = 0;
+        for (const auto& [rank, suit] : test::CardsOf(text))
+            mask |= uint64_t(1) << CardIndex(rank, suit);
+        return mask;
+    }
+
+    TEST(TripleDrawEngine, AnEmptyDeckTakesBackTheEarlierDiscardsButNotTheDrawingHandsOwn)
+    {
+        // Three open hands standing pat on a seven; 18 live cards, three left after the
+        // first draw.
+        const std::string live = "2c 3c 4c Kd Qd 2d 3d 4d 5c Jh 2h 3h 4h Th 9h 5h 7c 7d";
+        EngineRun run(5000, 3);
+        for (int h = 0; h < 3; ++h)
+            run.Add("0", Standard(5), Standard(5));
+        SetDead(run.sim, AllCardsBut(live));
+        BuildRankTables();
+        Deck deck;
+        ASSERT_EQ(SetupTripleDraw(run.sim, deck, run.trace), EngineStatus::Ok);
+        ASSERT_EQ(deck.remaining, 18);
+        TripleDrawKernel kernel(deck, run.sim);
+
+        // The number that deals `card` next: its place among the free cards in index order.
+        uint64_t free = deck.freeMask;
+        auto numberFor = [&free](const char* card) {
+            const uint64_t bit = MaskOf(card);
+            EXPECT_NE(free & bit, 0u) << card;
+            const int r = std::popcount(free & (bit - 1));
+            free &= ~bit;
+            return r;
+        };
+        std::vector<int> script;
+        for (const char* card : { "2c", "3c", "4c", "Kd", "Qd", "2d", "3d", "4d", "5c", "Jh", "2h",
+                 "3h", "4h", "Th", "9h" })
+            script.push_back(numberFor(card));
+        // The 2nd draw: hand 0 throws Kd Qd and takes 7c 5h, hand 1 throws Jh and takes 7d.
+        for (const char* card : { "7c", "5h", "7d" })
+            script.push_back(numberFor(card));
+        // Hand 2 throws Th 9h and finds the Deck empty: Kd Qd Jh come back, its own Th 9h do
+        // not, nor the dead cards or the cards in the hands. In index order: Qd Kd Jh.
+        script.push_back(2); // Jh
+        script.push_back(0); // Qd
+        // The 3rd draw: both 7-5-4-3-2 stand pat; hand 2 throws Jh Qd, takes Kd, the last
+        // card, then finds the Deck empty again: its 2nd-draw discards Th 9h come back.
+        script.push_back(0); // Kd
+        script.push_back(0); // 9h, the first of 9h Th
+
+        const char* finals[3] = { "2c 3c 4c 7c 5h", "2d 3d 4d 5c 7d", "2h 3h 4h Kd 9h" };
+        for (int trial = 0; trial < 2; ++trial) {
+            SCOPED_TRACE(trial); // the second trial proves the Deck was restored
+            Rng rng;
+            rng.Script(script.data(), script.size());
+            ASSERT_EQ(kernel.RunTrial(rng), EngineStatus::Ok);
+            EXPECT_EQ(rng.ScriptedUsed(), script.size());
+            ASSERT_EQ(kernel.ShuffleCount(), 2);
+            EXPECT_EQ(kernel.ShuffledBack(0), MaskOf("Kd Qd Jh"));
+            EXPECT_EQ(kernel.ShuffledBack(1), MaskOf("Th 9h"));
+            for (int h = 0; h < 3; ++h) {
+                const auto cards = test::CardsOf(finals[h]);
+                for (int p = 0; p < kTripleDrawHandSize; ++p)
+                    EXPECT_EQ(kernel.FinalCard(h, p), CardIndex(cards[p].first, cards[p].second))
+                        << "hand " << h << " position " << p;
+            }
+        }
+        // The two seven-fives tie; the king-high hand loses.
+        EXPECT_EQ(kernel.Counts(0).bySharers[2], 2u);
+        EXPECT_EQ(kernel.Counts(1).bySharers[2], 2u);
+        EXPECT_EQ(kernel.Counts(2).Losses(), 2u);
+        EXPECT_EQ(kernel.ShuffledTrials(), 2u);
+    }
+
+    TEST(TripleDrawEngine, DeckRunsOutWhenNoDiscardCanComeBack)
+    {
+        // A pat hand and an open hand with exactly five live cards: the open hand's throws
+        // find the Deck empty, and the only discards are its own.
+        EngineRun run(5000, 2);
+        run.Add("7c 5d 4h 3s 2c");
+        run.Add("0", Standard(5), Standard(5));
+        std::string dead;
+        for (int index = 0; index < kDeckSize; ++index) {
+            const char card[] = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount], 0 };
+            if (std::string("7c 5d 4h 3s 2c Kc Kd Kh Ks Qs").find(card) == std::string::npos)
+                dead += std::string(card) + " ";
+        }
+        SetDead(run.sim, dead);
+        run.Go();
+        EXPECT_EQ(run.sim.status, EngineStatus::DeckRanOut);
     }
 
     TEST(TripleDrawEngine, DeckRunsOutInTheFirstDraw)
@@ -271,16 +411,6 @@ namespace {
                 ReturnCard(deck, card);
         }
         return counts;
-    }
-
-    void AddExampleHands(EngineRun& run)
-    {
-        const RankMask eight = 1u << 6, nine = 1u << 7, ten = 1u << 8;
-        run.Add(
-            "5h 6c 7c", Standard(8, eight, eight | nine), Standard(8, eight | nine | ten, nine));
-        run.Add("2h 3c 4d 7s", Standard(8), Standard(8));
-        run.Add("tc 8d 7h 4s 2c");
-        SetDead(run.sim, "ks kc");
     }
 
     TEST(TripleDrawEngine, MatchesATrialByTrialReplay)
@@ -436,6 +566,173 @@ namespace {
             within(hand.pct.lose, exact.lose, std::sqrt(exact.lose * (1 - exact.lose)));
             within(hand.pct.tie, exact.tie, std::sqrt(exact.tie * (1 - exact.tie)));
             within(hand.pct.ev, exact.ev, std::sqrt(exact.evSquare - exact.ev * exact.ev));
+        }
+    }
+
+    // Exact figures of hand 0 at a small table by following every deal with its probability:
+    // the open slots, then per later draw every hand's choice (ChooseDiscards) and its
+    // replacements in turn. When the Deck is empty the pile of discards goes back into it; a
+    // hand's discards join the pile once its turn in a draw is over, so it never draws its
+    // own. Also the probability that a trial shuffles.
+    class ShuffleReference {
+    public:
+        explicit ShuffleReference(const TripleDrawSim& sim)
+            : sim_(sim)
+        {
+            BuildRankTables();
+            BuildDeck(deck_);
+            uint64_t used = 0;
+            for (int h = 0; h < sim.handCount; ++h) {
+                for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                    const CardSlot& slot = sim.hands[h].slots[p];
+                    if (slot.known) {
+                        cards_[h][p] = &deck_.cards[CardIndex(slot.rank, slot.suit)];
+                        used |= uint64_t(1) << CardIndex(slot.rank, slot.suit);
+                    }
+                }
+            }
+            for (int i = 0; i < sim.deadCount; ++i)
+                used |= uint64_t(1) << CardIndex(sim.dead[i].rank, sim.dead[i].suit);
+            free_ = ((uint64_t(1) << kDeckSize) - 1) & ~used;
+        }
+
+        Exact Run()
+        {
+            DealOpen(0, 0, 1.0, free_);
+            return exact_;
+        }
+        double Shuffled() const { return shuffled_; }
+
+    private:
+        void DealOpen(int h, int p, double weight, uint64_t free)
+        {
+            if (h == sim_.handCount) {
+                Draw(0, weight, free, 0, false);
+                return;
+            }
+            if (p == kTripleDrawHandSize) {
+                DealOpen(h + 1, 0, weight, free);
+                return;
+            }
+            if (sim_.hands[h].slots[p].known) {
+                DealOpen(h, p + 1, weight, free);
+                return;
+            }
+            Branch(free, weight, [&](int card, double w, uint64_t rest) {
+                cards_[h][p] = &deck_.cards[card];
+                DealOpen(h, p + 1, w, rest);
+            });
+        }
+
+        void Draw(int d, double weight, uint64_t free, uint64_t pile, bool shuffled)
+        {
+            if (d == sim_.draws - 1) {
+                Showdown(weight, shuffled);
+                return;
+            }
+            uint8_t thrown[kTripleDrawMaxHands];
+            for (int h = 0; h < sim_.handCount; ++h)
+                thrown[h] = ChooseDiscards(cards_[h], sim_.hands[h].standards[d]);
+            Replace(d, 0, 0, thrown, weight, free, pile, 0, shuffled);
+        }
+
+        void Replace(int d, int h, int p, const uint8_t* thrown, double weight, uint64_t free,
+            uint64_t pile, uint64_t own, bool shuffled)
+        {
+            if (h == sim_.handCount) {
+                Draw(d + 1, weight, free, pile, shuffled);
+                return;
+            }
+            if (p == kTripleDrawHandSize) {
+                Replace(d, h + 1, 0, thrown, weight, free, pile | own, 0, shuffled);
+                return;
+            }
+            if (((thrown[h] >> p) & 1) == 0) {
+                Replace(d, h, p + 1, thrown, weight, free, pile, own, shuffled);
+                return;
+            }
+            if (free == 0) {
+                ASSERT_NE(pile, 0u) << "the reference table must not run out";
+                free = pile;
+                pile = 0;
+                shuffled = true;
+            }
+            const Card* old = cards_[h][p];
+            const uint64_t discard = uint64_t(1) << CardIndex(old->rank, old->suit);
+            Branch(free, weight, [&](int card, double w, uint64_t rest) {
+                cards_[h][p] = &deck_.cards[card];
+                Replace(d, h, p + 1, thrown, w, rest, pile, own | discard, shuffled);
+            });
+            cards_[h][p] = old;
+        }
+
+        // Calls body(card, weight / n, free without card) for each of the n free cards.
+        template <class Body> static void Branch(uint64_t free, double weight, Body&& body)
+        {
+            const int n = std::popcount(free);
+            for (uint64_t left = free; left != 0; left &= left - 1) {
+                const int card = std::countr_zero(left);
+                body(card, weight / n, free & ~(uint64_t(1) << card));
+            }
+        }
+
+        void Showdown(double weight, bool shuffled)
+        {
+            HandValue values[kTripleDrawMaxHands] = {};
+            HandValue best = MakeHandValue(10, 0, 0, 0);
+            for (int h = 0; h < sim_.handCount; ++h) {
+                values[h] = EvaluateDeuceToSeven(cards_[h]);
+                best = LowBeats(values[h], best) ? values[h] : best;
+            }
+            int sharing = 0;
+            for (int h = 0; h < sim_.handCount; ++h)
+                sharing += values[h] == best;
+            const double share = values[0] != best ? 0.0 : 1.0 / sharing;
+            exact_.win += weight * (values[0] == best && sharing == 1);
+            exact_.lose += weight * (values[0] != best);
+            exact_.tie += weight * (values[0] == best && sharing > 1);
+            exact_.ev += weight * share;
+            exact_.evSquare += weight * share * share;
+            shuffled_ += shuffled ? weight : 0.0;
+        }
+
+        const TripleDrawSim& sim_;
+        Deck deck_;
+        const Card* cards_[kTripleDrawMaxHands][kTripleDrawHandSize] = {};
+        uint64_t free_ = 0;
+        Exact exact_;
+        double shuffled_ = 0;
+    };
+
+    TEST(TripleDrawEngine, ShuffledDiscardsMatchEnumeration)
+    {
+        constexpr int kTrials = 200000;
+        for (int draws : { 2, 3 }) {
+            SCOPED_TRACE(draws);
+            EngineRun run(kTrials, draws);
+            // Six live cards: four in the first draw, two for the throws, the rest from the
+            // pile. Each hand keeps its typed ranks, so it throws at most its two dealt cards.
+            const RankMask eightSix = (1u << 6) | (1u << 4);
+            run.Add("7c 5d 4h", Standard(5), Standard(5));
+            run.Add("8c 6d 3s", Standard(6, eightSix), Standard(6, eightSix));
+            SetDead(run.sim, AllCardsBut("7c 5d 4h 8c 6d 3s 2s 2h 9c Kd 7h 6s"));
+            ShuffleReference reference(run.sim);
+            const Exact exact = reference.Run();
+            ASSERT_GT(reference.Shuffled(), 0.05); // the case is about the shuffle
+            run.Go();
+            ASSERT_EQ(run.sim.status, EngineStatus::Ok);
+            ExpectInvariants(run.sim);
+            const TripleDrawHand& hand = run.sim.hands[0];
+            auto within = [&](double percent, double p, double sd) {
+                EXPECT_NEAR(percent, 100 * p, 4 * 100 * sd / std::sqrt(double(kTrials)) + 1e-9);
+            };
+            within(hand.pct.win, exact.win, std::sqrt(exact.win * (1 - exact.win)));
+            within(hand.pct.lose, exact.lose, std::sqrt(exact.lose * (1 - exact.lose)));
+            within(hand.pct.tie, exact.tie, std::sqrt(exact.tie * (1 - exact.tie)));
+            within(hand.pct.ev, exact.ev, std::sqrt(exact.evSquare - exact.ev * exact.ev));
+            const double shuffled = reference.Shuffled();
+            within(double(run.sim.shuffledTrials) * 100 / kTrials, shuffled,
+                std::sqrt(shuffled * (1 - shuffled)));
         }
     }
 

@@ -30,8 +30,7 @@ namespace {
         const size_t firstBreak = help.find('\n');
         return help.substr(0, firstBreak) + "\n" + where + help.substr(firstBreak);
     }
-    const std::string kDeckOut = "Error: deck ran out of cards, probably too many dead cards? "
-                                 "Shuffling discards is not yet supported.";
+    const std::string kDeckOut = "Error: deck ran out of cards, even after shuffling the discards";
 
     constexpr const char* kPat = "7c 5d 4h 3s 2c";
     constexpr const char* kOther = "8c 6d 4d 3c 2d";
@@ -202,6 +201,39 @@ namespace {
             EXPECT_NE(plain[7 + h].find(line), std::string::npos) << plain[7 + h];
         }
         EXPECT_NEAR(evSum, 100, 1e-9);
+    }
+
+    TEST(TripleDrawRun, ShuffledDiscardsGetALineAfterTheHands)
+    {
+        OpenForm form;
+        form.Set(kTrials, "20000");
+        form.Set(kDraws, "3");
+        for (int row = 0; row < kTripleDrawMaxHands; ++row) {
+            form.Set(kHand[row], "0");
+            form.Set(StandardBox(row, 0, 0), "9");
+            form.Set(StandardBox(row, 1, 0), "9");
+        }
+        form.Press(kStart);
+        const RunFigures& figures = form.shell.figures;
+        ASSERT_TRUE(figures.valid) << form.Plain();
+        ASSERT_EQ(figures.dealRules.size(), 1u);
+        EXPECT_EQ(figures.dealRules[0].first, "discards_shuffled");
+        const double share = figures.dealRules[0].second;
+        EXPECT_GT(share, 0.0);
+        double ev = 0;
+        for (const HandFigures& hand : figures.hands)
+            ev += hand.ev;
+        EXPECT_NEAR(ev, 100, 1e-9);
+
+        char line[64];
+        std::snprintf(line, sizeof line, "Discards were shuffled back in %.1f%% of trials", share);
+        for (const std::string& text : { form.Plain(), form.Forum() }) {
+            const std::vector<std::string> lines = Lines(text);
+            // Heading, dead cards, blank, six standards lines, blank, six hands, the share.
+            ASSERT_EQ(lines.size(), 17u) << text;
+            EXPECT_EQ(lines[15].rfind("Hand 5: -- -- -- -- --: EV ", 0), 0u);
+            EXPECT_EQ(lines[16], line);
+        }
     }
 
     TEST(TripleDrawRun, TakenRowsAreNumberedInOrder)
