@@ -238,8 +238,14 @@ namespace {
             tripleDraw.insert(tripleDraw.end(),
                 { "--set", "hand" + n + "=0", "--set", "pat2_" + n + "=9", "--set", "pat3_" + n + "=9" });
         }
+        // The Example's range hand and hand, five more and three more dead cards: 29
+        // positions for 27 cards.
+        const std::vector<std::string> studHi = { "--example", "--set", kSmallTrials, "--set",
+            "hand2=2c 2d", "--set", "hand3=4d 4h", "--set", "hand4=5c 5d", "--set", "hand5=6c 6d",
+            "--set", "hand6=8c 8d", "--set", "dead=as 4c kc kd kh" };
         const Case cases[] = {
             { "triple-draw", tripleDraw, "discards_shuffled", "Discards were shuffled back in " },
+            { "stud-hi", studHi, "community_card", "A community card was dealt in " },
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.game);

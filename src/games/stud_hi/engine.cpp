@@ -10,7 +10,8 @@ namespace {
 
     // One worker: its own Deck (inside the dealer) and counters. Workers sit side by side
     // in one array; the alignment keeps one's counters off another's cache lines.
-    class alignas(64) StudHiKernel {
+    // kCommunity: the table is short of seventh-street cards (DealsCommunityCard).
+    template <bool kCommunity> class alignas(64) StudHiKernel {
     public:
         StudHiKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
             : dealer_(deal, range, perCombo)
@@ -25,7 +26,7 @@ namespace {
             for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 // Step 1-2: hole cards of the trial's combination, then the deal list.
                 uint64_t cards[kStudMaxHands];
-                if (!dealer_.DealTrial(rng, trial, cards))
+                if (!dealer_.template DealTrial<kCommunity>(rng, trial, cards))
                     return EngineStatus::DeckRanOut;
                 // Step 3: values, the best one and how many others share it. Outcomes are
                 // close to coin flips, so the passes avoid branches on them.
@@ -50,17 +51,34 @@ namespace {
 
         void Merge(const StudHiKernel& other)
         {
+            dealer_.Merge(other.dealer_);
             for (int h = 0; h < handCount_; ++h)
                 outcomes_[h].Add(other.outcomes_[h]);
         }
 
         const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
+        uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
 
     private:
         StudDealer dealer_;
         int handCount_;
         OutcomeCounts outcomes_[kStudMaxHands];
     };
+
+    // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
+    template <bool kCommunity>
+    EngineStatus PlayTrials(StudHiSim& sim, const StudDeal& deal, uint64_t runTrials,
+        uint64_t runKey, const RunControl& control)
+    {
+        StudHiKernel<kCommunity> kernel(deal, &sim.range, sim.perCombo);
+        const EngineStatus status = RunTrials(kernel, runTrials, runKey, control);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h)
+            sim.hands[h].counts = kernel.Counts(h);
+        sim.communityTrials = kernel.CommunityTrials();
+        return status;
+    }
 
     void WriteResults(StudHiSim& sim, Trace& trace)
     {
@@ -80,6 +98,7 @@ EngineStatus RunStudHiEngine(StudHiSim& sim, Rng& launchRng, const RunControl& c
     trace.Print("----------\nStud hi sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     sim.trialsRun = 0;
     sim.perCombo = 0;
+    sim.communityTrials = 0;
     if (sim.handCount < 0 || sim.handCount > kStudMaxHands || sim.deadCount < 0
         || sim.deadCount > kStudMaxDead)
         return sim.status = EngineStatus::DeckRanOut; // more positions than any Deck holds
@@ -104,14 +123,13 @@ EngineStatus RunStudHiEngine(StudHiSim& sim, Rng& launchRng, const RunControl& c
         TraceHighRangeBreakdown(trace, sim.range);
     }
 
-    StudHiKernel kernel(deal, &sim.range, sim.perCombo);
     const uint64_t runKey = launchRng.DrawRunKey();
-    sim.status = RunTrials(kernel, runTrials, runKey, control);
+    sim.status = DealsCommunityCard(deal)
+        ? PlayTrials<true>(sim, deal, runTrials, runKey, control)
+        : PlayTrials<false>(sim, deal, runTrials, runKey, control);
     ForgetSlotCards(layout);
     if (sim.status != EngineStatus::Ok)
         return sim.status;
-    for (int h = 0; h < sim.handCount; ++h)
-        sim.hands[h].counts = kernel.Counts(h);
     sim.trialsRun = runTrials;
     WriteResults(sim, trace);
     return sim.status;

@@ -38,11 +38,14 @@ struct StudHiSim {
     uint8_t dupRank, dupSuit; // the card typed twice, with DuplicateCard
     uint64_t trialsRun; // trials the percentages are taken of
     uint64_t perCombo; // trials per combination with a range hand
+    uint64_t communityTrials; // trials dealt a community card as the seventh card
 };
 
 // The engine: setup (claims and trace), the trials on the trial driver, results. The run
 // key is drawn from launchRng only once setup has succeeded. Returns the status (also in
-// sim.status); with Ok, every used hand's counts and percentages are written.
+// sim.status); with Ok, every used hand's counts and percentages are written. A Deck short
+// of seventh-street cards deals a community card (StudDealer); DeckRanOut when it runs out
+// before seventh street.
 EngineStatus RunStudHiEngine(StudHiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 
 } // namespace oddsmill

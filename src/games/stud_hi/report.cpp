@@ -36,6 +36,7 @@ void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* 
             h, s[0].forumText, s[1].forumText, s[2].forumText, s[3].forumText, s[4].forumText,
             s[5].forumText, s[6].forumText, hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
     }
+    AppendDealRuleLine(kCommunityCardRule, sim.communityTrials, sim.trialsRun, plain, forum);
     if (sim.rangeHand) {
         for (char* text : { plain, forum }) {
             AppendRangeBreakdownHeader(sim.range, sim.trials, text, kReportCapacity);
@@ -57,6 +58,7 @@ void FillStudHiFigures(const StudHiSim& sim, RunFigures& figures)
     }
     if (sim.rangeHand)
         figures.range = StudRangeFigures(sim.range, sim.perCombo);
+    AddDealRuleFigure(figures, kCommunityCardRule, sim.communityTrials, sim.trialsRun);
 }
 
 } // namespace oddsmill

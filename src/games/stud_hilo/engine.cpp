@@ -7,8 +7,9 @@ namespace oddsmill {
 namespace {
 
     // One worker: its own Deck (inside the dealer) and counters. Copyable, pointer-free apart
-    // from the shared read-only setup.
-    class HiLoKernel {
+    // from the shared read-only setup. kCommunity: the table is short of seventh-street
+    // cards (DealsCommunityCard).
+    template <bool kCommunity> class HiLoKernel {
     public:
         HiLoKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
             : dealer_(deal, range, perCombo)
@@ -22,7 +23,7 @@ namespace {
             for (uint64_t trial = firstTrial; trial < firstTrial + count; ++trial) {
                 // Step 1. Deal: the range hand's combination, then every open position.
                 uint64_t cards[kStudMaxHands];
-                if (!dealer_.DealTrial(rng, trial, cards))
+                if (!dealer_.template DealTrial<kCommunity>(rng, trial, cards))
                     return EngineStatus::DeckRanOut;
                 // Step 2. Evaluate each hand once for high and once for low.
                 HandValue highs[kStudMaxHands];
@@ -47,6 +48,7 @@ namespace {
 
         void Merge(const HiLoKernel& other)
         {
+            dealer_.Merge(other.dealer_);
             for (int h = 0; h < handCount_; ++h)
                 counts_[h].Add(other.counts_[h]);
             if (handCount_ <= kHiLoTallyMaxHands)
@@ -60,6 +62,7 @@ namespace {
                 tally_.Drain(handCount_, counts_);
             return counts_[hand];
         }
+        uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
 
     private:
         StudDealer dealer_;
@@ -67,6 +70,21 @@ namespace {
         HiLoCounters counts_[kStudMaxHands];
         HiLoTally tally_;
     };
+
+    // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
+    template <bool kCommunity>
+    EngineStatus PlayTrials(StudHiLoSim& sim, const StudDeal& deal, uint64_t trialsToRun,
+        uint64_t runKey, const RunControl& control)
+    {
+        HiLoKernel<kCommunity> kernel(deal, sim.rangeHand ? &sim.range : nullptr, sim.perCombo);
+        const EngineStatus status = RunTrials(kernel, trialsToRun, runKey, control);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h)
+            sim.hands[h].counts = kernel.Counts(h);
+        sim.communityTrials = kernel.CommunityTrials();
+        return status;
+    }
 
 } // namespace
 
@@ -80,6 +98,7 @@ EngineStatus RunStudHiLoEngine(
         sim.hands[h].pct = HiLoPercentages {};
     }
     sim.trialsRun = 0;
+    sim.communityTrials = 0;
 
     // Setup: claims in hand, slot, dead-card order; placeholders; the deal list.
     StudDeal deal;
@@ -102,9 +121,10 @@ EngineStatus RunStudHiLoEngine(
     }
 
     // The trials.
-    HiLoKernel kernel(deal, sim.rangeHand ? &sim.range : nullptr, sim.perCombo);
     const uint64_t key = launchRng.DrawRunKey();
-    sim.status = RunTrials(kernel, trialsToRun, key, control);
+    sim.status = DealsCommunityCard(deal)
+        ? PlayTrials<true>(sim, deal, trialsToRun, key, control)
+        : PlayTrials<false>(sim, deal, trialsToRun, key, control);
     ForgetSlotCards(layout);
     if (sim.status != EngineStatus::Ok)
         return sim.status;
@@ -114,7 +134,6 @@ EngineStatus RunStudHiLoEngine(
     trace.Print("----------\nResults:\n");
     for (int h = 0; h < sim.handCount; ++h) {
         StudHiLoHand& hand = sim.hands[h];
-        hand.counts = kernel.Counts(h);
         hand.pct = HiLoResults(hand.counts, trialsToRun);
         const HiLoPercentages& p = hand.pct;
         trace.Print("Hand %d: EV %.1f%% ---- scoop %.1f%%, HI win %.1f%%, lose %.1f%%, tie %.1f%%, "

@@ -40,11 +40,14 @@ struct StudHiLoSim {
     uint8_t dupSuit = 0;
     uint64_t trialsRun = 0; // trials, or perCombo * comboCount with a range hand
     uint64_t perCombo = 0; // trials per combination with a range hand
+    uint64_t communityTrials = 0; // trials dealt a community card as the seventh card
 };
 
 // Plays the record out: setup (claims, placeholders, trace), the trials on the trial driver
 // with a run key drawn from launchRng once setup has succeeded, then the percentages and
-// the results trace. Returns the status (also in sim.status).
+// the results trace. Returns the status (also in sim.status). A Deck short of seventh-street
+// cards deals a community card (StudDealer); DeckRanOut when it runs out before seventh
+// street.
 EngineStatus RunStudHiLoEngine(
     StudHiLoSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 

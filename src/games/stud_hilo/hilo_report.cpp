@@ -51,6 +51,7 @@ void FillStudHiLoFigures(const StudHiLoSim& sim, RunFigures& figures)
     }
     if (sim.rangeHand)
         figures.range = StudRangeFigures(sim.range, sim.perCombo);
+    AddDealRuleFigure(figures, kCommunityCardRule, sim.communityTrials, sim.trialsRun);
 }
 
 void AppendHiLoRangeLine(
@@ -91,6 +92,7 @@ void ReportStudHiLo(Shell& shell, const StudHiLoSim& sim, const RangeInputs& inp
         AppendHandLine(h, sim.hands[h], false, plain, kReportCapacity);
         AppendHandLine(h, sim.hands[h], true, forum, kReportCapacity);
     }
+    AppendDealRuleLine(kCommunityCardRule, sim.communityTrials, sim.trialsRun, plain, forum);
 
     if (sim.rangeHand) {
         AppendHiLoBreakdown(sim.range, sim.trials, plain, kReportCapacity);

@@ -11,14 +11,22 @@ EngineStatus SetupStudDeal(
     deal.handCount = layout.handCount;
     deal.rangeHand = layout.heldBack > 0;
     deal.dealCount = 0;
+    deal.earlyCount = 0;
+    deal.seventhHands = 0;
+    constexpr int kSeventhStreet = kStudHandSlots - 1;
     for (int h = 0; h < layout.handCount; ++h) {
         const CardSlot* slots = layout.hands[h];
         deal.knownCards[h] = 0;
         for (int s = 0; s < kStudHandSlots; ++s) {
-            if (slots[s].known)
+            if (slots[s].known) {
                 deal.knownCards[h] |= CardBit(slots[s].rank, slots[s].suit);
-            else if (!layout.HeldBack(h, s))
+            } else if (!layout.HeldBack(h, s)) {
                 deal.dealHand[deal.dealCount++] = uint8_t(h);
+                if (s == kSeventhStreet)
+                    deal.seventhHands |= 1u << h;
+                else
+                    deal.earlyHand[deal.earlyCount++] = uint8_t(h);
+            }
         }
     }
     return EngineStatus::Ok;

@@ -1,5 +1,6 @@
-// What the two stud engines share: preparing a record's slots, the range hand's walk
-// through its hole-card combinations, and dealing the open positions of one trial.
+// What the stud engines share: preparing a record's slots, the range hand's walk through
+// its hole-card combinations, and dealing the open positions of one trial, with the
+// community card of a table whose Deck cannot give every hand its seventh-street card.
 //
 // How an engine uses it:
 //   1. Setup, on the record the run filled:
@@ -15,18 +16,22 @@
 //      check after; ForgetSlotCards(layout) once the run is over.
 //   2. uint64_t perCombo; uint64_t runTrials = StudTrialsToRun(record.rangeHand,
 //      record.trials, record.range.comboCount, &perCombo);
-//   3. The trial kernel holds one StudDealer (a plain value: copying the kernel for a
-//      worker copies its Deck, and the dealer keeps card indexes, never pointers into it):
+//   3. The trial kernel, a template on kCommunity, holds one StudDealer (a plain value:
+//      copying the kernel for a worker copies its Deck, and the dealer keeps card indexes,
+//      never pointers into it); the engine runs Kernel<DealsCommunityCard(deal)>:
 //        EngineStatus RunBlock(Rng& rng, uint64_t first, uint64_t count) {
 //            dealer.BeginBlock(first);
 //            for (uint64_t t = first; t < first + count; ++t) {
 //                uint64_t cards[kStudMaxHands];
-//                if (!dealer.DealTrial(rng, t, cards)) return EngineStatus::DeckRanOut;
+//                if (!dealer.DealTrial<kCommunity>(rng, t, cards))
+//                    return EngineStatus::DeckRanOut;
 //                ... SuitMasksOf(cards[h]) -> EvaluateHighMasks, score ...
 //                dealer.ReturnDealt();
 //            }
 //            return EngineStatus::Ok;
 //        }
+//        void Merge(const Kernel& other) { dealer.Merge(other.dealer); ... }
+//      and the engine reports dealer.CommunityTrials() of the merged kernel.
 //      Trial t plays combination t / perCombo. The range hand's hole cards stay claimed in
 //      the worker's Deck while consecutive trials play the same combination; the dealer
 //      returns them and claims the next one when the combination changes, including at
@@ -69,6 +74,11 @@ struct StudDeal {
     uint64_t knownCards[kStudMaxHands] = {}; // bit CardIndex(rank, suit) per typed card
     int dealCount = 0;
     uint8_t dealHand[kStudMaxDeals] = {}; // the hand of each deal-list position, in order
+    // The deal list without its seventh-street positions, and the hands those were for: a
+    // table that runs short deals these, then one community card for all of those hands.
+    int earlyCount = 0;
+    uint8_t earlyHand[kStudMaxDeals] = {};
+    uint32_t seventhHands = 0; // bit h: hand h's seventh-street card is dealt
 };
 
 // Setup of both stud engines (see above). Returns Ok, or DuplicateCard with the card in
@@ -105,6 +115,22 @@ inline SuitMasks SuitMasksOf(uint64_t cards)
 
 inline uint64_t CardBit(int rank, int suit) { return uint64_t(1) << CardIndex(rank, suit); }
 
+// Every trial needs the same number of cards, so whether the Deck can give every hand its
+// seventh-street card is known before the first trial. When it cannot, the standard rule
+// applies in every trial: the positions up to sixth street are dealt in deal-list order,
+// then one community card, which is the seventh card of every hand that needed one. A Deck
+// that runs out even so (before seventh street) makes DealTrial fail. A table with cards
+// enough deals exactly as without the rule.
+//
+// True when the trials of `deal` need the community card. A kernel's trial loop deals with
+// DealTrial<true> then, DealTrial<false> otherwise: a template flag rather than a branch
+// in every trial.
+inline bool DealsCommunityCard(const StudDeal& deal)
+{
+    // The cards of a trial: what the claims left, less the hole cards of a combination.
+    return deal.deck.remaining - (deal.rangeHand ? kStudHoleSlots : 0) < deal.dealCount;
+}
+
 // One worker's dealing state. `range` must outlive it; `deal` is copied.
 class StudDealer {
 public:
@@ -119,6 +145,12 @@ public:
             knownCards_[h] = deal.knownCards[h];
         for (int i = 0; i < kStudMaxDeals; ++i)
             dealHand_[i] = deal.dealHand[i];
+        if (DealsCommunityCard(deal)) {
+            dealCount_ = deal.earlyCount;
+            for (int i = 0; i < kStudMaxDeals; ++i)
+                dealHand_[i] = deal.earlyHand[i];
+            communityHands_ = deal.seventhHands;
+        }
     }
 
     // Before the first trial of a block: holds the block's first combination.
@@ -131,11 +163,14 @@ public:
     // Deals trial `trial` (consecutive within a block): holds its combination, then deals
     // every position of the deal list in order. cards[h] receives the CardIndex bits of
     // hand h's seven cards. False when the Deck ran out (the trial is then void).
+    // kCommunity must be DealsCommunityCard(deal): it deals the positions up to sixth
+    // street, then the community card.
     //
     // Each card is drawn exactly as DealCard draws it (one value, r = value mod remaining,
     // the r-th free card in index order), but on a copy of the Deck's free mask held in a
     // register: the Deck itself is not written, so putting the trial's cards back costs
     // nothing, and the hot loop has no stores that the compiler must assume alias the mask.
+    template <bool kCommunity>
     bool DealTrial(Rng& rng, uint64_t trial, uint64_t cards[kStudMaxHands])
     {
         if (range_ != nullptr && trial >= nextSwitch_)
@@ -155,6 +190,8 @@ public:
             --remaining;
             cards[dealHand_[i]] |= bit;
         }
+        if constexpr (kCommunity)
+            return DealCommunityCard(rng, freeMask, remaining, cards);
         return true;
     }
 
@@ -164,7 +201,29 @@ public:
 
     int HeldCombo() const { return held_; }
 
+    // Trials so far that were dealt a community card.
+    uint64_t CommunityTrials() const { return communityTrials_; }
+    // Adds another worker's count of community cards to this one's.
+    void Merge(const StudDealer& other) { communityTrials_ += other.communityTrials_; }
+
 private:
+    // The seventh-street card every hand in communityHands_ shares, dealt as DealCard
+    // deals; false when no card is left for it.
+    bool DealCommunityCard(
+        Rng& rng, uint64_t freeMask, uint32_t remaining, uint64_t cards[kStudMaxHands])
+    {
+        if (remaining == 0)
+            return false;
+        const uint32_t r = ModDeckCount(uint32_t(rng.Next()), remaining);
+        const uint64_t bit = SelectBitMask(freeMask, int(r));
+        for (int h = 0; h < kStudMaxHands; ++h) {
+            if ((communityHands_ >> h) & 1u)
+                cards[h] |= bit;
+        }
+        ++communityTrials_;
+        return true;
+    }
+
     void HoldCombo(int combo)
     {
         nextSwitch_ = uint64_t(combo + 1) * perCombo_;
@@ -195,6 +254,8 @@ private:
     uint64_t nextSwitch_ = 0;
     uint64_t hole_ = 0;
     uint8_t holeIndex_[kStudHoleSlots] = {};
+    uint32_t communityHands_ = 0; // bit h: the community card is hand h's seventh card
+    uint64_t communityTrials_ = 0;
 };
 
 } // namespace oddsmill

@@ -15,8 +15,7 @@ const char kTwoHandsMessage[]
 const char kHandTooLongMessage[] = "Error: hand containing more than 7 cards";
 const char kRangeBoardTooLongMessage[] = "Error: range hand board contains more than 3 cards";
 const char kEmptyRangeMessage[] = "Error: empty range";
-const char kDeckRanOutMessage[] = "Error: deck ran out of cards, probably too many dead cards? "
-                                  "Community river is not yet supported.";
+const char kDeckRanOutMessage[] = "Error: deck ran out of cards before seventh street";
 
 namespace {
 

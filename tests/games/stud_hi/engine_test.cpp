@@ -82,21 +82,64 @@ namespace {
         }
     }
 
-    TEST(StudHiEngine, MoreThanFiftyTwoCardsRunTheDeckOut)
+    TEST(StudHiEngine, AShortTableDealsACommunityCardUnlessItRunsOutBeforeSeventhStreet)
     {
-        // 7 hands x 7 cards + 4 dead cards, and 8 hands x 7 cards.
-        auto seven = MakeSim({ "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" },
-            "9c 9d 9h 9s", kTrials);
-        Simulate(*seven);
-        EXPECT_EQ(seven->status, EngineStatus::DeckRanOut);
-        auto eight = MakeSim({ "2c", "3c", "4c", "5c", "6c", "7c", "8c", "9c" }, "", kTrials);
-        Simulate(*eight);
-        EXPECT_EQ(eight->status, EngineStatus::DeckRanOut);
-        // Exactly 52 cards still deal.
-        auto full = MakeSim(
-            { "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" }, "9c 9d 9h", kTrials);
-        Simulate(*full);
-        ExpectInvariants(*full);
+        struct Case {
+            const char* what;
+            std::vector<std::string> hands;
+            const char* dead;
+            bool community; // otherwise every hand gets its own seventh card
+            EngineStatus status;
+        };
+        const std::vector<std::string> seven
+            = { "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" };
+        const std::vector<std::string> eight = { "2c", "3c", "4c", "5c", "6c", "7c", "8c", "9c" };
+        const Case cases[] = {
+            { "exactly 52 cards", seven, "9c 9d 9h", false, EngineStatus::Ok },
+            { "53 cards: 7 x 7 + 4 dead", seven, "9c 9d 9h 9s", true, EngineStatus::Ok },
+            { "eight hands", eight, "", true, EngineStatus::Ok },
+            // 8 x 6 cards to sixth street and the dead leave no card for seventh street.
+            { "no card left for the community card", eight, "Tc Td Th Ts", true,
+                EngineStatus::DeckRanOut },
+            { "out on an earlier street", eight, "Tc Td Th Ts Jc", true, EngineStatus::DeckRanOut },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            auto sim = MakeSim(c.hands, c.dead, kTrials);
+            Simulate(*sim, 3);
+            ASSERT_EQ(sim->status, c.status);
+            if (c.status != EngineStatus::Ok)
+                continue;
+            ExpectInvariants(*sim);
+            EXPECT_EQ(sim->communityTrials, c.community ? sim->trialsRun : 0u);
+        }
+    }
+
+    TEST(StudHiEngine, TheCommunityCardIsTheSeventhCardOfEveryHandThatNeedsOne)
+    {
+        // One live card, 6h: the seventh card of hands 0 and 1, which makes hand 0's straight
+        // and hand 1's sixes full. Hand 2, typed whole, holds quad jacks.
+        std::string dead;
+        const std::string typed = "7s 8d 9c Tc 2d 3c 6c 6d Ks Kd 4h 4c Qs Qh Qc Jd Jc Jh Js 6h";
+        for (int index = 0; index < kDeckSize; ++index) {
+            const std::string card
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount] };
+            if (typed.find(card) == std::string::npos)
+                dead += card + " ";
+        }
+        auto sim = MakeSim({ "7s 8d 9c Tc 2d 3c", "6c 6d Ks Kd 4h 4c", "Qs Qh Qc Jd Jc Jh Js" },
+            dead, kTrials);
+        Simulate(*sim);
+        ExpectInvariants(*sim);
+        EXPECT_EQ(sim->communityTrials, uint64_t(kTrials));
+        EXPECT_EQ(sim->hands[2].pct.win, 100.0); // quad jacks beat the straight and the boat
+        // Hand 2's cards dead instead: the full house takes every pot.
+        auto fewer = MakeSim({ "7s 8d 9c Tc 2d 3c", "6c 6d Ks Kd 4h 4c" },
+            dead + "Qs Qh Qc Jd Jc Jh Js", kTrials);
+        Simulate(*fewer);
+        ExpectInvariants(*fewer);
+        EXPECT_EQ(fewer->hands[1].pct.win, 100.0);
+        EXPECT_EQ(fewer->communityTrials, uint64_t(kTrials));
     }
 
     TEST(StudHiEngine, ARangeHandGivesEveryCombinationTheSameTrials)

@@ -28,15 +28,19 @@ namespace {
 
     class Enumerator {
     public:
-        Enumerator(
-            const std::vector<std::vector<TypedCard>>& known, const std::vector<TypedCard>& dead)
+        // With `community`, every hand that lacks its seventh card is dealt six, and then one
+        // card of the rest is the seventh card of them all.
+        Enumerator(const std::vector<std::vector<TypedCard>>& known,
+            const std::vector<TypedCard>& dead, bool community = false)
             : hands_(int(known.size()))
+            , community_(community)
         {
             BuildRankTables();
             BuildDeck(deck_);
             for (int h = 0; h < hands_; ++h) {
                 for (const TypedCard& c : known[h])
                     Take(h, c);
+                typedWhole_[h] = count_[h] == kStudHandSlots;
             }
             for (const TypedCard& c : dead)
                 used_[CardIndex(c.rank, c.suit)] = true;
@@ -67,10 +71,13 @@ namespace {
         void Deal(int h, int from)
         {
             if (h == hands_) {
-                Showdown();
+                if (community_)
+                    DealCommunityCard();
+                else
+                    Showdown();
                 return;
             }
-            if (count_[h] == kStudHandSlots) {
+            if (count_[h] == (community_ && !typedWhole_[h] ? kStudHandSlots - 1 : kStudHandSlots)) {
                 Deal(h + 1, 0);
                 return;
             }
@@ -82,6 +89,19 @@ namespace {
                 Deal(h, index + 1);
                 --count_[h];
                 used_[index] = false;
+            }
+        }
+
+        void DealCommunityCard()
+        {
+            for (int index = 0; index < kDeckSize; ++index) {
+                if (used_[index])
+                    continue;
+                for (int h = 0; h < hands_; ++h) {
+                    if (!typedWhole_[h])
+                        cards_[h][kStudHandSlots - 1] = &deck_.cards[index];
+                }
+                Showdown();
             }
         }
 
@@ -110,6 +130,8 @@ namespace {
 
         Deck deck_;
         int hands_;
+        bool community_;
+        bool typedWhole_[kStudMaxHands] = {};
         bool used_[kDeckSize] = {};
         const Card* cards_[kStudMaxHands][kStudHandSlots] = {};
         int count_[kStudMaxHands] = {};
@@ -157,6 +179,36 @@ namespace {
             test::ExpectInvariants(*sim);
             ExpectWithinFourErrors(*sim, exact, kMcTrials);
         }
+    }
+
+    TEST(StudHiEngineMonteCarlo, ACommunityCardTableMatchesItsExactEquities)
+    {
+        // Five live cards for six positions: three up to sixth street (two for hand 0, one
+        // for hand 1), then one community card for the three hands, from the two left.
+        const std::vector<std::string> hands = { "As Ah Kd Kc", "Qs Qh Jd Jc Ts", "9s 9h 8d 8c 7s 7h" };
+        const std::string live = "Qd Jh 9d 8h 2c";
+        std::string dead;
+        for (int index = 0; index < kDeckSize; ++index) {
+            const std::string card
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount] };
+            bool taken = live.find(card) != std::string::npos;
+            for (const std::string& hand : hands)
+                taken = taken || hand.find(card) != std::string::npos;
+            if (!taken)
+                dead += card + " ";
+        }
+        std::vector<std::vector<TypedCard>> known;
+        for (const std::string& text : hands)
+            known.push_back(Cards(text));
+        const Exact exact = Enumerator(known, Cards(dead), true).Run();
+        auto sim = MakeSim(hands, dead, kMcTrials);
+        Simulate(*sim);
+        test::ExpectInvariants(*sim);
+        EXPECT_EQ(sim->communityTrials, sim->trialsRun);
+        ExpectWithinFourErrors(*sim, exact, kMcTrials);
+        // The case is not one-sided: every hand wins some pots.
+        for (int h = 0; h < 3; ++h)
+            EXPECT_GT(exact.ev[h], 0.05) << h;
     }
 
     TEST(StudHiEngineMonteCarlo, ARangeHandAveragesItsCombinationsEvenly)

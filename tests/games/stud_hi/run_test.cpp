@@ -118,6 +118,7 @@ namespace {
         EXPECT_EQ(figures.range->perCombo, 469);
         ASSERT_EQ(figures.range->categories.size(), size_t(kCategoryCount));
         EXPECT_EQ(figures.range->categories[1], (std::pair<std::string, int>("split_pair", 51)));
+        EXPECT_TRUE(figures.dealRules.empty()); // a table with cards enough
         EXPECT_EQ(
             figures.range->categories[10], (std::pair<std::string, int>("two_card_low_3flush", 0)));
     }
@@ -272,12 +273,13 @@ namespace {
             { "the most trials still checks the cards",
                 { { kTrials, "2000000000" }, { kFirstHand, "ah" }, { kFirstHand + 1, "ah" } }, {},
                 "Error: duplicate card: Ah", kFirstHand + 1 },
-            { "53 cards",
+            // 7 x 4 cards to sixth street, 14 typed and 13 dead: 55.
+            { "out before seventh street",
                 { { kFirstHand, "2c 2d" }, { kFirstHand + 1, "3c 3d" }, { kFirstHand + 2, "4c 4d" },
                     { kFirstHand + 3, "5c 5d" }, { kFirstHand + 4, "6c 6d" },
                     { kFirstHand + 5, "7c 7d" }, { kFirstHand + 6, "8c 8d" },
-                    { kDead, "9c 9d 9h 9s" } },
-                {}, kDeckRanOutMessage, kDead },
+                    { kDead, "9c 9d 9h 9s tc td th ts jc jd jh js qc" } },
+                {}, "Error: deck ran out of cards before seventh street", kDead },
         };
         for (const FailureCase& c : cases) {
             Form form;
@@ -292,6 +294,35 @@ namespace {
             EXPECT_FALSE(form.shell.figures.valid) << c.name;
             EXPECT_EQ(form.shell.messageField, c.field) << c.name;
             EXPECT_TRUE(form.dialog.IsEnabled(stud_hi_ids::kStart)) << c.name;
+        }
+    }
+
+    TEST(StudHiForm, AFullTableGetsTheCommunityCardLine)
+    {
+        // The Example's range hand and hand plus six more: 34 positions for 28 cards.
+        Form form;
+        form.Press(stud_hi_ids::kExample);
+        const char* more[] = { "2c 2d", "3c 3s", "5c 5d", "6c 6d", "8c 8d", "qc qd" };
+        for (int i = 0; i < 6; ++i)
+            form.Set(stud_ids::kFirstHand + 1 + i, more[i]);
+        form.Press(stud_hi_ids::kStart);
+        const RunFigures& figures = form.shell.figures;
+        ASSERT_TRUE(figures.valid) << form.Plain();
+        ASSERT_EQ(figures.hands.size(), 8u);
+        ASSERT_EQ(figures.dealRules.size(), 1u);
+        EXPECT_EQ(figures.dealRules[0], (std::pair<std::string, double>("community_card", 100.0)));
+        double ev = 0;
+        for (const HandFigures& hand : figures.hands)
+            ev += hand.ev;
+        EXPECT_NEAR(ev, 100.0, 1e-9);
+        for (const std::string& text : { form.Plain(), form.Forum() }) {
+            const std::vector<std::string> lines = Lines(text);
+            // The community line follows the hands and comes before the range breakdown.
+            ASSERT_EQ(lines.size(), 20u) << text;
+            EXPECT_EQ(lines[13].rfind("Hand 7: ", 0), 0u);
+            EXPECT_EQ(lines[14], "A community card was dealt in 100.0% of trials");
+            EXPECT_EQ(lines[15], "");
+            EXPECT_EQ(lines[16].rfind("Range breakdown: ", 0), 0u);
         }
     }
 

@@ -154,16 +154,57 @@ namespace {
         }
     }
 
-    TEST(StudHiLoEngine, DeckRunsOutWithFiftyThreeCardsNeeded)
+    // Every card that is not in `used` is dead.
+    std::string AllCardsBut(const std::string& used)
+    {
+        std::string dead;
+        for (int index = 0; index < kDeckSize; ++index) {
+            const std::string card
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount] };
+            if (used.find(card) == std::string::npos)
+                dead += card + " ";
+        }
+        return dead;
+    }
+
+    TEST(StudHiLoEngine, AShortTableSharesACommunityCard)
     {
         Shell shell;
-        auto sim = NewSim(5000);
+        // 7 x 7 + 4 dead = 53: the seven hands share their seventh card.
+        auto sim = NewSim(40000);
         const char* hands[] = { "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" };
         for (const char* hand : hands)
             AddHand(*sim, hand);
         AddDead(*sim, "9c 9d 9h 9s");
         RunStudHiLoEngine(*sim, shell.rng, shell.BeginRun(0), shell.trace);
-        EXPECT_EQ(sim->status, EngineStatus::DeckRanOut);
+        ExpectConsistent(*sim);
+        EXPECT_EQ(sim->communityTrials, sim->trialsRun);
+
+        // One live card, 5h, is both hands' seventh card: it makes the wheel, a straight
+        // that loses the high to queens full and takes the low alone.
+        auto fixed = NewSim(40000);
+        AddHand(*fixed, "As 2s 3d 4d Kc Th");
+        AddHand(*fixed, "Qs Qh Qd Jc Jd 8s");
+        AddDead(*fixed, AllCardsBut("As 2s 3d 4d Kc Th Qs Qh Qd Jc Jd 8s 5h").c_str());
+        RunStudHiLoEngine(*fixed, shell.rng, shell.BeginRun(0), shell.trace);
+        ExpectConsistent(*fixed);
+        EXPECT_EQ(fixed->communityTrials, 40000u);
+        const HiLoPercentages& low = fixed->hands[0].pct;
+        const HiLoPercentages& high = fixed->hands[1].pct;
+        EXPECT_EQ(low.loWin, 100.0);
+        EXPECT_EQ(low.hiLose, 100.0);
+        EXPECT_EQ(high.hiWin, 100.0);
+        EXPECT_EQ(high.loWin + high.loLose + high.loTie, 0.0);
+        EXPECT_NEAR(low.ev, 50.0, 1e-9);
+        EXPECT_EQ(high.scoop, 0.0);
+
+        // One dead card more: nothing is left for seventh street.
+        auto out = NewSim(5000);
+        AddHand(*out, "As 2s 3d 4d Kc Th");
+        AddHand(*out, "Qs Qh Qd Jc Jd 8s");
+        AddDead(*out, AllCardsBut("As 2s 3d 4d Kc Th Qs Qh Qd Jc Jd 8s").c_str());
+        RunStudHiLoEngine(*out, shell.rng, shell.BeginRun(0), shell.trace);
+        EXPECT_EQ(out->status, EngineStatus::DeckRanOut);
     }
 
     TEST(StudHiLoEngine, EmptyRangeIsRefused)

@@ -244,17 +244,16 @@ namespace {
                 "Error: duplicate card: 4c", 1002 },
             { "a dead card in a hand", [](Form& f) { f.Set(1002, "Kc"); },
                 "Error: duplicate card: Kc", stud_ids::kDead },
+            // The range hand's 1 and 6 x 4 cards to sixth street need 25 of the 25 left:
+            // none for seventh street.
             { "deck runs out",
                 [](Form& f) {
                     const char* hands[] = { "2c 2d", "3c 3d", "7c 7d", "8c 8d", "9c 9d", "tc td" };
                     for (int i = 0; i < 6; ++i)
                         f.Set(stud_ids::kFirstHand + i, hands[i]);
-                    f.Set(stud_ids::kDead, "qc qd qh qs");
+                    f.Set(stud_ids::kDead, "qc qd qh qs jc jd jh js kc kd");
                 },
-                "Error: deck ran out of cards, probably too many dead cards? Community river is "
-                "not "
-                "yet supported.",
-                stud_ids::kDead },
+                "Error: deck ran out of cards before seventh street", stud_ids::kDead },
             { "dead cards are read whole", [](Form& f) { f.Set(stud_ids::kDead, "zz"); },
                 "Error: dead cards: \"zz\" is not a card", stud_ids::kDead },
         };
@@ -417,6 +416,27 @@ namespace {
         EXPECT_EQ(form.Forum().rfind(
                       "7 card stud/8 sim, 5000 trials\nDead cards: none\n\nHand 0 range: ", 0),
             0u);
+    }
+
+    TEST(RunStudHiLo, AFullTableGetsTheCommunityCardLine)
+    {
+        // Seven regular hands of two cards and four dead cards: 53 cards without the rule.
+        Form form;
+        form.Press(kClear);
+        form.Set(stud_ids::kTrials, "5000");
+        const char* hands[] = { "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" };
+        for (int i = 0; i < 7; ++i)
+            form.Set(stud_ids::kFirstHand + i, hands[i]);
+        form.Set(stud_ids::kDead, "9c 9d 9h 9s");
+        const std::vector<std::string> lines = Lines(form.Start());
+        ASSERT_EQ(lines.size(), 12u) << form.Plain();
+        EXPECT_EQ(lines[9].rfind("Hand 6: 8c 8d -- -- -- -- --: EV ", 0), 0u);
+        EXPECT_EQ(lines[10], "A community card was dealt in 100.0% of trials");
+        EXPECT_EQ(lines[11], "");
+        EXPECT_EQ(Lines(form.Forum())[10], lines[10]);
+        const RunFigures& figures = form.shell.figures;
+        ASSERT_EQ(figures.dealRules.size(), 1u);
+        EXPECT_EQ(figures.dealRules[0], (std::pair<std::string, double>("community_card", 100.0)));
     }
 
 } // namespace

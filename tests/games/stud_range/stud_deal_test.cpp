@@ -144,7 +144,7 @@ namespace {
         dealer.BeginBlock(0);
         for (uint64_t trial = 0; trial < 2000; ++trial) {
             uint64_t cards[kStudMaxHands];
-            ASSERT_TRUE(dealer.DealTrial(rng, trial, cards));
+            ASSERT_TRUE(dealer.DealTrial<false>(rng, trial, cards));
             uint64_t expected[3] = { deal.knownCards[0], deal.knownCards[1], deal.knownCards[2] };
             Card* dealt[kStudMaxDeals];
             for (int i = 0; i < deal.dealCount; ++i) {
@@ -180,7 +180,7 @@ namespace {
             dealer.BeginBlock(first);
             for (uint64_t trial = first; trial < first + 4 && trial < 15; ++trial) {
                 uint64_t cards[kStudMaxHands];
-                ASSERT_TRUE(dealer.DealTrial(rng, trial, cards));
+                ASSERT_TRUE(dealer.DealTrial<false>(rng, trial, cards));
                 const HolePair& p = pairs[trial / kPerCombo];
                 EXPECT_EQ(dealer.HeldCombo(), int(trial / kPerCombo)) << trial;
                 const uint64_t hole = CardBit(p.rank1, p.suit1) | CardBit(p.rank2, p.suit2);
@@ -198,19 +198,135 @@ namespace {
         }
     }
 
-    TEST(StudDealer, RunsOutWhenTheTrialNeedsMoreCardsThanTheDeckHolds)
+    // Eight open hands (56 positions) and `dead` dead cards of rank index 0 upwards.
+    Record EightOpenHands(int dead)
     {
         Record record;
         record.handCount = 8;
+        for (int d = 0; d < dead; ++d)
+            SetKnown(record.dead[record.deadCount++], d % kRankCount, d / kRankCount);
+        return record;
+    }
+
+    TEST(StudDealer, AShortTableSharesOneCommunityCardAsTheSeventhCard)
+    {
+        // 8 x 6 cards to sixth street and one community card: 49 of the 52, 3 left over.
+        Record record = EightOpenHands(3);
         StudDeal deal;
         Trace trace;
         uint8_t dupRank = 0, dupSuit = 0;
         ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
+        EXPECT_EQ(deal.dealCount, 56);
+        EXPECT_EQ(deal.earlyCount, 48);
+        EXPECT_EQ(deal.seventhHands, 0xFFu);
+        ASSERT_TRUE(DealsCommunityCard(deal));
         StudDealer dealer(deal, nullptr, 0);
-        Rng rng(1, 0);
+        Rng rng(3, 1), reference(3, 1);
+        Deck deck = deal.deck;
         dealer.BeginBlock(0);
-        uint64_t cards[kStudMaxHands];
-        EXPECT_FALSE(dealer.DealTrial(rng, 0, cards));
+        for (uint64_t trial = 0; trial < 500; ++trial) {
+            uint64_t cards[kStudMaxHands];
+            ASSERT_TRUE(dealer.DealTrial<true>(rng, trial, cards));
+            // Up to sixth street in deal-list order, then the community card: each drawn as
+            // DealCard draws.
+            uint64_t expected[kStudMaxHands] = {};
+            Card* dealt[kStudMaxDeals + 1];
+            for (int i = 0; i < deal.earlyCount; ++i) {
+                dealt[i] = DealCard(deck, reference);
+                expected[deal.earlyHand[i]] |= uint64_t(1) << CardIndex(deck, dealt[i]);
+            }
+            dealt[deal.earlyCount] = DealCard(deck, reference);
+            const uint64_t community = uint64_t(1) << CardIndex(deck, dealt[deal.earlyCount]);
+            for (int h = 0; h < kStudMaxHands; ++h) {
+                ASSERT_EQ(cards[h], expected[h] | community) << trial;
+                ASSERT_EQ(std::popcount(cards[h]), kStudHandSlots);
+                for (int other = 0; other < h; ++other)
+                    ASSERT_EQ(cards[h] & cards[other], community);
+            }
+            for (int i = 0; i <= deal.earlyCount; ++i)
+                ReturnCard(deck, dealt[i]);
+        }
+        EXPECT_EQ(dealer.CommunityTrials(), 500u);
+        StudDealer other(deal, nullptr, 0);
+        other.Merge(dealer);
+        EXPECT_EQ(other.CommunityTrials(), 500u);
+    }
+
+    TEST(StudDealer, RunsOutWhenEvenTheCommunityCardFindsNoCard)
+    {
+        // 4 dead cards leave exactly the 48 cards to sixth street; 5 leave fewer.
+        for (int dead : { 4, 5 }) {
+            SCOPED_TRACE(dead);
+            Record record = EightOpenHands(dead);
+            StudDeal deal;
+            Trace trace;
+            uint8_t dupRank = 0, dupSuit = 0;
+            ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
+            ASSERT_TRUE(DealsCommunityCard(deal));
+            StudDealer dealer(deal, nullptr, 0);
+            Rng rng(1, 0);
+            dealer.BeginBlock(0);
+            uint64_t cards[kStudMaxHands];
+            EXPECT_FALSE(dealer.DealTrial<true>(rng, 0, cards));
+            EXPECT_EQ(dealer.CommunityTrials(), 0u);
+        }
+    }
+
+    TEST(StudDealer, OnlyTheHandsStillInTheDealShareTheCommunityCard)
+    {
+        // A range hand (door 7c, hole cards As Ks), a hand of six typed diamonds and one of
+        // seven typed hearts; every other card dead but 9s Ts Js Qs, and 8s unless
+        // `eightDead`. Five positions are dealt: the range hand's slots 3 to 6 and hand 1's
+        // slot 6; the hole cards leave four or five free cards for them.
+        const HolePair hole = { 11, 12, kSpades, kSpades };
+        RangeBlock range;
+        range.combos[range.comboCount++] = hole;
+        for (bool eightDead : { false, true }) {
+            SCOPED_TRACE(eightDead);
+            Record record;
+            record.handCount = 3;
+            record.rangeHand = 1;
+            SetKnown(record.hands[0].slots[2], kSeven, kClubs);
+            for (int s = 0; s < 6; ++s)
+                SetKnown(record.hands[1].slots[s], s, kDiamonds);
+            for (int s = 0; s < kStudHandSlots; ++s)
+                SetKnown(record.hands[2].slots[s], s, kHearts);
+            for (int index = 0; index < kDeckSize; ++index) {
+                const int rank = index % kRankCount, suit = index / kRankCount;
+                const bool typed = (suit == kClubs && rank == kSeven)
+                    || (suit == kDiamonds && rank < 6) || (suit == kHearts && rank < 7);
+                const bool live = suit == kSpades && (rank >= kNine || (rank == 6 && !eightDead));
+                if (!typed && !live)
+                    SetKnown(record.dead[record.deadCount++], rank, suit);
+            }
+            StudDeal deal;
+            Trace trace;
+            uint8_t dupRank = 0, dupSuit = 0;
+            ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
+            EXPECT_EQ(deal.dealCount, 5);
+            EXPECT_EQ(deal.earlyCount, 3);
+            EXPECT_EQ(deal.seventhHands, 0x3u); // hand 2 needs no card
+            ASSERT_EQ(DealsCommunityCard(deal), eightDead);
+            if (!eightDead)
+                continue;
+            StudDealer dealer(deal, &range, 1);
+            Rng rng(5, 0);
+            dealer.BeginBlock(0);
+            uint64_t cards[kStudMaxHands];
+            ASSERT_TRUE(dealer.DealTrial<true>(rng, 0, cards));
+            const uint64_t live = CardBit(kNine, kSpades) | CardBit(kTen, kSpades)
+                | CardBit(kJack, kSpades) | CardBit(10, kSpades);
+            const uint64_t community = cards[0] & cards[1];
+            EXPECT_EQ(std::popcount(community), 1);
+            EXPECT_EQ(community & live, community);
+            EXPECT_EQ(std::popcount(cards[0]), kStudHandSlots);
+            EXPECT_EQ(cards[0] & (CardBit(11, kSpades) | CardBit(12, kSpades)),
+                CardBit(11, kSpades) | CardBit(12, kSpades));
+            EXPECT_EQ(cards[1], deal.knownCards[1] | community);
+            EXPECT_EQ(cards[2], deal.knownCards[2]);
+            // The four live cards: three up to sixth street for the range hand, one shared.
+            EXPECT_EQ((cards[0] | cards[1]) & live, live);
+        }
     }
 
     TEST(SuitMasksOf, SplitsCardIndexBitsBySuit)
