@@ -16,7 +16,8 @@ namespace {
 
     // One worker: its own Deck (inside the dealer) and counters. Workers sit side by side
     // in one array; the alignment keeps one's counters off another's cache lines.
-    class alignas(64) RazzKernel {
+    // kCommunity: the table is short of seventh-street cards (DealsCommunityCard).
+    template <bool kCommunity> class alignas(64) RazzKernel {
     public:
         RazzKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
             : dealer_(deal, range, perCombo)
@@ -31,7 +32,7 @@ namespace {
             for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 // Step 1-2: hole cards of the trial's combination, then the deal list.
                 uint64_t cards[kStudMaxHands];
-                if (!dealer_.DealTrial(rng, trial, cards))
+                if (!dealer_.template DealTrial<kCommunity>(rng, trial, cards))
                     return EngineStatus::DeckRanOut;
                 // Step 3: values, the lowest one and how many share it. Razz ties often
                 // (suits never count), so the passes avoid branches on the outcome.
@@ -56,17 +57,34 @@ namespace {
 
         void Merge(const RazzKernel& other)
         {
+            dealer_.Merge(other.dealer_);
             for (int h = 0; h < handCount_; ++h)
                 outcomes_[h].Add(other.outcomes_[h]);
         }
 
         const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
+        uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
 
     private:
         StudDealer dealer_;
         int handCount_;
         OutcomeCounts outcomes_[kStudMaxHands];
     };
+
+    // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
+    template <bool kCommunity>
+    EngineStatus PlayTrials(RazzSim& sim, const StudDeal& deal, uint64_t runTrials,
+        uint64_t runKey, const RunControl& control)
+    {
+        RazzKernel<kCommunity> kernel(deal, sim.rangeHand != 0 ? &sim.range : nullptr, sim.perCombo);
+        const EngineStatus status = RunTrials(kernel, runTrials, runKey, control);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h)
+            sim.hands[h].counts = kernel.Counts(h);
+        sim.communityTrials = kernel.CommunityTrials();
+        return status;
+    }
 
     void TraceLowRangeBreakdown(Trace& trace, const RangeBlock& range)
     {
@@ -94,6 +112,7 @@ EngineStatus RunRazzEngine(RazzSim& sim, Rng& launchRng, const RunControl& contr
     trace.Print("----------\nRazz sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     sim.trialsRun = 0;
     sim.perCombo = 0;
+    sim.communityTrials = 0;
     if (sim.handCount < 0 || sim.handCount > kStudMaxHands || sim.deadCount < 0
         || sim.deadCount > kStudMaxDead)
         return sim.status = EngineStatus::DeckRanOut; // more positions than any Deck holds
@@ -121,16 +140,15 @@ EngineStatus RunRazzEngine(RazzSim& sim, Rng& launchRng, const RunControl& contr
     }
 
     // The trials.
-    RazzKernel kernel(deal, rangeHand ? &sim.range : nullptr, sim.perCombo);
     const uint64_t runKey = launchRng.DrawRunKey();
-    sim.status = RunTrials(kernel, runTrials, runKey, control);
+    sim.status = DealsCommunityCard(deal)
+        ? PlayTrials<true>(sim, deal, runTrials, runKey, control)
+        : PlayTrials<false>(sim, deal, runTrials, runKey, control);
     ForgetSlotCards(layout);
     if (sim.status != EngineStatus::Ok)
         return sim.status;
 
     // Results.
-    for (int h = 0; h < sim.handCount; ++h)
-        sim.hands[h].counts = kernel.Counts(h);
     sim.trialsRun = runTrials;
     WriteResults(sim, trace);
     return sim.status;

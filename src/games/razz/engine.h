@@ -40,12 +40,14 @@ struct RazzSim {
     uint8_t dupSuit = 0;
     uint64_t trialsRun = 0; // trials, or perCombo * comboCount with a range hand
     uint64_t perCombo = 0; // trials per combination with a range hand
+    uint64_t communityTrials = 0; // trials dealt a community card as the seventh card
 };
 
 // The engine: setup (the razz tables, claims and trace), the trials on the trial driver with
 // a run key drawn from launchRng only once setup has succeeded, then the percentages and the
 // results trace. Returns the status (also in sim.status); with Ok, every used hand's counts
-// and percentages are written.
+// and percentages are written. A Deck short of seventh-street cards deals a community card
+// (StudDealer); DeckRanOut when it runs out before seventh street.
 EngineStatus RunRazzEngine(RazzSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 
 } // namespace oddsmill

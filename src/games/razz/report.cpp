@@ -54,6 +54,7 @@ void ComposeRazzReport(const RazzSim& sim, const LowRangeInputs& low, char* plai
             h, s[0].forumText, s[1].forumText, s[2].forumText, s[3].forumText, s[4].forumText,
             s[5].forumText, s[6].forumText, hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
     }
+    AppendDealRuleLine(kCommunityCardRule, sim.communityTrials, sim.trialsRun, plain, forum);
     if (sim.rangeHand) {
         for (char* text : { plain, forum }) {
             AppendRangeBreakdownHeader(sim.range, sim.trials, text, kReportCapacity);
@@ -72,6 +73,7 @@ void FillRazzFigures(const RazzSim& sim, RunFigures& figures)
         AddHandFigures(figures, hand.slots, kStudHandSlots, hand.pct,
             StandardErrors(hand.counts, sim.trialsRun));
     }
+    AddDealRuleFigure(figures, kCommunityCardRule, sim.communityTrials, sim.trialsRun);
     if (!sim.rangeHand)
         return;
     // Only the low categories can choose a razz range: the high counts are left out.

@@ -145,6 +145,32 @@ namespace {
         EXPECT_NE(text.find("----------\nResults:\nHand 0: EV "), std::string::npos) << text;
     }
 
+    TEST(RazzEngine, AShortTableSharesACommunityCard)
+    {
+        // Seven hands of two cards and four dead cards need 53 cards: they share the seventh.
+        auto many = MakeSim({ "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" },
+            "9c 9d 9h 9s", 20000);
+        ASSERT_EQ(Simulate(*many, 3), EngineStatus::Ok);
+        ExpectInvariants(*many);
+        EXPECT_EQ(many->communityTrials, many->trialsRun);
+
+        // One live card, 5s, completes both hands: the wheel beats 9-8-7-6-5 every trial.
+        std::string dead;
+        const std::string used = "As 2d 3c 4h Kd Kc 6s 7d 8c 9h Ts Jd 5s";
+        for (int index = 0; index < kDeckSize; ++index) {
+            const std::string card
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount] };
+            if (used.find(card) == std::string::npos)
+                dead += card + " ";
+        }
+        auto fixed = MakeSim({ "As 2d 3c 4h Kd Kc", "6s 7d 8c 9h Ts Jd" }, dead, 20000);
+        ASSERT_EQ(Simulate(*fixed), EngineStatus::Ok);
+        ExpectInvariants(*fixed);
+        EXPECT_EQ(fixed->communityTrials, 20000u);
+        EXPECT_EQ(fixed->hands[0].counts.Wins(), 20000u);
+        EXPECT_EQ(fixed->hands[1].counts.Losses(), 20000u);
+    }
+
     TEST(RazzEngine, FailuresAreReportedAsStatuses)
     {
         // The later copy of a card typed twice, and a dead card claimed last.
@@ -157,9 +183,10 @@ namespace {
         EXPECT_EQ(dead->dupRank, 0);
         EXPECT_EQ(dead->dupSuit, 0);
 
-        // Seven hands of two cards and four dead cards need 53 cards.
-        auto many = MakeSim({ "2c 2d", "3c 3d", "4c 4d", "5c 5d", "6c 6d", "7c 7d", "8c 8d" },
-            "9c 9d 9h 9s", 10000);
+        // Eight hands of one card and four dead cards: 40 cards to sixth street leave none for
+        // seventh street.
+        auto many = MakeSim({ "2c", "3c", "4c", "5c", "6c", "7c", "8c", "9c" }, "Tc Td Th Ts",
+            10000);
         EXPECT_EQ(Simulate(*many), EngineStatus::DeckRanOut);
         EXPECT_EQ(many->trialsRun, 0u);
 

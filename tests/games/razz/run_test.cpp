@@ -219,16 +219,16 @@ namespace {
                 "Error: duplicate card: 2d", 1002 },
             { "the door card in a hand", [](Form& f) { f.Set(1002, "5s"); },
                 "Error: duplicate card: 5s", 1002 },
+            // The range hand's 1 and 6 x 4 cards to sixth street need 25 of the 25 left:
+            // none for seventh street.
             { "deck runs out",
                 [](Form& f) {
                     const char* hands[] = { "2c 2h", "3c 3d", "7d 7h", "8d 8h", "9c 9d", "tc td" };
                     for (int i = 0; i < 6; ++i)
                         f.Set(stud_ids::kFirstHand + i, hands[i]);
-                    f.Set(stud_ids::kDead, "qc qh qs jc jd");
+                    f.Set(stud_ids::kDead, "qc qh qs jc jd jh js kc kd ks");
                 },
-                "Error: deck ran out of cards, probably too many dead cards? Community river is "
-                "not yet supported.",
-                stud_ids::kDead },
+                "Error: deck ran out of cards before seventh street", stud_ids::kDead },
         };
         for (const MessageCase& c : cases) {
             Form form;
@@ -247,6 +247,34 @@ namespace {
                     << c.what << ": " << shown;
                 EXPECT_TRUE(form.shell.figures.valid) << c.what;
             }
+        }
+    }
+
+    TEST(RunRazz, AFullTableGetsTheCommunityCardLine)
+    {
+        // The Example's range hand and six hands: 32 positions for the 30 cards left.
+        Form form;
+        form.Press(kExample);
+        form.Set(stud_ids::kTrials, "5000");
+        const char* hands[] = { "2c 2h", "3c 3d", "7d 7h", "8d 8h", "9c 9d", "tc td" };
+        for (int i = 0; i < 6; ++i)
+            form.Set(stud_ids::kFirstHand + i, hands[i]);
+        form.Set(stud_ids::kDead, "qc qh qs jc jd");
+        const std::string plain = form.Start();
+        const RunFigures& figures = form.shell.figures;
+        ASSERT_TRUE(figures.valid) << plain;
+        ASSERT_EQ(figures.dealRules.size(), 1u);
+        EXPECT_EQ(figures.dealRules[0], (std::pair<std::string, double>("community_card", 100.0)));
+        double ev = 0;
+        for (const HandFigures& hand : figures.hands)
+            ev += hand.ev;
+        EXPECT_NEAR(ev, 100.0, 1e-9);
+        // After the last hand's line, before the range breakdown, in both versions.
+        const std::string line = "\nA community card was dealt in 100.0% of trials\n\nRange breakdown: ";
+        for (const std::string& text : { plain, form.Forum() }) {
+            const size_t at = text.find(line);
+            ASSERT_NE(at, std::string::npos) << text;
+            EXPECT_EQ(text.rfind("\nHand 6: ", at), text.rfind("\nHand ", at));
         }
     }
 
