@@ -93,7 +93,8 @@ void AppendDealRuleLine(const DealRule& rule, uint64_t count, uint64_t trials, c
     if (count == 0)
         return;
     char line[kLineCapacity];
-    FormatText(line, sizeof line, "%s in %.1f%% of trials\n", rule.line, SharePercent(count, trials));
+    FormatText(
+        line, sizeof line, "%s in %.1f%% of trials\n", rule.line, SharePercent(count, trials));
     AppendText(plain, kReportCapacity, line);
     AppendText(forum, kReportCapacity, line);
 }

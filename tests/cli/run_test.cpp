@@ -236,7 +236,8 @@ namespace {
         for (int row = 1; row <= 6; ++row) {
             const std::string n = std::to_string(row);
             tripleDraw.insert(tripleDraw.end(),
-                { "--set", "hand" + n + "=0", "--set", "pat2_" + n + "=9", "--set", "pat3_" + n + "=9" });
+                { "--set", "hand" + n + "=0", "--set", "pat2_" + n + "=9", "--set",
+                    "pat3_" + n + "=9" });
         }
         // The Example's range hand and hand, five more and three more dead cards: 29
         // positions for 27 cards.

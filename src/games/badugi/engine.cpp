@@ -209,8 +209,8 @@ template <bool kPlain> EngineStatus BadugiKernel::Trial(Rng& rng)
                 else {
                     // Step 2b. The discards go back into the empty Deck.
                     const int drawer = replacePlace[r] / kBadugiHandSize;
-                    free.mask
-                        = ShuffleDiscardsBack(free.mask, drawStart, replacePlace, replaceCount, drawer);
+                    free.mask = ShuffleDiscardsBack(
+                        free.mask, drawStart, replacePlace, replaceCount, drawer);
                     free.remaining = uint32_t(std::popcount(free.mask));
                     card = DealFree<kPlain>(free, rng);
                     if (card == kDeckSize)

@@ -76,7 +76,8 @@ namespace {
     EngineStatus PlayTrials(RazzSim& sim, const StudDeal& deal, uint64_t runTrials,
         uint64_t runKey, const RunControl& control)
     {
-        RazzKernel<kCommunity> kernel(deal, sim.rangeHand != 0 ? &sim.range : nullptr, sim.perCombo);
+        const RangeBlock* range = sim.rangeHand != 0 ? &sim.range : nullptr;
+        RazzKernel<kCommunity> kernel(deal, range, sim.perCombo);
         const EngineStatus status = RunTrials(kernel, runTrials, runKey, control);
         if (status != EngineStatus::Ok)
             return status;

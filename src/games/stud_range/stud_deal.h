@@ -81,7 +81,7 @@ struct StudDeal {
     uint32_t seventhHands = 0; // bit h: hand h's seventh-street card is dealt
 };
 
-// Setup of both stud engines (see above). Returns Ok, or DuplicateCard with the card in
+// Setup of the stud engines (see above). Returns Ok, or DuplicateCard with the card in
 // dupRank and dupSuit; then the hands after the failing slot are not prepared.
 EngineStatus SetupStudDeal(
     const SlotLayout& layout, StudDeal& deal, Trace& trace, uint8_t& dupRank, uint8_t& dupSuit);

@@ -364,7 +364,8 @@ namespace {
 
         DeckMirror mirror(AllCardsBut(live));
         std::vector<int> script;
-        for (const char* card : { "Ac", "2d", "3h", "Kh", "4c", "5c", "6d", "7s", "8c", "9c", "Td", "Jd" })
+        for (const char* card :
+            { "Ac", "2d", "3h", "Kh", "4c", "5c", "6d", "7s", "8c", "9c", "Td", "Jd" })
             script.push_back(mirror.NumberFor(card));
         // The 2nd draw (no hand has a pair, so the evaluator draws nothing): hand 0 throws Kh,
         // hand 1 5c, hand 2 9c and Jd. Qs and 2h are left for hands 0 and 1.

@@ -150,7 +150,8 @@ namespace {
                 const auto cards = CardsOf(hands[size_t(h)]);
                 typed_[h] = int(cards.size());
                 for (int k = 0; k < typed_[h]; ++k) {
-                    cards_[h][k] = uint8_t(CardIndex(cards[size_t(k)].first, cards[size_t(k)].second));
+                    const auto& [rank, suit] = cards[size_t(k)];
+                    cards_[h][k] = uint8_t(CardIndex(rank, suit));
                     used |= uint64_t(1) << cards_[h][k];
                 }
             }

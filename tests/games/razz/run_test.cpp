@@ -270,7 +270,8 @@ namespace {
             ev += hand.ev;
         EXPECT_NEAR(ev, 100.0, 1e-9);
         // After the last hand's line, before the range breakdown, in both versions.
-        const std::string line = "\nA community card was dealt in 100.0% of trials\n\nRange breakdown: ";
+        const std::string line
+            = "\nA community card was dealt in 100.0% of trials\n\nRange breakdown: ";
         for (const std::string& text : { plain, form.Forum() }) {
             const size_t at = text.find(line);
             ASSERT_NE(at, std::string::npos) << text;

@@ -77,7 +77,8 @@ namespace {
                     Showdown();
                 return;
             }
-            if (count_[h] == (community_ && !typedWhole_[h] ? kStudHandSlots - 1 : kStudHandSlots)) {
+            const int full = community_ && !typedWhole_[h] ? kStudHandSlots - 1 : kStudHandSlots;
+            if (count_[h] == full) {
                 Deal(h + 1, 0);
                 return;
             }
@@ -185,7 +186,8 @@ namespace {
     {
         // Five live cards for six positions: three up to sixth street (two for hand 0, one
         // for hand 1), then one community card for the three hands, from the two left.
-        const std::vector<std::string> hands = { "As Ah Kd Kc", "Qs Qh Jd Jc Ts", "9s 9h 8d 8c 7s 7h" };
+        const std::vector<std::string> hands
+            = { "As Ah Kd Kc", "Qs Qh Jd Jc Ts", "9s 9h 8d 8c 7s 7h" };
         const std::string live = "Qd Jh 9d 8h 2c";
         std::string dead;
         for (int index = 0; index < kDeckSize; ++index) {

@@ -261,7 +261,8 @@ namespace {
             StudDeal deal;
             Trace trace;
             uint8_t dupRank = 0, dupSuit = 0;
-            ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
+            ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit),
+                EngineStatus::Ok);
             ASSERT_TRUE(DealsCommunityCard(deal));
             StudDealer dealer(deal, nullptr, 0);
             Rng rng(1, 0);
@@ -302,7 +303,8 @@ namespace {
             StudDeal deal;
             Trace trace;
             uint8_t dupRank = 0, dupSuit = 0;
-            ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
+            ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit),
+                EngineStatus::Ok);
             EXPECT_EQ(deal.dealCount, 5);
             EXPECT_EQ(deal.earlyCount, 3);
             EXPECT_EQ(deal.seventhHands, 0x3u); // hand 2 needs no card

@@ -311,9 +311,10 @@ namespace {
         run.Add("0", Standard(5), Standard(5));
         std::string dead;
         for (int index = 0; index < kDeckSize; ++index) {
-            const char card[] = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount], 0 };
+            const std::string card
+                = { kRankChars[index % kRankCount], kSuitChars[index / kRankCount] };
             if (std::string("7c 5d 4h 3s 2c Kc Kd Kh Ks Qs").find(card) == std::string::npos)
-                dead += std::string(card) + " ";
+                dead += card + " ";
         }
         SetDead(run.sim, dead);
         run.Go();
