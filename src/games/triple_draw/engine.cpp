@@ -1,6 +1,7 @@
 // The triple draw engine: setup (claims and trace), a trial kernel run by the trial driver,
 // then the percentages and the results trace.
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "eval/evaluators.h"
@@ -14,7 +15,9 @@ namespace oddsmill {
 
 namespace {
 
+    constexpr int kMaxOpenSlots = kTripleDrawMaxHands * kTripleDrawHandSize;
     constexpr HandValue kAboveEveryValue = MakeHandValue(10, 0, 0, 0);
+    constexpr uint64_t kEveryCard = (uint64_t(1) << kDeckSize) - 1;
 
     // Rank and suit-mask bit of each card index, so the trial loop never divides by 13.
     struct CardTables {
@@ -32,216 +35,311 @@ namespace {
     }
     constexpr CardTables kCardTables = MakeCardTables();
 
-} // namespace
+    // The most cards a trial can deal: every open slot, then five per drawing hand and later
+    // draw. A Deck that holds them never runs out.
+    bool HoldsEveryThrow(const Deck& deck, const TripleDrawSim& sim)
+    {
+        int mostDealt = 0;
+        for (int h = 0; h < sim.handCount; ++h) {
+            for (const CardSlot& slot : sim.hands[h].slots)
+                mostDealt += slot.known ? 0 : 1;
+            for (int d = 0; d + 1 < sim.draws; ++d)
+                mostDealt += sim.hands[h].standards[d].alwaysPat ? 0 : kTripleDrawHandSize;
+        }
+        return deck.remaining >= mostDealt;
+    }
 
-inline void TripleDrawKernel::HandCards::Set(int position, int cardIndex)
-{
-    rank[position] = kCardTables.rank[cardIndex];
-    bit[position] = kCardTables.bit[cardIndex];
-}
+    constexpr int kShufflesKept = 8; // the shuffles of a trial a kernel keeps for the tests
 
-int TripleDrawKernel::HandCards::CardAt(int position) const
-{
-    // The suit-mask bit is suit * 16 + rank.
-    return CardIndex(bit[position] & 15, bit[position] >> 4);
-}
-
-inline int TripleDrawKernel::TrialDeck::Deal(Rng& rng)
-{
-    if (remaining == 0) [[unlikely]]
-        return -1;
-    const uint32_t r = ModDeckCount(uint32_t(rng.Next()), remaining);
-    const int index = SelectBit(freeMask, int(r));
-    freeMask &= ~(uint64_t(1) << index);
-    --remaining;
-    return index;
-}
-
-TripleDrawKernel::TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim)
-    : freeMask_(deck.freeMask)
-    , remaining_(uint32_t(deck.remaining))
-{
-    handCount_ = sim.handCount;
-    laterDraws_ = sim.draws - 1;
-    int drawingHands = 0;
-    for (int h = 0; h < handCount_; ++h) {
-        const TripleDrawHand& hand = sim.hands[h];
-        bool open = false;
-        for (int p = 0; p < kTripleDrawHandSize; ++p) {
-            const CardSlot& slot = hand.slots[p];
-            if (slot.known) {
-                slots_[h].Set(p, CardIndex(slot.rank, slot.suit));
-            } else {
-                openHand_[openCount_] = uint8_t(h);
-                openPos_[openCount_] = uint8_t(p);
-                ++openCount_;
-                open = true;
+    // Worker state of one run. It holds no Card references, only card indexes, ranks and
+    // the Deck's free set after the claims, so a copy (a worker) needs no re-pointing. The
+    // rule for a Deck that runs empty is TripleDrawTrials' (kernel.h). kRoomy: the Deck
+    // holds every throw of every draw (HoldsEveryThrow), so it cannot run out and the trial
+    // keeps nothing for a shuffle; the other kind plays any table with the same numbers.
+    template <bool kRoomy> class TripleDrawKernel {
+    public:
+        TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim)
+            : freeMask_(deck.freeMask)
+            , remaining_(uint32_t(deck.remaining))
+        {
+            handCount_ = sim.handCount;
+            laterDraws_ = sim.draws - 1;
+            for (int h = 0; h < handCount_; ++h) {
+                const TripleDrawHand& hand = sim.hands[h];
+                bool open = false;
+                for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                    const CardSlot& slot = hand.slots[p];
+                    if (slot.known) {
+                        slots_[h].Set(p, CardIndex(slot.rank, slot.suit));
+                    } else {
+                        openHand_[openCount_] = uint8_t(h);
+                        openPos_[openCount_] = uint8_t(p);
+                        ++openCount_;
+                        open = true;
+                    }
+                }
+                bool draws = false;
+                for (int d = 0; d < laterDraws_; ++d) {
+                    standards_[h][d] = hand.standards[d];
+                    draws = draws || !hand.standards[d].alwaysPat;
+                }
+                drawing_[h] = draws;
+                // A hand that is never dealt a card has the same value in every trial.
+                fixed_[h] = !open && !draws;
+                if (fixed_[h])
+                    fixedValue_[h] = Evaluate(slots_[h]);
             }
+            for (int i = 0; i < sim.deadCount; ++i)
+                deadCards_ |= uint64_t(1) << CardIndex(sim.dead[i].rank, sim.dead[i].suit);
+            assert(!kRoomy || HoldsEveryThrow(deck, sim));
         }
-        bool draws = false;
-        for (int d = 0; d < laterDraws_; ++d) {
-            standards_[h][d] = hand.standards[d];
-            draws = draws || !hand.standards[d].alwaysPat;
-        }
-        drawing_[h] = draws;
-        drawingHands += draws ? 1 : 0;
-        // A hand that is never dealt a card has the same value in every trial.
-        fixed_[h] = !open && !draws;
-        if (fixed_[h])
-            fixedValue_[h] = Evaluate(slots_[h]);
-    }
-    for (int i = 0; i < sim.deadCount; ++i)
-        deadCards_ |= uint64_t(1) << CardIndex(sim.dead[i].rank, sim.dead[i].suit);
-    // The most a trial can deal: every open slot, then five cards per drawing hand and draw.
-    const int mostDealt
-        = openCount_ + (laterDraws_ > 0 ? laterDraws_ : 0) * drawingHands * kTripleDrawHandSize;
-    roomy_ = int(remaining_) >= mostDealt;
-}
 
-EngineStatus TripleDrawKernel::RunBlock(Rng& rng, uint64_t /*firstTrial*/, uint64_t count)
-{
-    if (roomy_) {
-        for (uint64_t t = 0; t < count; ++t) {
-            const EngineStatus status = Trial<true>(rng);
-            if (status != EngineStatus::Ok)
-                return status;
+        EngineStatus RunBlock(Rng& rng, uint64_t /*firstTrial*/, uint64_t count)
+        {
+            for (uint64_t t = 0; t < count; ++t) {
+                const EngineStatus status = RunTrial(rng);
+                if (status != EngineStatus::Ok)
+                    return status;
+            }
+            return EngineStatus::Ok;
         }
-        return EngineStatus::Ok;
-    }
-    for (uint64_t t = 0; t < count; ++t) {
-        const EngineStatus status = Trial<false>(rng);
-        if (status != EngineStatus::Ok)
+
+        void Merge(const TripleDrawKernel& other)
+        {
+            for (int h = 0; h < handCount_; ++h)
+                outcomes_[h].Add(other.outcomes_[h]);
+            shuffledTrials_ += other.shuffledTrials_;
+        }
+
+        // One trial: deal, draw, showdown, score. Ok or DeckRanOut.
+        EngineStatus RunTrial(Rng& rng)
+        {
+            if constexpr (!kRoomy)
+                shuffleCount_ = 0;
+            TrialDeck deck = { freeMask_, remaining_ };
+            EngineStatus status = DealOpenSlots(rng, deck);
+            for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
+                status = PlayLaterDraw(rng, deck, d);
+            if (status == EngineStatus::Ok) {
+                Score();
+                if constexpr (!kRoomy)
+                    shuffledTrials_ += shuffleCount_ > 0 ? 1 : 0;
+            }
             return status;
-    }
-    return EngineStatus::Ok;
-}
+        }
 
-// The path that can shuffle discards back plays any table; the roomy one is the run's
-// shortcut.
-EngineStatus TripleDrawKernel::RunTrial(Rng& rng) { return Trial<false>(rng); }
+        const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
+        uint64_t ShuffledTrials() const { return shuffledTrials_; }
+        int FinalCard(int hand, int position) const { return current_[hand].CardAt(position); }
+        int ShuffleCount() const { return shuffleCount_; }
+        uint64_t ShuffledBack(int i) const { return shuffledBack_[i]; }
 
-void TripleDrawKernel::Merge(const TripleDrawKernel& other)
-{
-    for (int h = 0; h < handCount_; ++h)
-        outcomes_[h].Add(other.outcomes_[h]);
-    shuffledTrials_ += other.shuffledTrials_;
-}
+    private:
+        // Five cards of a hand: their ranks, and their bits in four 16-bit suit masks packed
+        // into one word (suit * 16 + rank).
+        struct HandCards {
+            uint8_t rank[kTripleDrawHandSize];
+            uint8_t bit[kTripleDrawHandSize];
+            void Set(int position, int cardIndex)
+            {
+                rank[position] = kCardTables.rank[cardIndex];
+                bit[position] = kCardTables.bit[cardIndex];
+            }
+            int CardAt(int position) const
+            {
+                return CardIndex(bit[position] & 15, bit[position] >> 4);
+            }
+        };
 
-int TripleDrawKernel::FinalCard(int hand, int position) const
-{
-    return current_[hand].CardAt(position);
-}
+        // The free cards during one trial. Dealing follows DealCard exactly (r = one random
+        // value mod the cards left, then the r-th free card in index order), but on a copy
+        // held in registers: the trial starts from the Deck's free set, and dropping the copy
+        // at its end returns every card the trial dealt, thrown ones included.
+        struct TrialDeck {
+            uint64_t freeMask;
+            uint32_t remaining;
 
-// One trial: deal, draw, showdown, score. Ok or DeckRanOut.
-template <bool kRoomy> inline EngineStatus TripleDrawKernel::Trial(Rng& rng)
-{
-    if constexpr (!kRoomy)
-        shuffleCount_ = 0;
-    TrialDeck deck = { freeMask_, remaining_ };
-    EngineStatus status = DealOpenSlots(rng, deck);
-    for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
-        status = PlayLaterDraw<kRoomy>(rng, deck, d);
-    if (status == EngineStatus::Ok) {
-        Score();
-        if constexpr (!kRoomy)
-            shuffledTrials_ += shuffleCount_ > 0 ? 1 : 0;
-    }
-    return status;
-}
+            int Deal(Rng& rng)
+            {
+                if (remaining == 0) [[unlikely]]
+                    return -1;
+                const uint32_t r = ModDeckCount(uint32_t(rng.Next()), remaining);
+                const int index = SelectBit(freeMask, int(r));
+                freeMask &= ~(uint64_t(1) << index);
+                --remaining;
+                return index;
+            }
+        };
 
-// Step 1: the first draw fills the open slots in hand and slot order. The current cards
-// start as the slot cards; thrown cards are simply overwritten and stay out of the Deck.
-// Nothing has been thrown yet, so a Deck that runs out here cannot be refilled.
-inline EngineStatus TripleDrawKernel::DealOpenSlots(Rng& rng, TrialDeck& deck)
-{
-    for (int i = 0; i < openCount_; ++i) {
-        const int index = deck.Deal(rng);
-        if (index < 0)
-            return EngineStatus::DeckRanOut;
-        slots_[openHand_[i]].Set(openPos_[i], index);
-    }
-    std::memcpy(current_, slots_, sizeof current_);
-    return EngineStatus::Ok;
-}
+        // Step 1: the first draw fills the open slots in hand and slot order. The current cards
+        // start as the slot cards; thrown cards are simply overwritten and stay out of the Deck.
+        // Nothing has been thrown yet, so a Deck that runs out here cannot be refilled.
+        EngineStatus DealOpenSlots(Rng& rng, TrialDeck& deck)
+        {
+            for (int i = 0; i < openCount_; ++i) {
+                const int index = deck.Deal(rng);
+                if (index < 0)
+                    return EngineStatus::DeckRanOut;
+                slots_[openHand_[i]].Set(openPos_[i], index);
+            }
+            std::memcpy(current_, slots_, sizeof current_);
+            return EngineStatus::Ok;
+        }
 
-// Step 2: every hand chooses its discards before any replacement is dealt; then the thrown
-// positions are refilled in hand and position order, each hand in its turn.
-template <bool kRoomy>
-inline EngineStatus TripleDrawKernel::PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
-{
-    uint32_t thrown[kTripleDrawMaxHands];
-    for (int h = 0; h < handCount_; ++h)
-        thrown[h] = drawing_[h] ? ChooseDiscardsByRank(current_[h].rank, standards_[h][draw]) : 0;
-    for (int h = 0; h < handCount_; ++h) {
-        // The hand as its turn begins: its own discards, should the Deck run out meanwhile.
-        HandCards before;
-        if constexpr (!kRoomy)
-            before = current_[h];
-        for (uint32_t left = thrown[h]; left != 0; left &= left - 1) {
-            int index = deck.Deal(rng);
-            if (index < 0) {
-                if constexpr (kRoomy)
-                    return EngineStatus::DeckRanOut; // not reached: the Deck holds enough
-                else {
-                    // Step 2b. The discards go back into the empty Deck.
-                    deck.freeMask = ShuffleDiscardsBack(deck.freeMask, before, thrown[h]);
-                    deck.remaining = uint32_t(std::popcount(deck.freeMask));
-                    index = deck.Deal(rng);
-                    if (index < 0)
-                        return EngineStatus::DeckRanOut;
+        // Step 2: every hand chooses its discards before any replacement is dealt; then the
+        // thrown positions are refilled in hand and position order, each hand in its turn.
+        EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
+        {
+            uint32_t thrown[kTripleDrawMaxHands];
+            for (int h = 0; h < handCount_; ++h)
+                thrown[h]
+                    = drawing_[h] ? ChooseDiscardsByRank(current_[h].rank, standards_[h][draw]) : 0;
+            for (int h = 0; h < handCount_; ++h) {
+                // The hand as its turn begins: its own discards, should the Deck run out.
+                HandCards before;
+                if constexpr (!kRoomy)
+                    before = current_[h];
+                for (uint32_t left = thrown[h]; left != 0; left &= left - 1) {
+                    int index = deck.Deal(rng);
+                    if (index < 0) {
+                        if constexpr (kRoomy)
+                            return EngineStatus::DeckRanOut; // not reached: cards enough
+                        else {
+                            // Step 2b. The discards go back into the empty Deck.
+                            deck.freeMask = ShuffleDiscardsBack(deck.freeMask, before, thrown[h]);
+                            deck.remaining = uint32_t(std::popcount(deck.freeMask));
+                            index = deck.Deal(rng);
+                            if (index < 0)
+                                return EngineStatus::DeckRanOut;
+                        }
+                    }
+                    current_[h].Set(__builtin_ctz(left), index);
                 }
             }
-            current_[h].Set(__builtin_ctz(left), index);
+            return EngineStatus::Ok;
         }
-    }
-    return EngineStatus::Ok;
+
+        // The free cards once the discards went back: every card out of the Deck that is not
+        // dead, not in a hand and not one of the drawing hand's `thrown` positions of
+        // `before`, its cards as its turn began.
+        [[gnu::noinline]] uint64_t ShuffleDiscardsBack(
+            uint64_t freeMask, const HandCards& before, uint32_t thrown)
+        {
+            uint64_t stayOut = deadCards_;
+            for (int h = 0; h < handCount_; ++h) {
+                for (int p = 0; p < kTripleDrawHandSize; ++p)
+                    stayOut |= uint64_t(1) << current_[h].CardAt(p);
+            }
+            for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                if ((thrown >> p) & 1u)
+                    stayOut |= uint64_t(1) << before.CardAt(p);
+            }
+            const uint64_t back = kEveryCard & ~freeMask & ~stayOut;
+            if (shuffleCount_ < kShufflesKept)
+                shuffledBack_[shuffleCount_] = back;
+            ++shuffleCount_;
+            return freeMask | back;
+        }
+
+        // Steps 3 and 4: the lowest deuce-to-seven value wins; k hands on it share the trial.
+        void Score()
+        {
+            HandValue values[kTripleDrawMaxHands];
+            HandValue best = kAboveEveryValue;
+            for (int h = 0; h < handCount_; ++h) {
+                values[h] = fixed_[h] ? fixedValue_[h] : Evaluate(current_[h]);
+                if (LowBeats(values[h], best))
+                    best = values[h];
+            }
+            int sharing = 0;
+            for (int h = 0; h < handCount_; ++h)
+                sharing += values[h] == best;
+            // One counter per outcome: 0 lost, 1 won alone, k tied among k hands.
+            for (int h = 0; h < handCount_; ++h)
+                ++outcomes_[h].bySharers[values[h] == best ? sharing : 0];
+        }
+
+        static HandValue Evaluate(const HandCards& cards)
+        {
+            uint64_t packed = 0;
+            for (int p = 0; p < kTripleDrawHandSize; ++p)
+                packed |= uint64_t(1) << cards.bit[p];
+            return EvaluateDeuceToSevenPacked(packed);
+        }
+
+        uint64_t freeMask_; // the Deck after the typed and dead cards were claimed
+        uint32_t remaining_;
+        int handCount_ = 0;
+        int laterDraws_ = 0;
+        int openCount_ = 0;
+        uint8_t openHand_[kMaxOpenSlots] = {};
+        uint8_t openPos_[kMaxOpenSlots] = {};
+        TripleDrawStandard standards_[kTripleDrawMaxHands][kTripleDrawLaterDraws] = {};
+        bool drawing_[kTripleDrawMaxHands] = {}; // some later draw may throw cards
+        bool fixed_[kTripleDrawMaxHands] = {}; // no card is ever dealt to it
+        HandValue fixedValue_[kTripleDrawMaxHands] = {};
+        HandCards slots_[kTripleDrawMaxHands] = {}; // the first draw's cards
+        HandCards current_[kTripleDrawMaxHands] = {}; // after the later draws
+        OutcomeCounts outcomes_[kTripleDrawMaxHands];
+        uint64_t deadCards_ = 0; // bit i for each dead card's index: they never come back
+        uint64_t shuffledTrials_ = 0;
+        int shuffleCount_ = 0; // of the last trial
+        uint64_t shuffledBack_[kShufflesKept] = {};
+    };
+
+} // namespace
+
+struct TripleDrawTrials::Kernel {
+    TripleDrawKernel<false> kernel;
+};
+
+TripleDrawTrials::TripleDrawTrials(const Deck& deck, const TripleDrawSim& sim)
+    : kernel_(std::make_unique<Kernel>(Kernel { TripleDrawKernel<false>(deck, sim) }))
+{
 }
 
-uint64_t TripleDrawKernel::ShuffleDiscardsBack(
-    uint64_t freeMask, const HandCards& before, uint32_t thrown)
+TripleDrawTrials::~TripleDrawTrials() = default;
+
+// The kind that can shuffle discards back plays any table.
+EngineStatus TripleDrawTrials::RunTrial(Rng& rng) { return kernel_->kernel.RunTrial(rng); }
+
+const OutcomeCounts& TripleDrawTrials::Counts(int hand) const
 {
-    uint64_t stayOut = deadCards_;
-    for (int h = 0; h < handCount_; ++h) {
-        for (int p = 0; p < kTripleDrawHandSize; ++p)
-            stayOut |= uint64_t(1) << current_[h].CardAt(p);
-    }
-    for (int p = 0; p < kTripleDrawHandSize; ++p) {
-        if ((thrown >> p) & 1u)
-            stayOut |= uint64_t(1) << before.CardAt(p);
-    }
-    constexpr uint64_t kEveryCard = (uint64_t(1) << kDeckSize) - 1;
-    const uint64_t back = kEveryCard & ~freeMask & ~stayOut;
-    if (shuffleCount_ < kShufflesKept)
-        shuffledBack_[shuffleCount_] = back;
-    ++shuffleCount_;
-    return freeMask | back;
+    return kernel_->kernel.Counts(hand);
 }
 
-// Steps 3 and 4: the lowest deuce-to-seven value wins; k hands on it share the trial.
-inline void TripleDrawKernel::Score()
+uint64_t TripleDrawTrials::ShuffledTrials() const { return kernel_->kernel.ShuffledTrials(); }
+
+int TripleDrawTrials::FinalCard(int hand, int position) const
 {
-    HandValue values[kTripleDrawMaxHands];
-    HandValue best = kAboveEveryValue;
-    for (int h = 0; h < handCount_; ++h) {
-        values[h] = fixed_[h] ? fixedValue_[h] : Evaluate(current_[h]);
-        if (LowBeats(values[h], best))
-            best = values[h];
-    }
-    int sharing = 0;
-    for (int h = 0; h < handCount_; ++h)
-        sharing += values[h] == best;
-    // One counter per outcome: 0 lost, 1 won alone, k tied among k hands.
-    for (int h = 0; h < handCount_; ++h)
-        ++outcomes_[h].bySharers[values[h] == best ? sharing : 0];
+    return kernel_->kernel.FinalCard(hand, position);
 }
 
-inline HandValue TripleDrawKernel::Evaluate(const HandCards& cards)
+int TripleDrawTrials::ShuffleCount() const { return kernel_->kernel.ShuffleCount(); }
+
+uint64_t TripleDrawTrials::ShuffledBack(int i) const
 {
-    uint64_t packed = 0;
-    for (int p = 0; p < kTripleDrawHandSize; ++p)
-        packed |= uint64_t(1) << cards.bit[p];
-    return EvaluateDeuceToSevenPacked(packed);
+    return i < kShufflesKept ? kernel_->kernel.ShuffledBack(i) : 0;
 }
+
+namespace {
+
+    // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
+    template <bool kRoomy>
+    EngineStatus PlayTrials(TripleDrawSim& sim, const Deck& deck, uint64_t trials,
+        uint64_t runKey, const RunControl& control)
+    {
+        TripleDrawKernel<kRoomy> kernel(deck, sim);
+        const EngineStatus status = RunTrials(kernel, trials, runKey, control);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h)
+            sim.hands[h].counts = kernel.Counts(h);
+        sim.shuffledTrials = kernel.ShuffledTrials();
+        return status;
+    }
+
+} // namespace
 
 EngineStatus SetupTripleDraw(TripleDrawSim& sim, Deck& deck, Trace& trace)
 {
@@ -270,19 +368,17 @@ EngineStatus RunTripleDrawEngine(
         return sim.status;
     }
 
-    TripleDrawKernel kernel(deck, sim);
     const uint64_t runKey = launchRng.DrawRunKey();
     const uint64_t trials = uint64_t(uint32_t(sim.trials));
-    sim.status = RunTrials(kernel, trials, runKey, control);
+    sim.status = HoldsEveryThrow(deck, sim) ? PlayTrials<true>(sim, deck, trials, runKey, control)
+                                            : PlayTrials<false>(sim, deck, trials, runKey, control);
     ForgetSlotCards(layout);
     if (sim.status != EngineStatus::Ok)
         return sim.status;
 
-    sim.shuffledTrials = kernel.ShuffledTrials();
     trace.Print("----------\nResults:\n");
     for (int h = 0; h < sim.handCount; ++h) {
         TripleDrawHand& hand = sim.hands[h];
-        hand.counts = kernel.Counts(h);
         hand.pct = Percentages(hand.counts, trials);
         TraceHandResult(trace, h, hand.pct);
     }

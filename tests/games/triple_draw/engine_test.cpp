@@ -251,7 +251,7 @@ namespace {
         Deck deck;
         ASSERT_EQ(SetupTripleDraw(run.sim, deck, run.trace), EngineStatus::Ok);
         ASSERT_EQ(deck.remaining, 18);
-        TripleDrawKernel kernel(deck, run.sim);
+        TripleDrawTrials kernel(deck, run.sim);
 
         // The number that deals `card` next: its place among the free cards in index order.
         uint64_t free = deck.freeMask;
