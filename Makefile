@@ -5,7 +5,7 @@ JOBS       ?= $(shell nproc)
 WERROR     ?= OFF
 PORT       ?= 8080
 
-.PHONY: all help deps test-deps build run test bench format sanitize fuzz clean
+.PHONY: all help deps test-deps build run test bench format format-tool format-check sanitize fuzz clean
 
 all: build
 
@@ -14,7 +14,7 @@ help:
 	@echo "make test      install what is missing, build, run every test"
 	@echo "make bench     build and run the benchmarks"
 	@echo "make sanitize  ASan + UBSan build running the unit tests and the form fuzzer"
-	@echo "make format    clang-format every source"
+	@echo "make format    clang-format every source (format-check: only check)"
 
 deps:
 	@scripts/install-deps.sh build
@@ -41,8 +41,21 @@ bench: build
 	./$(BUILD)/oddsmill_bench
 	./$(BUILD)/oddsmill bench
 
-format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+# One clang-format version formats the tree: others break lines differently, so the check
+# in CI would fail for a tree formatted by another.
+CLANG_FORMAT ?= $(shell command -v clang-format-14 || echo clang-format)
+CLANG_FORMAT_VERSION := 14
+
+format-tool:
+	@scripts/install-deps.sh format
+	@$(CLANG_FORMAT) --version | grep -q 'version $(CLANG_FORMAT_VERSION)\.' || { \
+	  echo "make format needs clang-format $(CLANG_FORMAT_VERSION) (Debian 12's clang-format package)" >&2; exit 1; }
+
+format: format-tool
+	$(CLANG_FORMAT) -i $$(git ls-files '*.cpp' '*.h')
+
+format-check: format-tool
+	$(CLANG_FORMAT) --dry-run -Werror $$(git ls-files '*.cpp' '*.h')
 
 sanitize: test-deps
 	CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1 -DODDSMILL_SANITIZE=ON \

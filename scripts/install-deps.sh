@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, once: a package that is
 # already there is left alone, so a second run prints nothing and changes nothing.
-# Usage: scripts/install-deps.sh [build|test]
+# Usage: scripts/install-deps.sh [build|test|format]
 set -euo pipefail
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev
           libcli11-dev nlohmann-json3-dev libcpp-httplib-dev)
 if [ "${1:-build}" = test ]; then
-  packages+=(clang libclang-rt-14-dev chromium nodejs npm)
+  packages+=(clang libclang-rt-14-dev chromium nodejs npm clang-format-14)
+elif [ "$1" = format ]; then
+  packages=(clang-format-14)
 fi
 missing=()
 for p in "${packages[@]}"; do

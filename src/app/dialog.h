@@ -15,14 +15,14 @@ namespace oddsmill {
 
 class Shell;
 
-constexpr int kIdOk = 1;      // the Enter key's default command; no procedure handles it
-constexpr int kIdCancel = 2;  // the close box or Escape
+constexpr int kIdOk = 1; // the Enter key's default command; no procedure handles it
+constexpr int kIdCancel = 2; // the close box or Escape
 
 enum class MessageKind : uint8_t { Init, Destroy, Command };
 
 struct Message {
     MessageKind kind;
-    int id;  // the control id of a Command
+    int id; // the control id of a Command
 };
 
 struct ControlState {
@@ -77,4 +77,4 @@ private:
 // A dialog procedure: true when it handled the message.
 using DialogProc = bool (*)(Shell& shell, Dialog& dialog, const Message& message);
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -12,9 +12,9 @@ namespace oddsmill {
 
 struct HandFigures {
     int index = 0;
-    std::string cards;  // the slots' short texts separated by blanks: "xx xx 7c 7s Tc -- --"
-    double ev = 0, win = 0, lose = 0, tie = 0;  // unrounded percentages
-    std::vector<std::pair<std::string, double>> extra;  // the game's own figures, by JSON name
+    std::string cards; // the slots' short texts separated by blanks: "xx xx 7c 7s Tc -- --"
+    double ev = 0, win = 0, lose = 0, tie = 0; // unrounded percentages
+    std::vector<std::pair<std::string, double>> extra; // the game's own figures, by JSON name
     // Standard errors of the figures above, in percentage points; extraSe[i] is extra[i]'s.
     double evSe = 0, winSe = 0, loseSe = 0, tieSe = 0;
     std::vector<double> extraSe = {};
@@ -23,14 +23,14 @@ struct HandFigures {
 struct RangeFigures {
     int combos = 0;
     int perCombo = 0;
-    std::vector<std::pair<std::string, int>> categories;  // the eleven counts, by JSON name
+    std::vector<std::pair<std::string, int>> categories; // the eleven counts, by JSON name
 };
 
 struct RunFigures {
-    bool valid = false;  // false until a run succeeds, and again after any error
-    std::string game;    // "stud-hi", "stud-hilo", "badugi", "triple-draw"
-    uint64_t trials = 0;     // requested (with a precision: the most)
-    uint64_t trialsRun = 0;  // actually run
+    bool valid = false; // false until a run succeeds, and again after any error
+    std::string game; // "stud-hi", "stud-hilo", "badugi", "triple-draw"
+    uint64_t trials = 0; // requested (with a precision: the most)
+    uint64_t trialsRun = 0; // actually run
     std::vector<HandFigures> hands;
     std::optional<RangeFigures> range;
     // How the run went: the seed of the launch's sequence and which run drawn from it this
@@ -45,4 +45,4 @@ struct RunFigures {
     std::vector<std::pair<std::string, double>> dealRules;
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

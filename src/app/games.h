@@ -16,12 +16,12 @@ namespace oddsmill {
 // Everything a front end needs of one game; each game defines its own, as a constant in its
 // folder's game.h, and the registry lists them.
 struct GameInfo {
-    const char* name;   // the command-line and API name: "stud-hi", "badugi", ...
-    const char* label;  // its button's text in the selection dialog: "7 card stud hi"
-    int selectButton;   // its button in the selection dialog
+    const char* name; // the command-line and API name: "stud-hi", "badugi", ...
+    const char* label; // its button's text in the selection dialog: "7 card stud hi"
+    int selectButton; // its button in the selection dialog
     int templateId;
-    DialogProc formProc;  // null while the game is not available yet
-    int outputId, trialsId, drawsId;  // drawsId 0 for the stud games
+    DialogProc formProc; // null while the game is not available yet
+    int outputId, trialsId, drawsId; // drawsId 0 for the stud games
     int startId, exampleId, clearId, copyPlainId, copyForumId;
     // `oddsmill bench`: the form's Example run at this many trials.
     const char* benchTrials;
@@ -40,7 +40,7 @@ std::string NotAvailableMessage(const GameInfo& game);
 
 // Handlers a game form passes to the common form procedure.
 struct FormHandlers {
-    void (*run)(Shell& shell);                     // START
+    void (*run)(Shell& shell); // START
     void (*example)(Shell& shell, Dialog& dialog);
     void (*clear)(Shell& shell, Dialog& dialog);
     // The game's own buttons: true when `id` was one of them (and is handled).
@@ -50,8 +50,8 @@ struct FormHandlers {
 // The common shape of the four form procedures: initialisation (current form, output
 // control, default texts), destruction, cancel, the two copy buttons, START, Example,
 // Clear and the game's own commands; everything else is not handled.
-bool HandleFormMessage(Shell& shell, Dialog& dialog, const Message& message,
-                       const GameInfo& game, const FormHandlers& handlers);
+bool HandleFormMessage(Shell& shell, Dialog& dialog, const Message& message, const GameInfo& game,
+    const FormHandlers& handlers);
 
 // The selection dialog's procedure over shell.offeredGames: a game button sets the game
 // choice and ends the dialog with result 2 (a game not available yet is refused: handled,
@@ -64,12 +64,11 @@ bool SelectionProc(Shell& shell, Dialog& dialog, const Message& message);
 class DialogHost {
 public:
     virtual ~DialogHost() = default;
-    virtual int ShowModal(Shell& shell, const DialogTemplate& dialogTemplate,
-                          DialogProc proc) = 0;
+    virtual int ShowModal(Shell& shell, const DialogTemplate& dialogTemplate, DialogProc proc) = 0;
 };
 
 // Start-up: selection dialog, then the chosen game's form (none when nothing was chosen);
 // returns the exit status 1. The game choice starts at none.
 int RunLaunch(Shell& shell, DialogHost& host);
 
-}  // namespace oddsmill
+} // namespace oddsmill

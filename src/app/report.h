@@ -10,8 +10,8 @@ namespace oddsmill {
 
 class Shell;
 
-constexpr size_t kReportCapacity = 10240;  // a whole report or error text, NUL included
-constexpr size_t kLineCapacity = 1024;     // one report line
+constexpr size_t kReportCapacity = 10240; // a whole report or error text, NUL included
+constexpr size_t kLineCapacity = 1024; // one report line
 
 // The last report in both versions, as wide text. Empty until the first run or error.
 struct ReportBuffers {
@@ -51,4 +51,4 @@ void AppendText(char* destination, size_t capacity, const char* source);
 void AppendFormat(char* destination, size_t capacity, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -22,15 +22,15 @@
 
 namespace oddsmill {
 
-struct GameInfo;  // app/games.h
+struct GameInfo; // app/games.h
 
 // How runs are carried out: threads, the progress and cancel a front end watches, and what a
 // front end asks of the next START beyond the form (set before it, read by the run).
 struct RunOptions {
-    int threads = 0;  // 0: every hardware thread
-    std::atomic<uint64_t> progress{0};  // trials done in the current run
-    std::atomic<uint64_t> progressTotal{0};  // trials the current run will do
-    std::atomic<bool> cancel{false};  // cleared by the front end that starts a run
+    int threads = 0; // 0: every hardware thread
+    std::atomic<uint64_t> progress { 0 }; // trials done in the current run
+    std::atomic<uint64_t> progressTotal { 0 }; // trials the current run will do
+    std::atomic<bool> cancel { false }; // cleared by the front end that starts a run
     // Set: START first restarts the launch's sequence from this seed (Shell::Reseed).
     std::optional<uint64_t> seed;
     // Above 0: START runs rounds of whole blocks until every hand's EV has a 95 % half-width
@@ -49,19 +49,19 @@ public:
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
 
-    const GameInfo* gameChoice = nullptr;  // one of offeredGames once chosen
-    Dialog* currentForm = nullptr;  // the open form; owned by the front end
-    int outputControl = 0;          // id of the current form's output pane
-    char16_t inputText[kInputTextSize] = {};  // every field is read through here
+    const GameInfo* gameChoice = nullptr; // one of offeredGames once chosen
+    Dialog* currentForm = nullptr; // the open form; owned by the front end
+    int outputControl = 0; // id of the current form's output pane
+    char16_t inputText[kInputTextSize] = {}; // every field is read through here
     CardList cardList = {};
     ReportBuffers reports;
-    Rng rng;  // the launch's random sequence
-    uint64_t seed = 0;  // the seed rng's sequence started from (0: the fixed one)
-    uint64_t seedRuns = 0;  // runs that have drawn their key from it since
+    Rng rng; // the launch's random sequence
+    uint64_t seed = 0; // the seed rng's sequence started from (0: the fixed one)
+    uint64_t seedRuns = 0; // runs that have drawn their key from it since
     ClipboardSink* clipboard = nullptr;
     Trace trace;
     RunOptions options;
-    RunFigures figures;  // of the last successful run
+    RunFigures figures; // of the last successful run
     // The control the message on show is about (0: none, or a report); ShowReport clears it,
     // the runs' error display sets it after.
     int messageField = 0;
@@ -80,4 +80,4 @@ public:
     void Reseed(uint64_t newSeed);
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -1,10 +1,10 @@
 // Cards, the Deck of one run, and the slots that hold a hand's cards.
 #pragma once
 
+#include "cards/bmi2.h"
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include "cards/bmi2.h"
 
 #include "cards/rng.h"
 

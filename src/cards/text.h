@@ -8,10 +8,10 @@
 
 namespace oddsmill {
 
-constexpr int kInputTextSize = 2560;  // a form field read into the input buffer, NUL included
+constexpr int kInputTextSize = 2560; // a form field read into the input buffer, NUL included
 constexpr int kCardListSize = 52;
 
-using RankMask = uint16_t;  // bit i set for rank index i (bit 0 deuce ... bit 12 ace)
+using RankMask = uint16_t; // bit i set for rank index i (bit 0 deuce ... bit 12 ace)
 constexpr RankMask kAllRanks = 0x1FFF;
 
 // The cards one ParseCardList call read. Belongs to its launch (the Shell).
@@ -40,8 +40,8 @@ void ParseCardList(char16_t* text, CardList& list);
 
 // How the whole text of a card field read (ReadCardField).
 enum class CardFieldStatus : uint8_t {
-    Cards,        // nothing but cards, blanks and commas (blanks alone hold no card)
-    NotACard,     // a token that is not a card; the cards before it are in the list
+    Cards, // nothing but cards, blanks and commas (blanks alone hold no card)
+    NotACard, // a token that is not a card; the cards before it are in the list
     TooManyCards, // a card past the list's 52 entries: a deck has no more, so one repeats
 };
 
@@ -51,7 +51,7 @@ enum class CardFieldStatus : uint8_t {
 // that a message can quote it as the player typed it, case and symbols included.
 struct CardField {
     CardFieldStatus status = CardFieldStatus::Cards;
-    int32_t tokenStart = 0;  // characters before the token that NotACard or TooManyCards names
+    int32_t tokenStart = 0; // characters before the token that NotACard or TooManyCards names
     int32_t tokenLength = 0; // the token runs up to the next blank or comma, or the end
 
     std::u16string_view Token(const char16_t* text) const
@@ -77,4 +77,4 @@ RankMask ParseRankSet(char16_t* text);
 // Rank index of the first letter or digit of `text` when it is a rank, otherwise -1.
 int ParseRank(char16_t* text);
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/text_utf.h"
 #include "cli/commands.h"
 #include "cli/field_labels.h"
-#include "app/text_utf.h"
 
 namespace oddsmill::cli {
 

@@ -43,5 +43,4 @@ nlohmann::ordered_json RunErrorJson(
     return json;
 }
 
-
 } // namespace oddsmill::cli

@@ -101,8 +101,7 @@ int main(int argc, char** argv)
     bool noProgress = false;
     CLI::App* runCommand = app.add_subcommand("run", "Run one calculation of a game's form");
     const std::string gameNames = GameNamesText();
-    runCommand->add_option("GAME", run.game, gameNames)
-        ->required();
+    runCommand->add_option("GAME", run.game, gameNames)->required();
     ActionOptions actions;
     actions.example = runCommand->add_flag("--example")->description("Press Example");
     actions.clear = runCommand->add_flag("--clear")->description("Press Clear");
@@ -126,7 +125,7 @@ int main(int argc, char** argv)
         ->type_name("N")
         ->check([&](const std::string& text) {
             const char* problem = ReadSeedText(text, &run.seed);
-            return problem != nullptr ? std::string(problem)
+            return problem != nullptr  ? std::string(problem)
                 : run.seed.has_value() ? std::string()
                                        : std::string("the seed is missing");
         });
@@ -148,8 +147,7 @@ int main(int argc, char** argv)
     std::string fieldsFormat = "plain";
     CLI::App* fieldsCommand
         = app.add_subcommand("fields", "List a form's field names, ids, labels and defaults");
-    fieldsCommand->add_option("GAME", fieldsGame, gameNames)
-        ->required();
+    fieldsCommand->add_option("GAME", fieldsGame, gameNames)->required();
     fieldsCommand->add_option("--format", fieldsFormat, "plain or json")
         ->check(CLI::IsMember({ "plain", "json" }));
 

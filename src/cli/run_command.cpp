@@ -9,10 +9,10 @@
 #include <mutex>
 #include <thread>
 
+#include "app/text_utf.h"
 #include "cli/commands.h"
 #include "cli/json_figures.h"
 #include "cli/progress_bar.h"
-#include "app/text_utf.h"
 #include "front/figures_json.h"
 
 namespace oddsmill::cli {
@@ -147,12 +147,14 @@ int RunCommand(const RunRequest& request)
 
     if (IsErrorMessage(output) || output.empty()) {
         const std::string message = output.empty() ? "Error: the run showed no report" : output;
-        const ControlState* field = output.empty() ? nullptr : form.dialog().Find(shell.messageField);
+        const ControlState* field
+            = output.empty() ? nullptr : form.dialog().Find(shell.messageField);
         if (request.format == OutputFormat::Json)
             PrintText(stdout, RunErrorJson(game->name, message, field).dump(2) + "\n");
         else
             PrintText(stderr,
-                WithFieldLine(message, field != nullptr ? FieldLine(form.dialog(), shell.messageField) : "")
+                WithFieldLine(
+                    message, field != nullptr ? FieldLine(form.dialog(), shell.messageField) : "")
                     + "\n");
         return kExitError;
     }

@@ -24,4 +24,4 @@ std::string DescribeHighKind(uint32_t value) { return DescribeHigh(value); }
 std::string DescribeDeuceToSevenKind(uint32_t value) { return DescribeDeuceToSeven(value); }
 std::string DescribeLowEightKind(uint32_t value) { return DescribeLowEight(uint16_t(value)); }
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -10,7 +10,7 @@
 namespace oddsmill {
 
 struct EvalKind {
-    const char* name;  // the KIND word: "high", "2-7", "badugi", "low8"
+    const char* name; // the KIND word: "high", "2-7", "badugi", "low8"
     int minCards, maxCards;
     // The value of `count` distinct cards (minCards..maxCards); the RankTables are built.
     uint32_t (*evaluate)(const Card* const* cards, int count);
@@ -32,4 +32,4 @@ inline constexpr EvalKind kDeuceToSevenEvalKind
 inline constexpr EvalKind kLowEightEvalKind
     = { "low8", 5, 7, EvaluateLowEightKind, DescribeLowEightKind };
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -25,8 +25,8 @@ enum HandCategory : uint32_t {
     kStraightFlush = 9,
 };
 
-constexpr HandValue MakeHandValue(uint32_t category, uint32_t mainRank, uint32_t secondRank,
-                                  uint32_t kickers)
+constexpr HandValue MakeHandValue(
+    uint32_t category, uint32_t mainRank, uint32_t secondRank, uint32_t kickers)
 {
     return (category << 24) | (mainRank << 20) | (secondRank << 16) | kickers;
 }
@@ -36,7 +36,7 @@ constexpr uint32_t SecondRankOf(HandValue v) { return (v >> 16) & 0xF; }
 constexpr uint32_t KickersOf(HandValue v) { return v & 0x1FFF; }
 
 // The two directions hand values are compared in. Engines use these, never a bare `<`.
-constexpr bool HighBeats(HandValue a, HandValue b) { return a > b; }      // high poker
-constexpr bool LowBeats(uint32_t a, uint32_t b) { return a < b; }         // 2-7, eight-low, Badugi
+constexpr bool HighBeats(HandValue a, HandValue b) { return a > b; } // high poker
+constexpr bool LowBeats(uint32_t a, uint32_t b) { return a < b; } // 2-7, eight-low, Badugi
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -51,4 +51,4 @@ std::string FieldName(const ControlState& state)
     return name != nullptr ? std::string(name) : std::to_string(state.control->id);
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -23,4 +23,4 @@ nlohmann::ordered_json FiguresJson(const RunFigures& figures);
 // or its id as text for a control without one.
 std::string FieldName(const ControlState& state);
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -56,7 +56,8 @@ FieldError TooFewHands(Shell& shell, std::span<const int> ids, const char* messa
 
 std::string FieldWords(const Shell& shell, int id)
 {
-    const ControlState* state = shell.currentForm != nullptr ? shell.currentForm->Find(id) : nullptr;
+    const ControlState* state
+        = shell.currentForm != nullptr ? shell.currentForm->Find(id) : nullptr;
     if (state == nullptr || state->control->name == nullptr)
         return "field " + std::to_string(id);
     const std::string_view name = state->control->name;
@@ -89,8 +90,8 @@ void SetKnownSlot(CardSlot& slot, int rank, int suit)
     slot.known = 1;
 }
 
-FieldError ReadHandField(Shell& shell, int id, const HandFieldRules& rules, CardSlot* slots,
-                         int slotCount, int* typed)
+FieldError ReadHandField(
+    Shell& shell, int id, const HandFieldRules& rules, CardSlot* slots, int slotCount, int* typed)
 {
     const CardField field = ReadFieldCards(shell, id);
     const CardList& list = shell.cardList;
@@ -172,4 +173,4 @@ int FieldRepeatingCard(Shell& shell, std::span<const int> ids, int rank, int sui
     return 0;
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

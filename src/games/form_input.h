@@ -58,18 +58,18 @@ FieldError NotACardError(Shell& shell, int id, const CardField& field);
 
 // How one game reads a hand field.
 struct HandFieldRules {
-    int maxCards;                 // more is refused with tooManyMessage
+    int maxCards; // more is refused with tooManyMessage
     const char* tooManyMessage;
-    bool zeroIsNoCards = false;   // the text "0" is a hand with no known card (draw games)
-    bool emptyIsNoCards = false;  // an empty field is no cards (a range hand's board)
+    bool zeroIsNoCards = false; // the text "0" is a hand with no known card (draw games)
+    bool emptyIsNoCards = false; // an empty field is no cards (a range hand's board)
 };
 
 // Reads hand field `id` into slots[0 .. slotCount): the typed cards first, in the order
 // typed, the rest open; *typed the number of typed cards. Checks in this order: no card
 // read at all is kUnreadableHandMessage (but see the rules), more than maxCards read is
 // tooManyMessage, and readable cards followed by anything else is NotACardError.
-FieldError ReadHandField(Shell& shell, int id, const HandFieldRules& rules, CardSlot* slots,
-                         int slotCount, int* typed);
+FieldError ReadHandField(
+    Shell& shell, int id, const HandFieldRules& rules, CardSlot* slots, int slotCount, int* typed);
 
 // Reads the dead-card field `id` into dead (known slots) and *count. Anything in it that is
 // not a card is NotACardError; more cards than a deck holds are refused as the duplicate
@@ -83,4 +83,4 @@ int FieldRepeatingCard(Shell& shell, std::span<const int> ids, int rank, int sui
 // A slot holding the typed card (rank, suit); the engine claims it.
 void SetKnownSlot(CardSlot& slot, int rank, int suit);
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -17,7 +17,8 @@ void ShowError(Shell& shell, const char* message, int field)
 void ShowErrorWithLine(Shell& shell, const char* message, const char* line, int field)
 {
     const char* firstBreak = std::strchr(message, '\n');
-    const size_t firstLength = firstBreak != nullptr ? size_t(firstBreak - message) : std::strlen(message);
+    const size_t firstLength
+        = firstBreak != nullptr ? size_t(firstBreak - message) : std::strlen(message);
     FormatText(shell.messageText, kReportCapacity, "%.*s\n%s%s", int(firstLength), message, line,
         firstBreak != nullptr ? firstBreak : "");
     ShowError(shell, shell.messageText, field);
@@ -32,8 +33,7 @@ FieldError DuplicateCardError(Shell& shell, int rank, int suit, int field)
 }
 
 bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSuit,
-                       const char* deckRanOutMessage, const char* otherMessage,
-                       std::span<const int> cardFields)
+    const char* deckRanOutMessage, const char* otherMessage, std::span<const int> cardFields)
 {
     switch (status) {
     case EngineStatus::Ok:
@@ -85,10 +85,10 @@ namespace {
         return trials > 0 ? double(count) * 100.0 / double(trials) : 0.0;
     }
 
-}  // namespace
+} // namespace
 
-void AppendDealRuleLine(const DealRule& rule, uint64_t count, uint64_t trials, char* plain,
-                        char* forum)
+void AppendDealRuleLine(
+    const DealRule& rule, uint64_t count, uint64_t trials, char* plain, char* forum)
 {
     if (count == 0)
         return;
@@ -115,7 +115,7 @@ void BeginRunFigures(RunFigures& figures, const char* game, uint64_t trials, uin
 }
 
 HandFigures& AddHandFigures(RunFigures& figures, const CardSlot* slots, int slotCount,
-                            const OutcomePercentages& pct, const OutcomeErrors& errors)
+    const OutcomePercentages& pct, const OutcomeErrors& errors)
 {
     HandFigures& hand = figures.hands.emplace_back();
     hand.index = int(figures.hands.size()) - 1;
@@ -137,4 +137,4 @@ void AddExtraFigure(HandFigures& hand, const char* name, double value, double er
     hand.extraSe.push_back(error);
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -21,8 +21,8 @@ constexpr char kCancelledMessage[] = "Error: run cancelled";
 // about, so that every front end can point at that control. A passed check is the empty
 // value (false).
 struct FieldError {
-    const char* message = nullptr;  // null when the check passed
-    int field = 0;                  // control id; 0 when the message is about no control
+    const char* message = nullptr; // null when the check passed
+    int field = 0; // control id; 0 when the message is about no control
 
     explicit operator bool() const { return message != nullptr; }
 };
@@ -49,8 +49,7 @@ FieldError DuplicateCardError(Shell& shell, int rank, int suit, int field);
 // order it read them, the dead cards last: a duplicate card names the field where the card
 // comes a second time, a Deck that ran out names the dead cards.
 bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSuit,
-                       const char* deckRanOutMessage, const char* otherMessage,
-                       std::span<const int> cardFields = {});
+    const char* deckRanOutMessage, const char* otherMessage, std::span<const int> cardFields = {});
 
 // Ends the "Dead cards: " line both texts end with: each dead card's short text and a blank
 // into plain, its forum text and a blank into forum; then "\n\n" (or "none\n\n" without dead
@@ -73,8 +72,8 @@ constexpr DealRule kCommunityCardRule = { "A community card was dealt", "communi
 // The line after the hands' lines of a run in which `rule` was needed in `count` of its
 // `trials` trials: "<words> in 12.3% of trials\n" into both versions. Nothing when count is
 // 0, so the report of a run that never needed it reads as before.
-void AppendDealRuleLine(const DealRule& rule, uint64_t count, uint64_t trials, char* plain,
-                        char* forum);
+void AppendDealRuleLine(
+    const DealRule& rule, uint64_t count, uint64_t trials, char* plain, char* forum);
 
 // The same share, in percent of `trials`, among the run figures under the rule's key; nothing
 // when count is 0.
@@ -86,9 +85,9 @@ void BeginRunFigures(RunFigures& figures, const char* game, uint64_t trials, uin
 // Appends the next hand's figures: its slots' texts, its four percentages and their
 // standard errors. The game adds its own figures (and theirs) to the result.
 HandFigures& AddHandFigures(RunFigures& figures, const CardSlot* slots, int slotCount,
-                            const OutcomePercentages& pct, const OutcomeErrors& errors);
+    const OutcomePercentages& pct, const OutcomeErrors& errors);
 
 // Appends one of the game's own figures with its standard error.
 void AddExtraFigure(HandFigures& hand, const char* name, double value, double error);
 
-}  // namespace oddsmill
+} // namespace oddsmill

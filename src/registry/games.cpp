@@ -19,7 +19,7 @@ namespace {
         kRazzGame,
     };
 
-}  // namespace
+} // namespace
 
 std::span<const GameInfo> AllGames() { return kGames; }
 
@@ -44,4 +44,4 @@ std::string GameNamesText()
     return text;
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -20,4 +20,4 @@ const GameInfo* FindGame(std::string_view name);
 // The games' names for a message: "stud-hi, stud-hilo, badugi or triple-draw".
 std::string GameNamesText();
 
-}  // namespace oddsmill
+} // namespace oddsmill

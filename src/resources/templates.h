@@ -7,17 +7,17 @@
 namespace oddsmill {
 
 enum class ControlKind : uint8_t {
-    Static,      // a label
-    Edit,        // single-line edit with horizontal scrolling
+    Static, // a label
+    Edit, // single-line edit with horizontal scrolling
     CheckBox,
     PushButton,
     GroupBox,
-    OutputPane,  // the static text inside the "Output" group that shows the report
+    OutputPane, // the static text inside the "Output" group that shows the report
 };
 
 enum ControlFlags : uint32_t {
-    kDigitsOnly = 1u << 0,    // the keyboard accepts digits only
-    kDisabled = 1u << 1,      // created disabled
+    kDigitsOnly = 1u << 0, // the keyboard accepts digits only
+    kDisabled = 1u << 1, // created disabled
     kRightAligned = 1u << 2,
     kCentered = 1u << 3,
     kDefaultButton = 1u << 4,
@@ -25,16 +25,16 @@ enum ControlFlags : uint32_t {
 };
 
 struct DialogRect {
-    int16_t x, y, width, height;  // dialog units
+    int16_t x, y, width, height; // dialog units
 };
 
 struct ControlTemplate {
-    int id;             // -1 for labels and group boxes that no code addresses
+    int id; // -1 for labels and group boxes that no code addresses
     ControlKind kind;
-    const char* text;   // initial text or label
+    const char* text; // initial text or label
     DialogRect rect;
-    uint32_t flags;     // ControlFlags
-    const char* name;   // field name for scripts and the web page; null for unnamed labels
+    uint32_t flags; // ControlFlags
+    const char* name; // field name for scripts and the web page; null for unnamed labels
 };
 
 enum DialogStyle : uint32_t {
@@ -45,13 +45,13 @@ enum DialogStyle : uint32_t {
 };
 
 struct DialogTemplate {
-    int id;                  // 130 Badugi, 131 stud high, 132 selection, 133 stud high-low,
-                             // 134 triple draw, 135 razz
+    int id; // 130 Badugi, 131 stud high, 132 selection, 133 stud high-low,
+            // 134 triple draw, 135 razz
     const char* caption;
-    int16_t width, height;   // dialog units
-    const char* font;        // "MS Shell Dlg"
-    int pointSize;           // 8
-    uint32_t style;          // DialogStyle
+    int16_t width, height; // dialog units
+    const char* font; // "MS Shell Dlg"
+    int pointSize; // 8
+    uint32_t style; // DialogStyle
     std::span<const ControlTemplate> controls;
 };
 
@@ -67,4 +67,4 @@ const DialogTemplate* FindTemplate(int id);
 // All six, selection first.
 std::span<const DialogTemplate* const> AllTemplates();
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -10,4 +10,4 @@ int ResolveThreadCount(int requested)
     return hw == 0 ? 1 : int(hw);
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

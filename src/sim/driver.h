@@ -49,7 +49,10 @@ private:
         virtual ~Held() = default;
     };
     template <class Kernel> struct HeldKernel : Held {
-        explicit HeldKernel(const Kernel& k) : kernel(k) {}
+        explicit HeldKernel(const Kernel& k)
+            : kernel(k)
+        {
+        }
         Kernel kernel;
     };
 
@@ -80,9 +83,9 @@ private:
 
 // How a run is carried out; owned by the caller (the launch's run options).
 struct RunControl {
-    int threads = 0;                               // 0: every hardware thread
-    std::atomic<uint64_t>* progress = nullptr;     // trials done so far, when set
-    const std::atomic<bool>* cancel = nullptr;     // checked between blocks, when set
+    int threads = 0; // 0: every hardware thread
+    std::atomic<uint64_t>* progress = nullptr; // trials done so far, when set
+    const std::atomic<bool>* cancel = nullptr; // checked between blocks, when set
     // When set: the run goes on from the blocks it holds (see RunCarry) and afterwards holds
     // every block finished, also of a cancelled run.
     RunCarry* carry = nullptr;
@@ -117,13 +120,12 @@ EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const R
         = control.carry != nullptr ? control.carry->Find<Kernel>(runKey, trials) : nullptr;
     const uint64_t firstBlock = carried != nullptr ? control.carry->blocks_ : 0;
     const uint64_t blocksLeft = blockCount - firstBlock;
-    const int threadCount =
-        int(std::min<uint64_t>(uint64_t(ResolveThreadCount(control.threads)),
-                               std::max<uint64_t>(blocksLeft, 1)));
-    std::atomic<uint64_t> nextBlock{firstBlock};
-    std::atomic<uint64_t> blocksRun{0};
-    std::atomic<uint64_t> trialsDone{carried != nullptr ? control.carry->trials_ : 0};
-    std::atomic<uint64_t> failedBlock{UINT64_MAX};
+    const int threadCount = int(std::min<uint64_t>(
+        uint64_t(ResolveThreadCount(control.threads)), std::max<uint64_t>(blocksLeft, 1)));
+    std::atomic<uint64_t> nextBlock { firstBlock };
+    std::atomic<uint64_t> blocksRun { 0 };
+    std::atomic<uint64_t> trialsDone { carried != nullptr ? control.carry->trials_ : 0 };
+    std::atomic<uint64_t> failedBlock { UINT64_MAX };
     std::mutex failMutex;
     EngineStatus failStatus = EngineStatus::Ok;
     if (control.progress != nullptr && carried != nullptr)
@@ -186,4 +188,4 @@ EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const R
     return finished < blockCount ? EngineStatus::Cancelled : EngineStatus::Ok;
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

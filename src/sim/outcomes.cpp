@@ -79,4 +79,4 @@ OutcomePercentages Percentages(const OutcomeCounts& counts, uint64_t trials)
     return p;
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

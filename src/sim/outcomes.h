@@ -20,7 +20,7 @@
 
 namespace oddsmill {
 
-constexpr int kMaxSharers = 8;  // the most hands of any game, so the most that can share
+constexpr int kMaxSharers = 8; // the most hands of any game, so the most that can share
 
 // Percent of the pot each of k hands sharing it takes, k = 1..kMaxSharers (entry 0 unused).
 struct PotShares {
@@ -58,7 +58,7 @@ struct OutcomeCounts {
 
 // A hand's figures in percent of the trials run; all zero when none ran.
 struct OutcomePercentages {
-    double ev = 0;  // wins, plus each tie's share of the pot
+    double ev = 0; // wins, plus each tie's share of the pot
     double win = 0, lose = 0, tie = 0;
 };
 
@@ -118,4 +118,4 @@ OutcomeErrors StandardErrors(const OutcomeCounts& counts, uint64_t trials);
 // Traces a hand's line of the results: "Hand h: EV e% ---- win w%, lose l%, tie t%".
 void TraceHandResult(Trace& trace, int hand, const OutcomePercentages& pct);
 
-}  // namespace oddsmill
+} // namespace oddsmill

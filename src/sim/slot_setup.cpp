@@ -13,10 +13,10 @@ namespace {
         return false;
     }
 
-}  // namespace
+} // namespace
 
-EngineStatus ClaimSlots(Deck& deck, const SlotLayout& layout, Trace& trace, uint8_t& dupRank,
-                        uint8_t& dupSuit)
+EngineStatus ClaimSlots(
+    Deck& deck, const SlotLayout& layout, Trace& trace, uint8_t& dupRank, uint8_t& dupSuit)
 {
     BuildDeck(deck);
     for (int h = 0; h < layout.handCount; ++h) {
@@ -54,4 +54,4 @@ void ForgetSlotCards(const SlotLayout& layout)
         layout.dead[d].card = nullptr;
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -21,7 +21,7 @@ namespace oddsmill {
 constexpr int kMaxLayoutHands = 8;
 
 struct SlotLayout {
-    CardSlot* hands[kMaxLayoutHands] = {};  // each the first of its hand's slots
+    CardSlot* hands[kMaxLayoutHands] = {}; // each the first of its hand's slots
     int handCount = 0;
     int slotsPerHand = 0;
     // Hand 0's first slots that a stud range hand fills from its combinations: they show
@@ -37,16 +37,15 @@ struct SlotLayout {
 // claimed (a card already out stops the setup with DuplicateCard, naming it in dupRank and
 // dupSuit; the slots after it are left as they were), an open one gets its placeholder
 // texts. Traces "Hand h: <slot texts>" per prepared hand, then the dead-card line.
-EngineStatus ClaimSlots(Deck& deck, const SlotLayout& layout, Trace& trace, uint8_t& dupRank,
-                        uint8_t& dupSuit);
+EngineStatus ClaimSlots(
+    Deck& deck, const SlotLayout& layout, Trace& trace, uint8_t& dupRank, uint8_t& dupSuit);
 
 // Clears every slot's card reference: the Deck they point into lives only for the engine
 // call.
 void ForgetSlotCards(const SlotLayout& layout);
 
 // A record's slot layout: `Record` has hands[h].slots, handCount, dead and deadCount.
-template <class Record>
-SlotLayout LayoutOf(Record& record, int slotsPerHand, int heldBack = 0)
+template <class Record> SlotLayout LayoutOf(Record& record, int slotsPerHand, int heldBack = 0)
 {
     SlotLayout layout;
     layout.handCount = record.handCount;
@@ -59,4 +58,4 @@ SlotLayout LayoutOf(Record& record, int slotsPerHand, int heldBack = 0)
     return layout;
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -8,10 +8,10 @@ namespace oddsmill {
 
 enum class EngineStatus : int32_t {
     Ok = 0,
-    DuplicateCard = 1,  // a card given twice: the record names it (dupRank, dupSuit)
-    DeckRanOut = 2,     // a trial needed more cards than the Deck held
-    EmptyRange = 3,     // a stud range hand without combinations (the runs never allow it)
-    Cancelled = 100,    // the run's cancel flag stopped it between blocks
+    DuplicateCard = 1, // a card given twice: the record names it (dupRank, dupSuit)
+    DeckRanOut = 2, // a trial needed more cards than the Deck held
+    EmptyRange = 3, // a stud range hand without combinations (the runs never allow it)
+    Cancelled = 100, // the run's cancel flag stopped it between blocks
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -14,4 +14,4 @@ void Trace::Print(const char* format, ...)
     va_end(args);
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

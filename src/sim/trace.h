@@ -9,7 +9,10 @@ namespace oddsmill {
 // Owned by the launch; an engine only prints through it during its setup and results.
 class Trace {
 public:
-    explicit Trace(std::FILE* out = nullptr) : out_(out) {}
+    explicit Trace(std::FILE* out = nullptr)
+        : out_(out)
+    {
+    }
     void Print(const char* format, ...) __attribute__((format(printf, 2, 3)));
     bool Enabled() const { return out_ != nullptr; }
     void SetOutput(std::FILE* out) { out_ = out; }
@@ -19,4 +22,4 @@ private:
     std::FILE* out_;
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -4,9 +4,9 @@
 
 #include "cli/json_figures.h"
 #include "front/run_options.h"
+#include "registry/games.h"
 #include "web/control_input.h"
 #include "web/json_io.h"
-#include "registry/games.h"
 
 namespace oddsmill::web {
 

@@ -7,7 +7,7 @@
 namespace oddsmill::web {
 
 struct Asset {
-    const char* name;  // file name under src/web/assets, e.g. "index.html", or "guide.md"
+    const char* name; // file name under src/web/assets, e.g. "index.html", or "guide.md"
     const char* data;
     size_t size;
 };
@@ -15,4 +15,4 @@ struct Asset {
 // The embedded files, ended by an entry whose name is null.
 const Asset* Assets();
 
-}  // namespace oddsmill::web
+} // namespace oddsmill::web

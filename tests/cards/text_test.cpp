@@ -251,8 +251,8 @@ namespace {
     // only what was silently dropped is now named.
     TEST(ReadCardField, ReadsWhatTheScannerReadAndNamesWhereItStopped)
     {
-        const char16_t pool[] = { u'a', u'K', u's', u'H', u'c', u'D', u'2', u'7', u't', u'x',
-            u'0', u'9', u' ', u',', u'j', u'q' };
+        const char16_t pool[] = { u'a', u'K', u's', u'H', u'c', u'D', u'2', u'7', u't', u'x', u'0',
+            u'9', u' ', u',', u'j', u'q' };
         Rng rng(11, 3);
         for (int round = 0; round < 2000; ++round) {
             std::u16string text;

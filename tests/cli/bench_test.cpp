@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/games.h"
-#include "run_binary.h"
 #include "registry/games.h"
+#include "run_binary.h"
 
 namespace oddsmill {
 namespace {

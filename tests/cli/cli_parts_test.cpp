@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "app/figures.h"
+#include "app/text_utf.h"
 #include "cli/bench_signature.h"
 #include "cli/field_labels.h"
 #include "cli/progress_bar.h"
-#include "app/text_utf.h"
 #include "front/run_options.h"
 #include "resources/templates.h"
 
@@ -166,8 +166,8 @@ namespace {
             EXPECT_EQ(ReadSeedText(text, &seed), kSeedMessage) << text;
         }
 
-        const std::pair<const char*, double> precisions[]
-            = { { "", 0 }, { "0.1", 0.1 }, { " 2 ", 2 }, { ".5", 0.5 }, { "5.", 5 }, { "100", 100 } };
+        const std::pair<const char*, double> precisions[] = { { "", 0 }, { "0.1", 0.1 },
+            { " 2 ", 2 }, { ".5", 0.5 }, { "5.", 5 }, { "100", 100 } };
         for (const auto& [text, value] : precisions) {
             double precision = -1;
             EXPECT_EQ(ReadPrecisionText(text, &precision), nullptr) << text;

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/games.h"
+#include "registry/games.h"
 #include "resources/templates.h"
 #include "run_binary.h"
-#include "registry/games.h"
 
 namespace oddsmill {
 namespace {

@@ -12,9 +12,9 @@
 
 #include "app/dialog.h"
 #include "app/games.h"
+#include "registry/games.h"
 #include "resources/templates.h"
 #include "run_binary.h"
-#include "registry/games.h"
 
 namespace oddsmill {
 namespace {
@@ -475,8 +475,8 @@ namespace {
             }
 
             // The plain report is that of a run of those trials, followed by the detail.
-            const ProcessResult detail = RunArgs({ game, "--example", "--set", "trials=5000000",
-                "--precision", "0.5", "--detail" });
+            const ProcessResult detail = RunArgs(
+                { game, "--example", "--set", "trials=5000000", "--precision", "0.5", "--detail" });
             const std::string& report = root["report"]["plain"];
             ASSERT_EQ(detail.out.rfind(report, 0), 0u) << detail.out;
             const std::string lines = detail.out.substr(report.size());

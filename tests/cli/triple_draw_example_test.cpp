@@ -12,8 +12,8 @@
 
 namespace {
 
-using oddsmill::testing::ProcessResult;
 using oddsmill::testing::Lines;
+using oddsmill::testing::ProcessResult;
 using oddsmill::testing::ReadGolden;
 using oddsmill::testing::RunOddsmill;
 

@@ -17,8 +17,8 @@
 #include "app/report.h"
 #include "app/shell.h"
 #include "cards/text.h"
-#include "resources/templates.h"
 #include "registry/games.h"
+#include "resources/templates.h"
 
 namespace {
 
@@ -231,8 +231,7 @@ void FuzzWithoutGames(FuzzedDataProvider& input)
         case 3: {
             const std::u16string before(text);
             const CardField field = ReadCardField(text, shell.cardList);
-            if (shell.cardList.count < 0 || shell.cardList.count > kCardListSize
-                || before != text)
+            if (shell.cardList.count < 0 || shell.cardList.count > kCardListSize || before != text)
                 std::abort();
             if (field.status != CardFieldStatus::Cards
                 && (field.tokenStart < 0 || field.tokenLength < 1

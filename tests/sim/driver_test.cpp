@@ -132,7 +132,8 @@ namespace {
             for (int threads : { 1, 7 }) {
                 CountingKernel kernel;
                 std::atomic<uint64_t> progress { 0 };
-                EXPECT_EQ(RunTrials(kernel, trials, kKey, { threads, &progress, nullptr }), EngineStatus::Ok);
+                EXPECT_EQ(RunTrials(kernel, trials, kKey, { threads, &progress, nullptr }),
+                    EngineStatus::Ok);
                 ExpectSameCounters(kernel, SerialReference(trials, kKey));
                 EXPECT_EQ(kernel.indexSum, trials * (trials - 1) / 2);
                 EXPECT_EQ(progress.load(), trials);
@@ -166,7 +167,8 @@ namespace {
             CountingKernel kernel;
             kernel.failStatus[12] = EngineStatus::DeckRanOut;
             std::atomic<uint64_t> progress { 0 };
-            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, &progress, nullptr }), EngineStatus::DeckRanOut);
+            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, &progress, nullptr }),
+                EngineStatus::DeckRanOut);
             // Every block before the failing one was taken before it, so all of them ran.
             EXPECT_GE(kernel.blocksRun, 12u);
             EXPECT_LT(kernel.blocksRun, 20u);
@@ -185,7 +187,8 @@ namespace {
             kernel.failStatus[9] = EngineStatus::DeckRanOut;
             // Block 3 waits, so with several threads blocks 4 and 9 fail before it does.
             kernel.slowBlock = 3;
-            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, nullptr, nullptr }), EngineStatus::DuplicateCard);
+            EXPECT_EQ(RunTrials(kernel, kTrials, 5, { threads, nullptr, nullptr }),
+                EngineStatus::DuplicateCard);
         }
     }
 
@@ -214,7 +217,8 @@ namespace {
             std::atomic<uint64_t> progress { 0 };
             kernel.cancelFlag = &cancel;
             kernel.cancelAtBlock = 4;
-            EXPECT_EQ(RunTrials(kernel, kTrials, 9, { 1, &progress, &cancel }), EngineStatus::Cancelled);
+            EXPECT_EQ(
+                RunTrials(kernel, kTrials, 9, { 1, &progress, &cancel }), EngineStatus::Cancelled);
             EXPECT_EQ(kernel.blocksRun, 5u);
             EXPECT_EQ(progress.load(), 5 * kBlockTrials);
         }
@@ -226,8 +230,8 @@ namespace {
             kernel.cancelFlag = &cancel;
             kernel.cancelAtBlock = 0;
             kernel.othersWaitForCancel = true;
-            EXPECT_EQ(
-                RunTrials(kernel, kTrials, 9, { threads, &progress, &cancel }), EngineStatus::Cancelled);
+            EXPECT_EQ(RunTrials(kernel, kTrials, 9, { threads, &progress, &cancel }),
+                EngineStatus::Cancelled);
             // Once the flag is set, each worker finishes at most the block it holds.
             EXPECT_GE(kernel.blocksRun, 1u);
             EXPECT_LE(kernel.blocksRun, uint64_t(threads));
@@ -236,8 +240,7 @@ namespace {
     }
 
     // A kernel of another type, to show a carry is kept for one kernel type only.
-    struct OtherKernel : CountingKernel {
-    };
+    struct OtherKernel : CountingKernel { };
 
     TEST(RunCarry, ALongerRunGoesOnFromTheBlocksItHolds)
     {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/games.h"
-#include "web/api.h"
 #include "registry/games.h"
+#include "web/api.h"
 
 namespace oddsmill::web {
 namespace {

@@ -165,10 +165,10 @@ namespace {
             ASSERT_EQ(Client().Command(launch, "example").status, 200);
             // Twice: the seed starts the sequence again each time.
             for (int pass = 0; pass < 2; ++pass) {
-                const Answer started = Client().Post(Client().Path(launch, "/command"),
-                    launch.token,
-                    { { "id", "start" }, { "controls", json::array() }, { "seed", "99" },
-                        { "precision", "1.5" } });
+                const Answer started
+                    = Client().Post(Client().Path(launch, "/command"), launch.token,
+                        { { "id", "start" }, { "controls", json::array() }, { "seed", "99" },
+                            { "precision", "1.5" } });
                 ASSERT_EQ(started.status, 202) << started.body.dump();
                 const json figures = Client().WaitForRun(launch).body["figures"];
                 ASSERT_TRUE(figures.is_object());
@@ -192,8 +192,8 @@ namespace {
                      json { { "precision", "101" } }, json { { "precision", true } } }) {
                 json body = { { "id", "start" }, { "controls", json::array() } };
                 body.update(bad);
-                const Answer refused = Client().Post(Client().Path(launch, "/command"),
-                    launch.token, body);
+                const Answer refused
+                    = Client().Post(Client().Path(launch, "/command"), launch.token, body);
                 EXPECT_EQ(refused.status, 400) << bad.dump();
                 EXPECT_TRUE(refused.body["error"].is_string());
             }

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "registry/games.h"
 #include "resources/templates.h"
 #include "web/assets.h"
 #include "web_client.h"
-#include "registry/games.h"
 
 namespace oddsmill::web {
 namespace {

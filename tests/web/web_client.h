@@ -11,8 +11,8 @@
 #include <thread>
 
 #include "app/games.h"
-#include "web/server.h"
 #include "registry/games.h"
+#include "web/server.h"
 
 namespace oddsmill::web::testing {
 

@@ -338,7 +338,8 @@ EngineStatus SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& tr
     return EngineStatus::Ok;
 }
 
-EngineStatus RunBadugiEngine(BadugiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
+EngineStatus RunBadugiEngine(
+    BadugiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
     Deck deck;
     BadugiPlan plan;

@@ -55,6 +55,7 @@ struct BadugiSim {
 // status (also in sim.status); nothing else is meaningful unless it is Ok. A Deck that is
 // empty when a later draw needs a card takes back the trial's discards (see BadugiKernel);
 // DeckRanOut only when even they cannot fill it.
-EngineStatus RunBadugiEngine(BadugiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
+EngineStatus RunBadugiEngine(
+    BadugiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 
 } // namespace oddsmill

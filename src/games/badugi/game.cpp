@@ -14,4 +14,4 @@ std::string DescribeBadugiKind(uint32_t value)
     return text;
 }
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -34,4 +34,4 @@ inline constexpr GameInfo kBadugiGame = {
     .evalKinds = kBadugiEvalKinds,
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -127,12 +127,12 @@ void ComposeBadugiReport(
         AppendResultLine(plain, sim.hands[j], j, false);
         AppendResultLine(forum, sim.hands[j], j, true);
     }
-    AppendDealRuleLine(kShuffledDiscardsRule, sim.shuffledTrials, uint64_t(uint32_t(sim.trials)),
-        plain, forum);
+    AppendDealRuleLine(
+        kShuffledDiscardsRule, sim.shuffledTrials, uint64_t(uint32_t(sim.trials)), plain, forum);
 }
 
-void ShowBadugiReport(Shell& shell, const BadugiSim& sim, const BadugiReportInput& input,
-    const RunRounds& rounds)
+void ShowBadugiReport(
+    Shell& shell, const BadugiSim& sim, const BadugiReportInput& input, const RunRounds& rounds)
 {
     auto texts = std::make_unique<ReportTexts>();
     ComposeBadugiReport(sim, input, texts->plain, texts->forum);

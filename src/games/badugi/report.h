@@ -25,7 +25,7 @@ void ComposeBadugiReport(
 void FillBadugiFigures(const BadugiSim& sim, RunFigures& figures);
 
 // Fills shell.figures from the record, then shows the report (ShowRunReport).
-void ShowBadugiReport(Shell& shell, const BadugiSim& sim, const BadugiReportInput& input,
-    const RunRounds& rounds);
+void ShowBadugiReport(
+    Shell& shell, const BadugiSim& sim, const BadugiReportInput& input, const RunRounds& rounds);
 
 } // namespace oddsmill

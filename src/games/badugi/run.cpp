@@ -5,9 +5,9 @@
 
 #include "app/report.h"
 #include "cards/text.h"
-#include "games/form_input.h"
 #include "games/badugi/badugi.h"
 #include "games/badugi/report.h"
+#include "games/form_input.h"
 #include "games/report_parts.h"
 
 namespace oddsmill {
@@ -87,16 +87,15 @@ void RunBadugi(Shell& shell)
     Dialog* form = shell.currentForm;
     if (form != nullptr)
         form->Enable(kStart, false);
-    const RunRounds rounds = RunEngineRounds(shell, *sim, uint64_t(uint32_t(sim->trials)), 0,
-        RunBadugiEngine, FillBadugiFigures);
+    const RunRounds rounds = RunEngineRounds(
+        shell, *sim, uint64_t(uint32_t(sim->trials)), 0, RunBadugiEngine, FillBadugiFigures);
     if (form != nullptr)
         form->Enable(kStart, true);
 
     int cardFields[kBadugiMaxHands + 1];
     std::copy(fields, fields + handCount, cardFields);
     cardFields[handCount] = kDead;
-    if (ShowEngineFailure(
-            shell, sim->status, sim->dupRank, sim->dupSuit, kDrawDeckRanOutMessage,
+    if (ShowEngineFailure(shell, sim->status, sim->dupRank, sim->dupSuit, kDrawDeckRanOutMessage,
             kCancelledMessage, std::span<const int>(cardFields, size_t(handCount + 1))))
         return;
     ShowBadugiReport(shell, *sim, input, rounds);

@@ -2,9 +2,9 @@
 // draw, typed as a few ranks ("Q8", "KJ", "K").
 #pragma once
 
+#include "cards/bmi2.h"
 #include <bit>
 #include <cstdint>
-#include "cards/bmi2.h"
 
 #include "games/badugi/evaluator.h"
 

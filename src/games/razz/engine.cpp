@@ -73,8 +73,8 @@ namespace {
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
     template <bool kCommunity>
-    EngineStatus PlayTrials(RazzSim& sim, const StudDeal& deal, uint64_t runTrials,
-        uint64_t runKey, const RunControl& control)
+    EngineStatus PlayTrials(RazzSim& sim, const StudDeal& deal, uint64_t runTrials, uint64_t runKey,
+        const RunControl& control)
     {
         const RangeBlock* range = sim.rangeHand != 0 ? &sim.range : nullptr;
         RazzKernel<kCommunity> kernel(deal, range, sim.perCombo);

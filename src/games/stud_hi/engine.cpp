@@ -92,7 +92,8 @@ namespace {
 
 } // namespace
 
-EngineStatus RunStudHiEngine(StudHiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
+EngineStatus RunStudHiEngine(
+    StudHiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
     BuildRankTables();
     trace.Print("----------\nStud hi sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);

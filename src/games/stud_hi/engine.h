@@ -46,6 +46,7 @@ struct StudHiSim {
 // sim.status); with Ok, every used hand's counts and percentages are written. A Deck short
 // of seventh-street cards deals a community card (StudDealer); DeckRanOut when it runs out
 // before seventh street.
-EngineStatus RunStudHiEngine(StudHiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
+EngineStatus RunStudHiEngine(
+    StudHiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 
 } // namespace oddsmill

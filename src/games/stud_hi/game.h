@@ -27,4 +27,4 @@ inline constexpr GameInfo kStudHiGame = {
     .evalKinds = kStudHiEvalKinds,
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

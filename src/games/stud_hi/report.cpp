@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "app/report.h"
-#include "games/stud_hi/stud_hi.h"
 #include "games/report_parts.h"
+#include "games/stud_hi/stud_hi.h"
 #include "games/stud_range/stud_input.h"
 
 namespace oddsmill {

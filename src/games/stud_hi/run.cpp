@@ -4,9 +4,9 @@
 
 #include "app/report.h"
 #include "games/engine_rounds.h"
+#include "games/report_parts.h"
 #include "games/stud_hi/stud_hi.h"
 #include "games/stud_range/stud_input.h"
-#include "games/report_parts.h"
 
 namespace oddsmill {
 
@@ -20,9 +20,9 @@ namespace {
         range.anyCategory = AnyHighCategory(inputs);
         range.boxes = boxes;
         range.boxCount = TickedHighCategoryBoxes(inputs, boxes, 0);
-        range.choosesByDoorAlone
-            = CombosChosen(inputs, [&](ComboTable& table) { SelectHighCategories(table, inputs); })
-            != 0;
+        range.choosesByDoorAlone = CombosChosen(inputs, [&](ComboTable& table) {
+            SelectHighCategories(table, inputs);
+        }) != 0;
         return EmptyRangeError(shell, range, stud_ids::kRolledUp);
     }
 

@@ -122,9 +122,8 @@ EngineStatus RunStudHiLoEngine(
 
     // The trials.
     const uint64_t key = launchRng.DrawRunKey();
-    sim.status = DealsCommunityCard(deal)
-        ? PlayTrials<true>(sim, deal, trialsToRun, key, control)
-        : PlayTrials<false>(sim, deal, trialsToRun, key, control);
+    sim.status = DealsCommunityCard(deal) ? PlayTrials<true>(sim, deal, trialsToRun, key, control)
+                                          : PlayTrials<false>(sim, deal, trialsToRun, key, control);
     ForgetSlotCards(layout);
     if (sim.status != EngineStatus::Ok)
         return sim.status;

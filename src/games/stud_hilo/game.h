@@ -27,4 +27,4 @@ inline constexpr GameInfo kStudHiLoGame = {
     .evalKinds = kStudHiLoEvalKinds,
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -17,12 +17,12 @@ static_assert(kHiLoMaxHands <= kMaxSharers);
 
 // The counts of one hand: each half pot on the shared tally of outcomes.
 struct HiLoCounters {
-    OutcomeCounts high;  // trials, by how the hand's high did
+    OutcomeCounts high; // trials, by how the hand's high did
     // Half pots the high took, by the number of hands sharing it: the high half, or both
     // halves in a trial without any low (no losses are counted here).
     OutcomeCounts highHalves;
-    OutcomeCounts low;  // the trials in which the hand had a low, by how it did
-    uint64_t scoops = 0;  // trials in which the hand took the whole pot alone
+    OutcomeCounts low; // the trials in which the hand had a low, by how it did
+    uint64_t scoops = 0; // trials in which the hand took the whole pot alone
     // The hand's share of the whole pot in each trial, high and low halves together: the
     // two halves' counts alone cannot tell how often one hand took both.
     ShareMoments pot;

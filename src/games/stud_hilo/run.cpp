@@ -2,6 +2,7 @@
 // the engine and hand its results to the report.
 #include "app/report.h"
 #include "app/shell.h"
+#include "games/report_parts.h"
 #include "games/stud_hilo/engine.h"
 #include "games/stud_hilo/hilo_report.h"
 #include "games/stud_hilo/stud_hilo.h"
@@ -9,7 +10,6 @@
 #include "games/stud_range/low_range.h"
 #include "games/stud_range/range_categories.h"
 #include "games/stud_range/stud_input.h"
-#include "games/report_parts.h"
 
 namespace oddsmill {
 

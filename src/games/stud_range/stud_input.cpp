@@ -79,7 +79,8 @@ FieldError FillStudHandSlots(Shell& shell, int id, const RangeInputs* rangeDoor,
     if (rangeDoor == nullptr)
         return ReadHandField(shell, id, kHandRules, slots, kStudHandSlots, &typed);
     CardSlot board[kMaxRangeBoard];
-    if (FieldError error = ReadHandField(shell, id, kRangeBoardRules, board, kMaxRangeBoard, &typed))
+    if (FieldError error
+        = ReadHandField(shell, id, kRangeBoardRules, board, kMaxRangeBoard, &typed))
         return error;
     for (int s = 0; s < kStudHandSlots; ++s)
         slots[s] = CardSlot {};

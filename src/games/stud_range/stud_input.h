@@ -71,8 +71,7 @@ FieldError ListStudHands(Shell& shell, bool rangeHand, StudHandList& list);
 
 // Parses one entry of the hand list into its seven slots: a regular hand's cards in slots
 // 0, 1, ...; the range hand's hole slots 0 and 1 open, the door in 2, the board in 3 to 5.
-FieldError FillStudHandSlots(
-    Shell& shell, int id, const RangeInputs* rangeDoor, CardSlot slots[7]);
+FieldError FillStudHandSlots(Shell& shell, int id, const RangeInputs* rangeDoor, CardSlot slots[7]);
 
 // Fills a stud record's hands and dead cards from the hand list; rangeDoor is the range
 // hand's inputs (door card) or null.
@@ -124,8 +123,8 @@ template <class Select> uint32_t CombosChosen(const RangeInputs& inputs, Select 
 
 // What a run found out about a range that came out empty.
 struct EmptyRange {
-    bool anyCategory = false;   // a category is ticked (or a low range box filled)
-    bool lowRanges = false;     // the form has the three-card low range boxes
+    bool anyCategory = false; // a category is ticked (or a low range box filled)
+    bool lowRanges = false; // the form has the three-card low range boxes
     const int* boxes = nullptr; // the boxes of the categories in use, in the form's order
     int boxCount = 0;
     bool choosesByDoorAlone = false; // CombosChosen with nothing but the door card known

@@ -326,8 +326,8 @@ namespace {
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
     template <bool kRoomy>
-    EngineStatus PlayTrials(TripleDrawSim& sim, const Deck& deck, uint64_t trials,
-        uint64_t runKey, const RunControl& control)
+    EngineStatus PlayTrials(TripleDrawSim& sim, const Deck& deck, uint64_t trials, uint64_t runKey,
+        const RunControl& control)
     {
         TripleDrawKernel<kRoomy> kernel(deck, sim);
         const EngineStatus status = RunTrials(kernel, trials, runKey, control);

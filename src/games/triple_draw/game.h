@@ -26,4 +26,4 @@ inline constexpr GameInfo kTripleDrawGame = {
     .evalKinds = kTripleDrawEvalKinds,
 };
 
-}  // namespace oddsmill
+} // namespace oddsmill

@@ -5,8 +5,8 @@
 #include "app/report.h"
 #include "games/engine_rounds.h"
 #include "games/form_input.h"
-#include "games/triple_draw/triple_draw.h"
 #include "games/report_parts.h"
+#include "games/triple_draw/triple_draw.h"
 
 namespace oddsmill {
 
@@ -41,8 +41,8 @@ namespace {
             hand.standards[0] = hand.standards[1] = kAlwaysPatStandard;
         } else if (draws >= 2) {
             int failedBox = 0;
-            if (!ReadTripleDrawStandards(shell, taken.row, hand.slots, typed, draws,
-                    hand.standards, taken.typedSets, &failedBox)) {
+            if (!ReadTripleDrawStandards(shell, taken.row, hand.slots, typed, draws, hand.standards,
+                    taken.typedSets, &failedBox)) {
                 ShowTripleDrawHelp(shell, failedBox);
                 return false;
             }
@@ -181,8 +181,8 @@ void RunTripleDraw(Shell& shell)
     }
 
     shell.currentForm->Enable(kStart, false);
-    const RunRounds rounds = RunEngineRounds(shell, sim, uint64_t(uint32_t(sim.trials)), 0,
-        RunTripleDrawEngine, FillTripleDrawFigures);
+    const RunRounds rounds = RunEngineRounds(
+        shell, sim, uint64_t(uint32_t(sim.trials)), 0, RunTripleDrawEngine, FillTripleDrawFigures);
     shell.currentForm->Enable(kStart, true);
 
     int cardFields[kTripleDrawMaxHands + 1];

@@ -93,8 +93,8 @@ bool ReadTripleDrawStandards(Shell& shell, int row, const CardSlot* typed, int t
     }
     typedSets = {};
 
-    int failed = ReadOneDraw(shell, row, 0, kLowestPat2nd, typedRanks, highestTyped,
-        standards[0], typedSets.keep[0], typedSets.straights[0]);
+    int failed = ReadOneDraw(shell, row, 0, kLowestPat2nd, typedRanks, highestTyped, standards[0],
+        typedSets.keep[0], typedSets.straights[0]);
     // Any rank is accepted in the 3rd draw: a pat rank below seven simply means "always draw".
     if (failed == 0 && draws == 3)
         failed = ReadOneDraw(shell, row, 1, 0, typedRanks, highestTyped, standards[1],

@@ -186,8 +186,8 @@ namespace {
                 "----------\nBadigu sim - 2 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
                 "Hand 1: 3d -- -- --\n" },
             // In hand 1 and hand 3: the setup stops while preparing hand 3.
-            { { { "Ah 2c", "", "" }, { "3d", "", "" }, { "4h Ah", "", "" } }, "", EngineStatus::DuplicateCard,
-                "Ah",
+            { { { "Ah 2c", "", "" }, { "3d", "", "" }, { "4h Ah", "", "" } }, "",
+                EngineStatus::DuplicateCard, "Ah",
                 "----------\nBadigu sim - 3 hands, 5000 sims\n\nHand 0: Ah 2c -- --\n"
                 "Hand 1: 3d -- -- --\n" },
             // Twice in one hand.
@@ -229,7 +229,8 @@ namespace {
             EXPECT_EQ(hand.counts.Trials(), uint64_t(sim.trials));
             EXPECT_NEAR(hand.pct.win + hand.pct.lose + hand.pct.tie, 100.0, 1e-9);
             EXPECT_EQ(hand.counts.Wins(), hand.winsBadugi + hand.winsThree + hand.winsShort);
-            EXPECT_EQ(hand.counts.Losses(), hand.lossesBadugi + hand.lossesThree + hand.lossesShort);
+            EXPECT_EQ(
+                hand.counts.Losses(), hand.lossesBadugi + hand.lossesThree + hand.lossesShort);
             EXPECT_EQ(hand.counts.Ties(), hand.tiesBadugi + hand.tiesThree + hand.tiesShort);
             for (int k = sim.handCount + 1; k <= kMaxSharers; ++k)
                 EXPECT_EQ(hand.counts.bySharers[k], 0u) << k << " sharing";

@@ -161,11 +161,11 @@ namespace {
                 kDeckOut, kDead },
             { "six hands over three draws",
                 { { kDraws, "3" }, { kHand[0], "0" }, { kHand[1], "0" }, { kHand[2], "0" },
-                    { kHand[3], "0" }, { kHand[4], "0" }, { kHand[5], "0" },
-                    { kDraw2[0], "2222" }, { kDraw2[1], "2222" }, { kDraw2[2], "2222" },
-                    { kDraw2[3], "2222" }, { kDraw2[4], "2222" }, { kDraw2[5], "2222" },
-                    { kDraw3[0], "2222" }, { kDraw3[1], "2222" }, { kDraw3[2], "2222" },
-                    { kDraw3[3], "2222" }, { kDraw3[4], "2222" }, { kDraw3[5], "2222" } },
+                    { kHand[3], "0" }, { kHand[4], "0" }, { kHand[5], "0" }, { kDraw2[0], "2222" },
+                    { kDraw2[1], "2222" }, { kDraw2[2], "2222" }, { kDraw2[3], "2222" },
+                    { kDraw2[4], "2222" }, { kDraw2[5], "2222" }, { kDraw3[0], "2222" },
+                    { kDraw3[1], "2222" }, { kDraw3[2], "2222" }, { kDraw3[3], "2222" },
+                    { kDraw3[4], "2222" }, { kDraw3[5], "2222" } },
                 "" },
         };
         for (const MessageCase& c : cases) {

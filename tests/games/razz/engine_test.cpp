@@ -185,8 +185,8 @@ namespace {
 
         // Eight hands of one card and four dead cards: 40 cards to sixth street leave none for
         // seventh street.
-        auto many = MakeSim({ "2c", "3c", "4c", "5c", "6c", "7c", "8c", "9c" }, "Tc Td Th Ts",
-            10000);
+        auto many
+            = MakeSim({ "2c", "3c", "4c", "5c", "6c", "7c", "8c", "9c" }, "Tc Td Th Ts", 10000);
         EXPECT_EQ(Simulate(*many), EngineStatus::DeckRanOut);
         EXPECT_EQ(many->trialsRun, 0u);
 

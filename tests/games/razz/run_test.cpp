@@ -203,10 +203,7 @@ namespace {
                 "Error: empty range\nEvery combination the ticked categories take holds a known "
                 "card or an excluded rank.",
                 kExclude },
-            { "three-card lows behind a king door",
-                [](Form& f) {
-                    f.Set(stud_ids::kDoor, "Kh");
-                },
+            { "three-card lows behind a king door", [](Form& f) { f.Set(stud_ids::kDoor, "Kh"); },
                 "Error: empty range\nThe ticked categories' boxes take no combination.",
                 kLowRainbow },
             { "a door of a king leaves only two-card lows",

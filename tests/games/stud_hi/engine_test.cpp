@@ -127,15 +127,15 @@ namespace {
             if (typed.find(card) == std::string::npos)
                 dead += card + " ";
         }
-        auto sim = MakeSim({ "7s 8d 9c Tc 2d 3c", "6c 6d Ks Kd 4h 4c", "Qs Qh Qc Jd Jc Jh Js" },
-            dead, kTrials);
+        auto sim = MakeSim(
+            { "7s 8d 9c Tc 2d 3c", "6c 6d Ks Kd 4h 4c", "Qs Qh Qc Jd Jc Jh Js" }, dead, kTrials);
         Simulate(*sim);
         ExpectInvariants(*sim);
         EXPECT_EQ(sim->communityTrials, uint64_t(kTrials));
         EXPECT_EQ(sim->hands[2].pct.win, 100.0); // quad jacks beat the straight and the boat
         // Hand 2's cards dead instead: the full house takes every pot.
-        auto fewer = MakeSim({ "7s 8d 9c Tc 2d 3c", "6c 6d Ks Kd 4h 4c" },
-            dead + "Qs Qh Qc Jd Jc Jh Js", kTrials);
+        auto fewer = MakeSim(
+            { "7s 8d 9c Tc 2d 3c", "6c 6d Ks Kd 4h 4c" }, dead + "Qs Qh Qc Jd Jc Jh Js", kTrials);
         Simulate(*fewer);
         ExpectInvariants(*fewer);
         EXPECT_EQ(fewer->hands[1].pct.win, 100.0);

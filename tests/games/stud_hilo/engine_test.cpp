@@ -90,7 +90,8 @@ namespace {
             EXPECT_EQ(sim->hands[1].counts.high.Wins(), 10000u);
             EXPECT_EQ(sim->hands[1].counts.scoops, 0u);
             EXPECT_EQ(sim->hands[0].counts.low.Wins(), 10000u);
-            EXPECT_EQ(sim->hands[1].counts.low.Losses(), 0u); // no low: nothing counted on that side
+            EXPECT_EQ(
+                sim->hands[1].counts.low.Losses(), 0u); // no low: nothing counted on that side
         }
         {
             auto sim = NewSim(10000);

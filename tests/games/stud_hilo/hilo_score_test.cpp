@@ -47,8 +47,11 @@ namespace {
                 EXPECT_NEAR(p.ev, c.ev[size_t(h)], 1e-9) << c.what << ", hand " << h;
                 EXPECT_EQ(counters[h].scoops, c.scoops[size_t(h)] ? 1u : 0u)
                     << c.what << ", hand " << h;
-                EXPECT_EQ(counters[h].high.Wins() + counters[h].high.Losses() + counters[h].high.Ties(), 1u);
-                EXPECT_EQ(counters[h].low.Wins() + counters[h].low.Losses() + counters[h].low.Ties(),
+                EXPECT_EQ(
+                    counters[h].high.Wins() + counters[h].high.Losses() + counters[h].high.Ties(),
+                    1u);
+                EXPECT_EQ(
+                    counters[h].low.Wins() + counters[h].low.Losses() + counters[h].low.Ties(),
                     c.lows[size_t(h)] != 0 ? 1u : 0u);
                 total += p.ev;
                 // The pot's moments hold the same share, as a whole number of units.

@@ -171,8 +171,8 @@ namespace {
         const MessageCase cases[] = {
             { "4999 trials", [](Form& f) { f.Set(stud_ids::kTrials, "4999"); }, trials,
                 stud_ids::kTrials },
-            { "2000000001 trials", [](Form& f) { f.Set(stud_ids::kTrials, "2000000001"); },
-                trials, stud_ids::kTrials },
+            { "2000000001 trials", [](Form& f) { f.Set(stud_ids::kTrials, "2000000001"); }, trials,
+                stud_ids::kTrials },
             { "no trials", [](Form& f) { f.Set(stud_ids::kTrials, ""); }, trials,
                 stud_ids::kTrials },
             { "trials before the door",
@@ -223,7 +223,8 @@ namespace {
                     f.Set(stud_ids::kDoor, "4c");
                     f.Set(stud_ids::kFirstHand, "as ac");
                 },
-                "Error: empty range\nNo category is ticked and the 3 card low range boxes are empty.",
+                "Error: empty range\nNo category is ticked and the 3 card low range boxes are "
+                "empty.",
                 stud_ids::kRolledUp },
             { "three-card lows behind a king door",
                 [](Form& f) {

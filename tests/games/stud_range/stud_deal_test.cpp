@@ -75,7 +75,8 @@ namespace {
         StudDeal deal;
         Trace trace;
         uint8_t dupRank = 0, dupSuit = 0;
-        ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
+        ASSERT_EQ(
+            SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
         EXPECT_STREQ(record.hands[0].slots[0].shortText, "xx");
         EXPECT_STREQ(record.hands[0].slots[1].forumText, "xx-");
         EXPECT_EQ(record.hands[0].slots[0].card, nullptr);
@@ -120,8 +121,8 @@ namespace {
         SetKnown(inHands.hands[1].slots[5], kTen, kClubs); // hand 0's board card again
         Trace none;
         uint8_t dupRank = 0, dupSuit = 0;
-        EXPECT_EQ(
-            SetupStudDeal(StudLayout(inHands), deal, none, dupRank, dupSuit), EngineStatus::DuplicateCard);
+        EXPECT_EQ(SetupStudDeal(StudLayout(inHands), deal, none, dupRank, dupSuit),
+            EngineStatus::DuplicateCard);
         EXPECT_EQ(dupRank, kTen);
         EXPECT_EQ(dupSuit, kClubs);
     }
@@ -137,7 +138,8 @@ namespace {
         StudDeal deal;
         Trace trace;
         uint8_t dupRank = 0, dupSuit = 0;
-        ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
+        ASSERT_EQ(
+            SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
         StudDealer dealer(deal, nullptr, 0);
         Rng rng(12345, 6), reference(12345, 6);
         Deck deck = deal.deck;
@@ -165,7 +167,8 @@ namespace {
         StudDeal deal;
         Trace trace;
         uint8_t dupRank = 0, dupSuit = 0;
-        ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
+        ASSERT_EQ(
+            SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
         RangeBlock range;
         const HolePair pairs[] = { { 5, 5, 1, 2 }, { 6, 7, 0, 0 }, { 11, 12, 1, 1 }, { 0, 3, 2, 3 },
             { 10, 10, 0, 3 } };
@@ -215,7 +218,8 @@ namespace {
         StudDeal deal;
         Trace trace;
         uint8_t dupRank = 0, dupSuit = 0;
-        ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
+        ASSERT_EQ(
+            SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
         EXPECT_EQ(deal.dealCount, 56);
         EXPECT_EQ(deal.earlyCount, 48);
         EXPECT_EQ(deal.seventhHands, 0xFFu);
@@ -261,8 +265,8 @@ namespace {
             StudDeal deal;
             Trace trace;
             uint8_t dupRank = 0, dupSuit = 0;
-            ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit),
-                EngineStatus::Ok);
+            ASSERT_EQ(
+                SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
             ASSERT_TRUE(DealsCommunityCard(deal));
             StudDealer dealer(deal, nullptr, 0);
             Rng rng(1, 0);
@@ -303,8 +307,8 @@ namespace {
             StudDeal deal;
             Trace trace;
             uint8_t dupRank = 0, dupSuit = 0;
-            ASSERT_EQ(SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit),
-                EngineStatus::Ok);
+            ASSERT_EQ(
+                SetupStudDeal(StudLayout(record), deal, trace, dupRank, dupSuit), EngineStatus::Ok);
             EXPECT_EQ(deal.dealCount, 5);
             EXPECT_EQ(deal.earlyCount, 3);
             EXPECT_EQ(deal.seventhHands, 0x3u); // hand 2 needs no card

@@ -450,7 +450,8 @@ namespace {
             EXPECT_EQ(results[0].hands[h].counts.Wins(), results[1].hands[h].counts.Wins());
             EXPECT_EQ(results[0].hands[h].counts.Losses(), results[1].hands[h].counts.Losses());
             for (int k = 2; k <= kMaxSharers; ++k)
-                EXPECT_EQ(results[0].hands[h].counts.bySharers[k], results[1].hands[h].counts.bySharers[k]);
+                EXPECT_EQ(results[0].hands[h].counts.bySharers[k],
+                    results[1].hands[h].counts.bySharers[k]);
         }
     }
 
