@@ -141,6 +141,18 @@ namespace {
         }
     }
 
+    // Every figure of every engine follows from the block size, the generator each block
+    // gets from the run key and the bits of each output a trial sees: changing any of them
+    // silently changes every result, so a fixed run's counters are pinned here.
+    TEST(RunTrials, AFixedRunKeepsItsSignature)
+    {
+        EXPECT_EQ(kBlockTrials, 16384u);
+        constexpr uint64_t kTrials = 2 * kBlockTrials + 300;
+        CountingKernel kernel;
+        EXPECT_EQ(RunTrials(kernel, kTrials, 0x5EED, { 1, nullptr, nullptr }), EngineStatus::Ok);
+        EXPECT_EQ(kernel.checksum, 0xe0edb0eb40667143ULL);
+    }
+
     TEST(RunTrials, ZeroTrialsRunNothing)
     {
         CountingKernel kernel;
