@@ -4,6 +4,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "cards/card.h"
@@ -11,6 +12,7 @@
 #include "cli/commands.h"
 #include "eval/evaluators.h"
 #include "registry/games.h"
+#include "sim/driver.h"
 
 namespace oddsmill::cli {
 
@@ -22,6 +24,8 @@ namespace {
     constexpr int kEvaluationPasses = 200;
     constexpr int kDealingRounds = 2000000;
     constexpr int kDealtPerRound = 7;
+    // Enough whole blocks on one thread for a steady rate in a second or so per game.
+    constexpr std::string_view kScalingTrials = "2097152";
 
     double SecondsSince(Clock::time_point start)
     {
@@ -85,6 +89,22 @@ namespace {
             seconds / cards * 1e9, checksum);
     }
 
+    // The Example's trials per second on `threads` engine threads, 0 when the run fails.
+    double ExampleRate(const GameInfo& game, int threads, std::string_view trials)
+    {
+        FormSession form(game);
+        form.shell().options.threads = threads;
+        form.Command(game.exampleId);
+        form.dialog().SetText(game.trialsId, trials);
+        const auto start = Clock::now();
+        const std::string output = form.Start();
+        const double seconds = SecondsSince(start);
+        const RunFigures& figures = form.shell().figures;
+        if (IsErrorMessage(output) || !figures.valid)
+            return 0;
+        return double(figures.trialsRun) / seconds;
+    }
+
     void BenchGame(const GameInfo& game, int threads)
     {
         FormSession form(game);
@@ -124,6 +144,19 @@ int BenchCommand(int threads)
             continue;
         }
         BenchGame(game, threads);
+    }
+
+    // Per-core speed and how it scales: one thread against every core, the same Example.
+    const int cores = ResolveThreadCount(0);
+    std::printf("\n%-12s %16s %16s %8s\n", "game", "1 thread", "threads", "speedup");
+    for (const GameInfo& game : AllGames()) {
+        if (game.formProc == nullptr)
+            continue;
+        const double one = ExampleRate(game, 1, kScalingTrials);
+        const double all = ExampleRate(game, cores, std::string_view(game.benchTrials));
+        std::printf("%-12s %16.0f %16.0f %7.1fx  (trials/s, %d threads)\n", game.name, one, all,
+            one > 0 ? all / one : 0.0, cores);
+        std::fflush(stdout);
     }
     return kExitOk;
 }
