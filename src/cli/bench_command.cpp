@@ -148,14 +148,14 @@ int BenchCommand(int threads)
 
     // Per-core speed and how it scales: one thread against every core, the same Example.
     const int cores = ResolveThreadCount(0);
-    std::printf("\n%-12s %16s %16s %8s\n", "game", "1 thread", "threads", "speedup");
+    std::printf("\n%-12s %14s %14s %8s  (trials/s, %d threads)\n", "scaling", "1 thread",
+        "all threads", "speedup", cores);
     for (const GameInfo& game : AllGames()) {
         if (game.formProc == nullptr)
             continue;
         const double one = ExampleRate(game, 1, kScalingTrials);
         const double all = ExampleRate(game, cores, std::string_view(game.benchTrials));
-        std::printf("%-12s %16.0f %16.0f %7.1fx  (trials/s, %d threads)\n", game.name, one, all,
-            one > 0 ? all / one : 0.0, cores);
+        std::printf("%-12s %14.0f %14.0f %7.1fx\n", game.name, one, all, one > 0 ? all / one : 0.0);
         std::fflush(stdout);
     }
     return kExitOk;

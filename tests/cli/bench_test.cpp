@@ -16,18 +16,22 @@ namespace {
 
     using testing::RunOddsmill;
 
-    // game -> "trials signature" from the bench's table of runs.
-    std::map<std::string, std::string> GameRows(const std::string& out)
+    // game -> "trials signature" from the bench's table of runs; with `scaling`, game ->
+    // "one-thread-rate all-threads-rate" from the table after it.
+    std::map<std::string, std::string> GameRows(const std::string& out, bool scaling = false)
     {
         std::map<std::string, std::string> rows;
         std::istringstream lines(out);
         std::string line;
+        bool inScaling = false;
         while (std::getline(lines, line)) {
             std::istringstream fields(line);
             std::string game, trials, seconds, rate, signature;
             fields >> game >> trials >> seconds >> rate >> signature;
-            if (FindGame(std::string_view(game)) != nullptr)
-                rows[game] = trials + " " + signature;
+            if (game == "scaling")
+                inScaling = true;
+            if (inScaling == scaling && FindGame(std::string_view(game)) != nullptr)
+                rows[game] = scaling ? trials + " " + seconds : trials + " " + signature;
         }
         return rows;
     }
@@ -54,6 +58,20 @@ namespace {
             EXPECT_GT(trials, 9990000u);
             EXPECT_LE(trials, 10000000u);
             EXPECT_EQ(rows.at(game.name).size(), std::to_string(trials).size() + 17);
+        }
+        // Then every available game's rate on one thread and on every core.
+        const auto rates = GameRows(one.out, true);
+        for (const GameInfo& game : AllGames()) {
+            SCOPED_TRACE(game.name);
+            ASSERT_EQ(rates.count(game.name), game.formProc != nullptr ? 1u : 0u);
+            if (game.formProc == nullptr)
+                continue;
+            std::istringstream fields(rates.at(game.name));
+            double oneThread = 0;
+            double allThreads = 0;
+            fields >> oneThread >> allThreads;
+            EXPECT_GT(oneThread, 0);
+            EXPECT_GT(allThreads, 0);
         }
     }
 
