@@ -86,6 +86,7 @@ namespace {
                 drawing_[h] = draws;
                 // A hand that is never dealt a card has the same value in every trial.
                 fixed_[h] = !open && !draws;
+                current_[h] = slots_[h];
                 if (fixed_[h])
                     fixedValue_[h] = Evaluate(slots_[h]);
             }
@@ -94,14 +95,20 @@ namespace {
             assert(!kRoomy || HoldsEveryThrow(deck, sim));
         }
 
-        EngineStatus RunBlock(Rng& rng, uint64_t /*firstTrial*/, uint64_t count)
+        EngineStatus RunBlock(Rng& blockRng, uint64_t /*firstTrial*/, uint64_t count)
         {
-            for (uint64_t t = 0; t < count; ++t) {
-                const EngineStatus status = RunTrial(rng);
-                if (status != EngineStatus::Ok)
-                    return status;
-            }
-            return EngineStatus::Ok;
+            // A local generator whose address never escapes stays in registers: through the
+            // reference, every byte stored into a hand could alias its state and force a
+            // reload before the next number.
+            // A generator with no scripted values left stays so for the whole block: its
+            // trials skip the check on every number.
+            Rng rng = blockRng;
+            const bool plain = !rng.Scripted();
+            EngineStatus status = EngineStatus::Ok;
+            for (uint64_t t = 0; t < count && status == EngineStatus::Ok; ++t)
+                status = plain ? Trial<true>(rng) : Trial<false>(rng);
+            blockRng = rng;
+            return status;
         }
 
         void Merge(const TripleDrawKernel& other)
@@ -112,14 +119,17 @@ namespace {
         }
 
         // One trial: deal, draw, showdown, score. Ok or DeckRanOut.
-        EngineStatus RunTrial(Rng& rng)
+        EngineStatus RunTrial(Rng& rng) { return Trial<false>(rng); }
+
+        // kPlain: the generator has no scripted values left.
+        template <bool kPlain> EngineStatus Trial(Rng& rng)
         {
             if constexpr (!kRoomy)
                 shuffleCount_ = 0;
             TrialDeck deck = { freeMask_, remaining_ };
-            EngineStatus status = DealOpenSlots(rng, deck);
+            EngineStatus status = DealOpenSlots<kPlain>(rng, deck);
             for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
-                status = PlayLaterDraw(rng, deck, d);
+                status = PlayLaterDraw<kPlain>(rng, deck, d);
             if (status == EngineStatus::Ok) {
                 Score();
                 if constexpr (!kRoomy)
@@ -159,11 +169,12 @@ namespace {
             uint64_t freeMask;
             uint32_t remaining;
 
-            int Deal(Rng& rng)
+            template <bool kPlain> int Deal(Rng& rng)
             {
                 if (remaining == 0) [[unlikely]]
                     return -1;
-                const uint32_t r = ModDeckCount(uint32_t(rng.Next()), remaining);
+                const int value = kPlain ? rng.NextPlain() : rng.Next();
+                const uint32_t r = ModDeckCount(uint32_t(value), remaining);
                 const int index = SelectBit(freeMask, int(r));
                 freeMask &= ~(uint64_t(1) << index);
                 --remaining;
@@ -174,21 +185,26 @@ namespace {
         // Step 1: the first draw fills the open slots in hand and slot order. The current cards
         // start as the slot cards; thrown cards are simply overwritten and stay out of the Deck.
         // Nothing has been thrown yet, so a Deck that runs out here cannot be refilled.
-        EngineStatus DealOpenSlots(Rng& rng, TrialDeck& deck)
+        //
+        // The known cards are copied before the open slots are dealt straight into the current
+        // cards: a copy right after the byte stores of a deal would wait for each of them.
+        // Without later draws nothing overwrites a known card, so they stay from the start.
+        template <bool kPlain> EngineStatus DealOpenSlots(Rng& rng, TrialDeck& deck)
         {
+            if (laterDraws_ > 0)
+                std::memcpy(current_, slots_, sizeof current_);
             for (int i = 0; i < openCount_; ++i) {
-                const int index = deck.Deal(rng);
+                const int index = deck.template Deal<kPlain>(rng);
                 if (index < 0)
                     return EngineStatus::DeckRanOut;
-                slots_[openHand_[i]].Set(openPos_[i], index);
+                current_[openHand_[i]].Set(openPos_[i], index);
             }
-            std::memcpy(current_, slots_, sizeof current_);
             return EngineStatus::Ok;
         }
 
         // Step 2: every hand chooses its discards before any replacement is dealt; then the
         // thrown positions are refilled in hand and position order, each hand in its turn.
-        EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
+        template <bool kPlain> EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
         {
             uint32_t thrown[kTripleDrawMaxHands];
             for (int h = 0; h < handCount_; ++h)
@@ -200,7 +216,7 @@ namespace {
                 if constexpr (!kRoomy)
                     before = current_[h];
                 for (uint32_t left = thrown[h]; left != 0; left &= left - 1) {
-                    int index = deck.Deal(rng);
+                    int index = deck.template Deal<kPlain>(rng);
                     if (index < 0) {
                         if constexpr (kRoomy)
                             return EngineStatus::DeckRanOut; // not reached: cards enough
@@ -208,7 +224,7 @@ namespace {
                             // Step 2b. The discards go back into the empty Deck.
                             deck.freeMask = ShuffleDiscardsBack(deck.freeMask, before, thrown[h]);
                             deck.remaining = uint32_t(std::popcount(deck.freeMask));
-                            index = deck.Deal(rng);
+                            index = deck.template Deal<kPlain>(rng);
                             if (index < 0)
                                 return EngineStatus::DeckRanOut;
                         }
@@ -278,7 +294,7 @@ namespace {
         bool drawing_[kTripleDrawMaxHands] = {}; // some later draw may throw cards
         bool fixed_[kTripleDrawMaxHands] = {}; // no card is ever dealt to it
         HandValue fixedValue_[kTripleDrawMaxHands] = {};
-        HandCards slots_[kTripleDrawMaxHands] = {}; // the first draw's cards
+        HandCards slots_[kTripleDrawMaxHands] = {}; // the known cards of the first draw
         HandCards current_[kTripleDrawMaxHands] = {}; // after the later draws
         OutcomeCounts outcomes_[kTripleDrawMaxHands];
         uint64_t deadCards_ = 0; // bit i for each dead card's index: they never come back
