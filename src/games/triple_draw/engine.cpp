@@ -171,7 +171,8 @@ namespace {
 
             template <bool kPlain> int Deal(Rng& rng)
             {
-                if (remaining == 0) [[unlikely]]
+                // A roomy Deck holds every card a trial can deal: no test per card.
+                if (!kRoomy && remaining == 0) [[unlikely]]
                     return -1;
                 const int value = kPlain ? rng.NextPlain() : rng.Next();
                 const uint32_t r = ModDeckCount(uint32_t(value), remaining);
