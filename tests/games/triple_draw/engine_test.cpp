@@ -416,20 +416,32 @@ namespace {
 
     TEST(TripleDrawEngine, MatchesATrialByTrialReplay)
     {
-        EngineRun run(40000, 3); // three blocks, the last one short
-        AddExampleHands(run);
-        run.Add("0", Standard(9, 1u << 7), Standard(6)); // draws five, then by its standards
-        run.threads = 3;
-        const TripleDrawSim input = run.sim;
-        const Rng launch = run.launch;
-        run.Go();
-        ASSERT_EQ(run.sim.status, EngineStatus::Ok);
-        ExpectInvariants(run.sim);
-        const std::vector<uint32_t> counts = ReplayWins(input, launch);
-        for (int h = 0; h < run.sim.handCount; ++h) {
-            EXPECT_EQ(run.sim.hands[h].counts.Wins(), counts[size_t(h) * 3]) << "hand " << h;
-            EXPECT_EQ(run.sim.hands[h].counts.Losses(), counts[size_t(h) * 3 + 1]) << "hand " << h;
-            EXPECT_EQ(run.sim.hands[h].counts.Ties(), counts[size_t(h) * 3 + 2]) << "hand " << h;
+        // Three draws, and one draw, where the known cards are never copied back.
+        for (const int draws : { 3, 1 }) {
+            SCOPED_TRACE(draws);
+            EngineRun run(40000, draws); // three blocks, the last one short
+            if (draws == 3) {
+                AddExampleHands(run);
+                run.Add("0", Standard(9, 1u << 7), Standard(6)); // five, then its standards
+            } else {
+                run.Add("7c 5d 4h 3s");
+                run.Add("8h 6c 2d");
+                run.Add("0");
+                SetDead(run.sim, "Kd");
+            }
+            run.threads = 3;
+            const TripleDrawSim input = run.sim;
+            const Rng launch = run.launch;
+            run.Go();
+            ASSERT_EQ(run.sim.status, EngineStatus::Ok);
+            ExpectInvariants(run.sim);
+            const std::vector<uint32_t> counts = ReplayWins(input, launch);
+            for (int h = 0; h < run.sim.handCount; ++h) {
+                SCOPED_TRACE(h);
+                EXPECT_EQ(run.sim.hands[h].counts.Wins(), counts[size_t(h) * 3]);
+                EXPECT_EQ(run.sim.hands[h].counts.Losses(), counts[size_t(h) * 3 + 1]);
+                EXPECT_EQ(run.sim.hands[h].counts.Ties(), counts[size_t(h) * 3 + 2]);
+            }
         }
     }
 
