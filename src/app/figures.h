@@ -20,10 +20,20 @@ struct HandFigures {
     std::vector<double> extraSe = {};
 };
 
+// How the hands did against the combinations of one range category.
+struct CategoryFigures {
+    std::string name; // the category's JSON name
+    std::string label; // as the report's range breakdown names it
+    int combos = 0;
+    uint64_t trials = 0; // trials run with its combinations
+    std::vector<double> ev; // each hand's EV over those trials, by hand
+};
+
 struct RangeFigures {
     int combos = 0;
     int perCombo = 0;
     std::vector<std::pair<std::string, int>> categories; // the eleven counts, by JSON name
+    std::vector<CategoryFigures> byCategory = {}; // the categories that hold combinations
 };
 
 struct RunFigures {

@@ -29,6 +29,22 @@ std::string DetailLines(const RunFigures& figures)
             hand.index, hand.ev, hand.evSe, low, high);
         lines += line;
     }
+    if (figures.range && !figures.range->byCategory.empty()) {
+        lines += "By range category:\n";
+        for (const CategoryFigures& category : figures.range->byCategory) {
+            char line[200];
+            std::snprintf(line, sizeof line,
+                "%s: %d combination%s (%llu trials):", category.label.c_str(), category.combos,
+                category.combos == 1 ? "" : "s", static_cast<unsigned long long>(category.trials));
+            lines += line;
+            for (size_t h = 0; h < category.ev.size(); ++h) {
+                std::snprintf(line, sizeof line, "%s hand %zu EV %.2f%%", h == 0 ? "" : ",", h,
+                    category.ev[h]);
+                lines += line;
+            }
+            lines += '\n';
+        }
+    }
     return lines;
 }
 

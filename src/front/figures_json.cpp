@@ -39,6 +39,14 @@ nlohmann::ordered_json FiguresJson(const RunFigures& figures)
             categories[name] = count;
         json["range"] = { { "combos", figures.range->combos },
             { "per_combo", figures.range->perCombo }, { "categories", std::move(categories) } };
+        if (!figures.range->byCategory.empty()) {
+            nlohmann::ordered_json byCategory = nlohmann::ordered_json::array();
+            for (const CategoryFigures& category : figures.range->byCategory)
+                byCategory.push_back({ { "category", category.name }, { "label", category.label },
+                    { "combos", category.combos }, { "trials", category.trials },
+                    { "ev", category.ev } });
+            json["range"]["by_category"] = std::move(byCategory);
+        }
     }
     for (const auto& [name, share] : figures.dealRules)
         json[name] = share;

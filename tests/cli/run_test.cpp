@@ -132,6 +132,46 @@ namespace {
             const ProcessResult b = RunArgs(many);
             EXPECT_EQ(a.exitCode, 0);
             EXPECT_EQ(a.out, b.out);
+            // Every figure, the range categories' too.
+            one.insert(one.end(), { "--format", "json" });
+            many.insert(many.end(), { "--format", "json" });
+            EXPECT_EQ(RunArgs(one).out, RunArgs(many).out);
+        }
+    }
+
+    TEST(RunCommand, TheRangeCategoriesEvsAverageToEachHandsEv)
+    {
+        REQUIRE_ANY_GAME();
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            const ProcessResult result
+                = RunArgs({ game, "--example", "--set", kSmallTrials, "--format", "json" });
+            ASSERT_EQ(result.exitCode, 0) << result.err;
+            const auto root = nlohmann::json::parse(result.out);
+            if (!root.contains("range"))
+                continue;
+            const auto& range = root["range"];
+            const auto& categories = range["by_category"];
+            ASSERT_FALSE(categories.empty());
+            int combos = 0;
+            uint64_t trials = 0;
+            for (const auto& category : categories) {
+                const int count = category["combos"];
+                EXPECT_EQ(range["categories"][category["category"].get<std::string>()], count);
+                EXPECT_EQ(category["trials"], uint64_t(count) * range["per_combo"].get<uint64_t>());
+                ASSERT_EQ(category["ev"].size(), root["hands"].size());
+                combos += count;
+                trials += category["trials"].get<uint64_t>();
+            }
+            EXPECT_EQ(combos, range["combos"]);
+            EXPECT_EQ(trials, root["trials_run"]);
+            // The combination-weighted mean of a hand's category EVs is its EV.
+            for (size_t h = 0; h < root["hands"].size(); ++h) {
+                double weighted = 0;
+                for (const auto& category : categories)
+                    weighted += category["combos"].get<double>() * category["ev"][h].get<double>();
+                EXPECT_NEAR(weighted / combos, root["hands"][h]["ev"].get<double>(), 1e-9) << h;
+            }
         }
     }
 
@@ -487,7 +527,12 @@ namespace {
                 "Hand 0: EV %.2f%% \u00B1 %.2f (95%%: %.2f\u2013%.2f)\n", ev, se,
                 ev - 1.959963984540054 * se, ev + 1.959963984540054 * se);
             EXPECT_EQ(lines.rfind(expected, 0), 0u) << lines;
-            EXPECT_EQ(size_t(std::count(lines.begin(), lines.end(), '\n')), root["hands"].size());
+            // One line per hand, then with a range hand a heading and one line per category
+            // that holds combinations.
+            const size_t categoryLines
+                = root.contains("range") ? root["range"]["by_category"].size() + 1 : 0;
+            EXPECT_EQ(size_t(std::count(lines.begin(), lines.end(), '\n')),
+                root["hands"].size() + categoryLines);
 
             for (const char* bad : { "0", "-1", "101", "1e-2", "abc", "nan", "." }) {
                 const ProcessResult refused = RunArgs({ game, "--example", "--precision", bad });

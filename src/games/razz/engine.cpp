@@ -22,13 +22,35 @@ namespace {
         RazzKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
             : dealer_(deal, range, perCombo)
             , handCount_(deal.handCount)
+            , range_(deal.rangeHand ? range : nullptr)
+            , perCombo_(perCombo)
         {
         }
 
         EngineStatus RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
         {
             dealer_.BeginBlock(firstTrial);
-            const uint64_t end = firstTrial + count;
+            return PlayByCategory(range_, perCombo_, firstTrial, firstTrial + count, outcomes_,
+                handCount_, categories_,
+                [&](uint64_t first, uint64_t end) { return PlayRun(rng, first, end); });
+        }
+
+        void Merge(const RazzKernel& other)
+        {
+            dealer_.Merge(other.dealer_);
+            for (int h = 0; h < handCount_; ++h)
+                outcomes_[h].Add(other.outcomes_[h]);
+            categories_.Add(other.categories_, handCount_);
+        }
+
+        const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
+        const CategoryOutcomes& Categories() const { return categories_; }
+        uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
+
+    private:
+        // Trials [firstTrial, end), consecutive after BeginBlock.
+        EngineStatus PlayRun(Rng& rng, uint64_t firstTrial, uint64_t end)
+        {
             for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 // Step 1-2: hole cards of the trial's combination, then the deal list.
                 uint64_t cards[kStudMaxHands];
@@ -55,20 +77,12 @@ namespace {
             return EngineStatus::Ok;
         }
 
-        void Merge(const RazzKernel& other)
-        {
-            dealer_.Merge(other.dealer_);
-            for (int h = 0; h < handCount_; ++h)
-                outcomes_[h].Add(other.outcomes_[h]);
-        }
-
-        const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
-        uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
-
-    private:
         StudDealer dealer_;
         int handCount_;
+        const RangeBlock* range_;
+        uint64_t perCombo_;
         OutcomeCounts outcomes_[kStudMaxHands];
+        CategoryOutcomes categories_;
     };
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
@@ -83,6 +97,7 @@ namespace {
             return status;
         for (int h = 0; h < sim.handCount; ++h)
             sim.hands[h].counts = kernel.Counts(h);
+        sim.categories = kernel.Categories();
         sim.communityTrials = kernel.CommunityTrials();
         return status;
     }
@@ -114,6 +129,7 @@ EngineStatus RunRazzEngine(RazzSim& sim, Rng& launchRng, const RunControl& contr
     sim.trialsRun = 0;
     sim.perCombo = 0;
     sim.communityTrials = 0;
+    sim.categories = CategoryOutcomes {};
     if (sim.handCount < 0 || sim.handCount > kStudMaxHands || sim.deadCount < 0
         || sim.deadCount > kStudMaxDead)
         return sim.status = EngineStatus::DeckRanOut; // more positions than any Deck holds

@@ -6,6 +6,7 @@
 
 #include "cards/card.h"
 #include "cards/rng.h"
+#include "games/stud_range/category_outcomes.h"
 #include "games/stud_range/combo_table.h"
 #include "games/stud_range/stud_deal.h"
 #include "sim/driver.h"
@@ -41,6 +42,7 @@ struct RazzSim {
     uint64_t trialsRun = 0; // trials, or perCombo * comboCount with a range hand
     uint64_t perCombo = 0; // trials per combination with a range hand
     uint64_t communityTrials = 0; // trials dealt a community card as the seventh card
+    CategoryOutcomes categories; // with a range hand: the counts by its combinations' category
 };
 
 // The engine: setup (the razz tables, claims and trace), the trials on the trial driver with

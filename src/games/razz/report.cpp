@@ -82,6 +82,7 @@ void FillRazzFigures(const RazzSim& sim, RunFigures& figures)
     range.perCombo = int(sim.perCombo);
     for (int c : kLowCategories)
         range.categories.emplace_back(kCategoryJsonNames[c], int(sim.range.categoryCounts[c]));
+    FillCategoryFigures(sim.range, sim.categories, sim.handCount, range);
     figures.range = std::move(range);
 }
 

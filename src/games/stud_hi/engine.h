@@ -5,6 +5,7 @@
 
 #include "cards/card.h"
 #include "cards/rng.h"
+#include "games/stud_range/category_outcomes.h"
 #include "games/stud_range/combo_table.h"
 #include "games/stud_range/stud_deal.h"
 #include "sim/driver.h"
@@ -39,6 +40,7 @@ struct StudHiSim {
     uint64_t trialsRun; // trials the percentages are taken of
     uint64_t perCombo; // trials per combination with a range hand
     uint64_t communityTrials; // trials dealt a community card as the seventh card
+    CategoryOutcomes categories; // with a range hand: the counts by its combinations' category
 };
 
 // The engine: setup (claims and trace), the trials on the trial driver, results. The run

@@ -56,8 +56,10 @@ void FillStudHiFigures(const StudHiSim& sim, RunFigures& figures)
         AddHandFigures(figures, hand.slots, kStudHandSlots, hand.pct,
             StandardErrors(hand.counts, sim.trialsRun));
     }
-    if (sim.rangeHand)
+    if (sim.rangeHand) {
         figures.range = StudRangeFigures(sim.range, sim.perCombo);
+        FillCategoryFigures(sim.range, sim.categories, sim.handCount, *figures.range);
+    }
     AddDealRuleFigure(figures, kCommunityCardRule, sim.communityTrials, sim.trialsRun);
 }
 

@@ -1,6 +1,9 @@
 #include "games/stud_hilo/engine.h"
 
+#include <vector>
+
 #include "eval/evaluators.h"
+#include "games/stud_range/category_outcomes.h"
 
 namespace oddsmill {
 
@@ -14,13 +17,61 @@ namespace {
         HiLoKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
             : dealer_(deal, range, perCombo)
             , handCount_(deal.handCount)
+            , range_(deal.rangeHand ? range : nullptr)
+            , perCombo_(perCombo)
+            , categories_(range_ != nullptr ? kCategoryCount : 1)
+            , counts_(size_t(categories_) * kStudMaxHands)
+            , tallies_(handCount_ <= kHiLoTallyMaxHands ? categories_ : 0)
         {
         }
 
+        // With a range hand, each category of combinations has its own counters (and tally),
+        // so what a part of the range did costs nothing per trial: a run of one combination
+        // just counts into its category's.
         EngineStatus RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count)
         {
             dealer_.BeginBlock(firstTrial);
-            for (uint64_t trial = firstTrial; trial < firstTrial + count; ++trial) {
+            return ForEachComboRun(range_, perCombo_, firstTrial, firstTrial + count,
+                [&](uint64_t first, uint64_t end, int category) {
+                    const size_t slot = range_ != nullptr ? size_t(category) : 0;
+                    return PlayRun(rng, first, end, &counts_[slot * kStudMaxHands],
+                        tallies_.empty() ? nullptr : &tallies_[slot]);
+                });
+        }
+
+        void Merge(const HiLoKernel& other)
+        {
+            dealer_.Merge(other.dealer_);
+            for (size_t i = 0; i < counts_.size(); ++i)
+                counts_[i].Add(other.counts_[i]);
+            for (size_t i = 0; i < tallies_.size(); ++i)
+                tallies_[i].Add(other.tallies_[i]);
+        }
+
+        // Once the workers are merged: the hands' counts over every category, and a
+        // category's (with a range hand).
+        HiLoCounters Counts(int hand)
+        {
+            DrainTallies();
+            HiLoCounters total;
+            for (int c = 0; c < categories_; ++c)
+                total.Add(counts_[size_t(c) * kStudMaxHands + size_t(hand)]);
+            return total;
+        }
+        const HiLoCounters& CategoryCounts(int category, int hand)
+        {
+            DrainTallies();
+            return counts_[size_t(category) * kStudMaxHands + size_t(hand)];
+        }
+        uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
+
+    private:
+        // Trials [firstTrial, end), consecutive after BeginBlock, into these counters (or,
+        // with few hands, this tally).
+        EngineStatus PlayRun(
+            Rng& rng, uint64_t firstTrial, uint64_t end, HiLoCounters* counts, HiLoTally* tally)
+        {
+            for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 // Step 1. Deal: the range hand's combination, then every open position.
                 uint64_t cards[kStudMaxHands];
                 if (!dealer_.template DealTrial<kCommunity>(rng, trial, cards))
@@ -36,39 +87,29 @@ namespace {
                 }
                 // Step 3. Share the two half pots: tallied by outcome when the hands are few,
                 // which keeps the loop free of branches on who won.
-                if (handCount_ <= kHiLoTallyMaxHands)
-                    ++tally_.trials[HiLoOutcome(highs, lows, handCount_)];
+                if (tally != nullptr)
+                    ++tally->trials[HiLoOutcome(highs, lows, handCount_)];
                 else
-                    ScoreHiLoTrial(highs, lows, handCount_, counts_);
+                    ScoreHiLoTrial(highs, lows, handCount_, counts);
                 // Step 4. Return the dealt cards; the hole cards stay with their combination.
                 dealer_.ReturnDealt();
             }
             return EngineStatus::Ok;
         }
 
-        void Merge(const HiLoKernel& other)
+        void DrainTallies()
         {
-            dealer_.Merge(other.dealer_);
-            for (int h = 0; h < handCount_; ++h)
-                counts_[h].Add(other.counts_[h]);
-            if (handCount_ <= kHiLoTallyMaxHands)
-                tally_.Add(other.tally_);
+            for (size_t c = 0; c < tallies_.size(); ++c)
+                tallies_[c].Drain(handCount_, &counts_[c * kStudMaxHands]);
         }
 
-        // The hands' counts, once the workers are merged.
-        const HiLoCounters& Counts(int hand)
-        {
-            if (handCount_ <= kHiLoTallyMaxHands)
-                tally_.Drain(handCount_, counts_);
-            return counts_[hand];
-        }
-        uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
-
-    private:
         StudDealer dealer_;
         int handCount_;
-        HiLoCounters counts_[kStudMaxHands];
-        HiLoTally tally_;
+        const RangeBlock* range_;
+        uint64_t perCombo_;
+        int categories_; // counter sets: one per category with a range hand, else one
+        std::vector<HiLoCounters> counts_; // kStudMaxHands per set
+        std::vector<HiLoTally> tallies_; // one per set, with few hands only
     };
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
@@ -82,6 +123,10 @@ namespace {
             return status;
         for (int h = 0; h < sim.handCount; ++h)
             sim.hands[h].counts = kernel.Counts(h);
+        if (sim.rangeHand)
+            for (int c = 0; c < kCategoryCount; ++c)
+                for (int h = 0; h < sim.handCount; ++h)
+                    sim.categories[c][h] = kernel.CategoryCounts(c, h);
         sim.communityTrials = kernel.CommunityTrials();
         return status;
     }
@@ -99,6 +144,9 @@ EngineStatus RunStudHiLoEngine(
     }
     sim.trialsRun = 0;
     sim.communityTrials = 0;
+    for (auto& category : sim.categories)
+        for (HiLoCounters& counts : category)
+            counts = HiLoCounters {};
 
     // Setup: claims in hand, slot, dead-card order; placeholders; the deal list.
     StudDeal deal;

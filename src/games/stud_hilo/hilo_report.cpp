@@ -49,8 +49,17 @@ void FillStudHiLoFigures(const StudHiLoSim& sim, RunFigures& figures)
         for (size_t i = 0; i < std::size(extra); ++i)
             AddExtraFigure(f, kHiLoFigureNames[i], extra[i], errors[i]);
     }
-    if (sim.rangeHand)
+    if (sim.rangeHand) {
         figures.range = StudRangeFigures(sim.range, sim.perCombo);
+        uint64_t trials[kCategoryCount] = {};
+        double ev[kCategoryCount][kStudMaxHands] = {};
+        for (int c = 0; c < kCategoryCount; ++c) {
+            trials[c] = sim.categories[c][0].high.Trials();
+            for (int h = 0; h < sim.handCount; ++h)
+                ev[c][h] = HiLoResults(sim.categories[c][h], trials[c]).ev;
+        }
+        FillCategoryFigures(sim.range, trials, ev, sim.handCount, *figures.range);
+    }
     AddDealRuleFigure(figures, kCommunityCardRule, sim.communityTrials, sim.trialsRun);
 }
 

@@ -30,6 +30,20 @@ const char* const kCategoryJsonNames[kCategoryCount] = {
     "two_card_low_3flush",
 };
 
+const char* const kCategoryLabels[kCategoryCount] = {
+    "Rolled up",
+    "Split pair",
+    "Wired pair",
+    "3 flush",
+    "3 straight, 0 gap",
+    "3 straight, 1 gap",
+    "3 straight, 2 gap",
+    "Hi cards",
+    "3 card low",
+    "2 card low",
+    "2 card low with 3 flush",
+};
+
 void BuildComboTable(int doorRank, int doorSuit, ComboTable& table)
 {
     table.doorRank = uint8_t(doorRank);
@@ -43,6 +57,7 @@ void BuildComboTable(int doorRank, int doorSuit, ComboTable& table)
             entry.suit1 = uint8_t(i % 4);
             entry.suit2 = uint8_t(j % 4);
             entry.selected = 0;
+            entry.category = 0;
             entry.available = Holds(entry, doorRank, doorSuit) ? 0 : 1;
         }
     }
@@ -63,6 +78,7 @@ void CollectRangeCombos(const ComboTable& table, RangeBlock& block)
     for (const ComboEntry& entry : table.entries) {
         if (entry.selected != 1)
             continue;
+        block.comboCategory[block.comboCount] = entry.category;
         block.combos[block.comboCount++]
             = HolePair { entry.rank1, entry.rank2, entry.suit1, entry.suit2 };
     }

@@ -29,6 +29,8 @@ constexpr int kHiCardsCategory = 7;
 
 // The JSON names of the eleven categories, by index.
 extern const char* const kCategoryJsonNames[kCategoryCount];
+// Their names as the range breakdown of the reports writes them.
+extern const char* const kCategoryLabels[kCategoryCount];
 
 // One combination. The first card has the lower card number rank * 4 + suit, so rank1 <=
 // rank2 and, for a pair, suit1 < suit2.
@@ -39,6 +41,7 @@ struct ComboEntry {
     uint8_t suit2;
     uint8_t selected; // 1 once a category chose it; only ever set on an available entry
     uint8_t available; // 0 when it holds the door card or another known card
+    uint8_t category; // the CategoryCounts index of the category that chose it
 };
 
 struct HolePair {
@@ -62,6 +65,9 @@ struct RangeBlock {
     int32_t comboCount = 0;
     HolePair combos[kComboCount];
     uint32_t categoryCounts[kCategoryCount] = {};
+    // The CategoryCounts index of each combination (kept apart from combos so that the
+    // dealer's list stays four bytes an entry).
+    uint8_t comboCategory[kComboCount] = {};
 };
 
 // Fills the table for this door card: the first entry is (2c, As), then (2c, Ah) ... (2c,

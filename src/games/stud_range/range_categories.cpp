@@ -19,6 +19,7 @@ namespace {
     void Choose(ComboTable& table, ComboEntry& entry, int category)
     {
         entry.selected = 1;
+        entry.category = uint8_t(category);
         ++table.categoryCounts[category];
     }
 

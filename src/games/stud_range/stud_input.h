@@ -15,6 +15,7 @@
 #include "app/shell.h"
 #include "cards/card.h"
 #include "games/form_input.h"
+#include "games/stud_range/category_outcomes.h"
 #include "games/stud_range/combo_table.h"
 #include "games/stud_range/range_categories.h"
 
@@ -142,5 +143,13 @@ FieldError EmptyRangeError(Shell& shell, const EmptyRange& range, int firstCateg
 // The range hand's part of the run figures: its combinations, the trials each, and the
 // eleven category counts by JSON name.
 RangeFigures StudRangeFigures(const RangeBlock& range, uint64_t perCombo);
+
+// The figures of every category that holds combinations, in category order, into
+// figures.byCategory: its combinations, its trials and each hand's EV over them (ev[c][h]).
+void FillCategoryFigures(const RangeBlock& range, const uint64_t trials[kCategoryCount],
+    const double ev[kCategoryCount][kStudMaxHands], int handCount, RangeFigures& figures);
+// The same from the tallies of a game with one pot.
+void FillCategoryFigures(const RangeBlock& range, const CategoryOutcomes& categories, int handCount,
+    RangeFigures& figures);
 
 } // namespace oddsmill
