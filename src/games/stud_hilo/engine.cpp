@@ -34,8 +34,9 @@ namespace {
             return ForEachComboRun(range_, perCombo_, firstTrial, firstTrial + count,
                 [&](uint64_t first, uint64_t end, int category) {
                     const size_t slot = range_ != nullptr ? size_t(category) : 0;
-                    return PlayRun(rng, first, end, &counts_[slot * kStudMaxHands],
-                        tallies_.empty() ? nullptr : &tallies_[slot]);
+                    counting_ = &counts_[slot * kStudMaxHands];
+                    tally_ = tallies_.empty() ? nullptr : &tallies_[slot];
+                    return PlayRun(rng, first, end);
                 });
         }
 
@@ -66,10 +67,9 @@ namespace {
         uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
 
     private:
-        // Trials [firstTrial, end), consecutive after BeginBlock, into these counters (or,
-        // with few hands, this tally).
-        EngineStatus PlayRun(
-            Rng& rng, uint64_t firstTrial, uint64_t end, HiLoCounters* counts, HiLoTally* tally)
+        // Trials [firstTrial, end), consecutive after BeginBlock, into counting_ (or, with
+        // few hands, tally_). Members rather than arguments: the loop has no register to spare.
+        EngineStatus PlayRun(Rng& rng, uint64_t firstTrial, uint64_t end)
         {
             for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 // Step 1. Deal: the range hand's combination, then every open position.
@@ -87,10 +87,10 @@ namespace {
                 }
                 // Step 3. Share the two half pots: tallied by outcome when the hands are few,
                 // which keeps the loop free of branches on who won.
-                if (tally != nullptr)
-                    ++tally->trials[HiLoOutcome(highs, lows, handCount_)];
+                if (handCount_ <= kHiLoTallyMaxHands)
+                    ++tally_->trials[HiLoOutcome(highs, lows, handCount_)];
                 else
-                    ScoreHiLoTrial(highs, lows, handCount_, counts);
+                    ScoreHiLoTrial(highs, lows, handCount_, counting_);
                 // Step 4. Return the dealt cards; the hole cards stay with their combination.
                 dealer_.ReturnDealt();
             }
@@ -110,6 +110,10 @@ namespace {
         int categories_; // counter sets: one per category with a range hand, else one
         std::vector<HiLoCounters> counts_; // kStudMaxHands per set
         std::vector<HiLoTally> tallies_; // one per set, with few hands only
+        // The set of the combination being played, pointed anew before every run of trials
+        // (a worker copies the prototype's pointers with it).
+        HiLoCounters* counting_ = nullptr;
+        HiLoTally* tally_ = nullptr; // its tally
     };
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.

@@ -28,8 +28,8 @@ void FillCategoryFigures(const RangeBlock& range, const uint64_t trials[kCategor
     }
 }
 
-void FillCategoryFigures(const RangeBlock& range, const CategoryOutcomes& categories,
-    int handCount, RangeFigures& figures)
+void FillCategoryFigures(const RangeBlock& range, const CategoryOutcomes& categories, int handCount,
+    RangeFigures& figures)
 {
     uint64_t trials[kCategoryCount] = {};
     double ev[kCategoryCount][kStudMaxHands] = {};

@@ -3,6 +3,7 @@
 // dialog it keeps what a player wants kept: each game's fields for the tab, the finished
 // runs in the browser's storage, links that open a spot, and the figures as files.
 import { ApiError, call, dropSession, launch, sessionPath } from './api.js';
+import { drawCategories } from './categories.js';
 import { drawChart } from './chart.js';
 import {
   applyControls, controlElement, controlNamed, controlsToSend, drawDialog, focusableControls,
@@ -240,6 +241,7 @@ function showLastReport() {
   drawChart($('chart'), figures);
   // The command line's JSON keeps each game's figures in their order; the state's does not.
   const table = !restored && state.run_json ? runFigures({ runJson: state.run_json }) : figures;
+  drawCategories($('categories'), table);
   drawFigures($('figures'), table);
 }
 
@@ -365,6 +367,7 @@ function endLaunch() {
   notice('');
   showProgress($('progress'), null);
   drawChart($('chart'), null);
+  drawCategories($('categories'), null);
   drawFigures($('figures'), null);
   drawTools();
   drawHistory();

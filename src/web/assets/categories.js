@@ -1,0 +1,41 @@
+// The table under the chart of a run with a range hand: for each starting-hand category that
+// holds combinations, its combinations and trials and every hand's EV against that part of
+// the range. The engine tallies these at no cost per trial, so every run carries them.
+
+const count = (n) => Number(n).toLocaleString('en-US');
+
+// Draws the categories of `figures` (the run's JSON), or hides the table when it has none.
+export function drawCategories(section, figures) {
+  const table = section.querySelector('table');
+  table.replaceChildren();
+  const categories = figures?.range?.by_category;
+  if (!Array.isArray(categories) || categories.length === 0 || !Array.isArray(figures.hands)) {
+    section.hidden = true;
+    return;
+  }
+  const head = table.createTHead().insertRow();
+  const headings = ['Category', 'Combinations', 'Trials', ...figures.hands.map((hand) => `Hand ${hand.index} EV`)];
+  for (const text of headings) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = text;
+    head.append(th);
+  }
+  const body = table.createTBody();
+  for (const category of categories) {
+    const row = body.insertRow();
+    row.dataset.category = category.category;
+    const th = document.createElement('th');
+    th.scope = 'row';
+    th.textContent = category.label ?? category.category;
+    row.append(th);
+    row.insertCell().textContent = count(category.combos);
+    row.insertCell().textContent = count(category.trials);
+    figures.hands.forEach((hand, h) => {
+      const cell = row.insertCell();
+      cell.dataset.hand = String(hand.index);
+      cell.textContent = typeof category.ev?.[h] === 'number' ? category.ev[h].toFixed(2) : '';
+    });
+  }
+  section.hidden = false;
+}
