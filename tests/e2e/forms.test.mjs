@@ -246,11 +246,20 @@ for (const [game, expected] of Object.entries(GAMES)) {
     for (let i = 0; i < expected.hands; ++i) {
       const bar = bars.nth(i);
       assert.equal(await bar.getAttribute('data-hand'), String(i));
-      assert.equal(await bar.locator('.segment').count(), 3);
       assert.match(await bar.locator('.ev').textContent(), /^EV \d+\.\d%$/);
-      // The same figures in words for those who cannot see the bar.
-      assert.match(await bar.getAttribute('aria-label'),
-        new RegExp(`^Hand ${i}, [^:]+: EV ${PM}, win ${PM}, tie ${PM}, lose ${PM}$`));
+      // The same figures in words for those who cannot see the bar; a high-low hand has its
+      // two halves (the low's no-low share without an error) and its scoops.
+      if (game === 'stud-hilo') {
+        assert.equal(await bar.locator('[data-half="high"] .segment').count(), 3);
+        assert.equal(await bar.locator('[data-half="low"] .segment').count(), 4);
+        const half = `win ${PM}, tie ${PM}, lose ${PM}`;
+        assert.match(await bar.getAttribute('aria-label'), new RegExp(`^Hand ${i}, [^:]+: EV ${PM}, `
+          + `high: ${half}; low: ${half}, no low \\d+\\.\\d\\d %; scoop ${PM}$`));
+      } else {
+        assert.equal(await bar.locator('.segment').count(), 3);
+        assert.match(await bar.getAttribute('aria-label'),
+          new RegExp(`^Hand ${i}, [^:]+: EV ${PM}, win ${PM}, tie ${PM}, lose ${PM}$`));
+      }
       assert.match(await bar.locator('.ev-se').textContent(), /^\u00B1 \d+\.\d\d$/);
     }
     assert.equal(await page.getByRole('img', { name: /^Hand 0, / }).count(), 1);

@@ -14,11 +14,14 @@ export function drawCategories(section, figures) {
     return;
   }
   const head = table.createTHead().insertRow();
-  const headings = ['Category', 'Combinations', 'Trials', ...figures.hands.map((hand) => `Hand ${hand.index} EV`)];
-  for (const text of headings) {
+  // Short headings: the side panel is narrow; the titles say them in full.
+  const headings = [['Category', ''], ['Combos', 'hole card combinations'], ['Trials', 'trials run with them'],
+    ...figures.hands.map((hand) => [`Hand ${hand.index}`, `hand ${hand.index}'s EV in percent, ${hand.cards}`])];
+  for (const [text, title] of headings) {
     const th = document.createElement('th');
     th.scope = 'col';
     th.textContent = text;
+    if (title) th.title = title;
     head.append(th);
   }
   const body = table.createTBody();
