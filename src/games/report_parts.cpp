@@ -67,6 +67,22 @@ size_t AppendDeadCards(const CardSlot* dead, int deadCount, char* plain, char* f
     return shared;
 }
 
+void AppendStudHandLine(
+    int hand, const CardSlot* slots, const OutcomePercentages& pct, char* plain, char* forum)
+{
+    const CardSlot* s = slots;
+    AppendFormat(plain, kReportCapacity,
+        "Hand %d: %s %s %s %s %s %s %s: EV %.1f%% - WIN/LOSE/TIE %%: "
+        "%.1f/%.1f/%.1f\n",
+        hand, s[0].shortText, s[1].shortText, s[2].shortText, s[3].shortText, s[4].shortText,
+        s[5].shortText, s[6].shortText, pct.ev, pct.win, pct.lose, pct.tie);
+    AppendFormat(forum, kReportCapacity,
+        "Hand %d: %s %s %s %s %s %s %s: EV [b]%.1f%%[/b] - WIN/LOSE/TIE %%: "
+        "%.1f/%.1f/%.1f\n",
+        hand, s[0].forumText, s[1].forumText, s[2].forumText, s[3].forumText, s[4].forumText,
+        s[5].forumText, s[6].forumText, pct.ev, pct.win, pct.lose, pct.tie);
+}
+
 std::string SlotTexts(const CardSlot* slots, int count)
 {
     std::string text;

@@ -57,6 +57,11 @@ bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSu
 // same; the caller copies that passage into forum once it has written all of it.
 size_t AppendDeadCards(const CardSlot* dead, int deadCount, char* plain, char* forum);
 
+// A seven-card stud hand's line of the single-pot layout (stud high, razz) into both versions:
+// "Hand h: <seven slots>: EV e% - WIN/LOSE/TIE %: w/l/t", the forum one with its EV in bold.
+void AppendStudHandLine(
+    int hand, const CardSlot* slots, const OutcomePercentages& pct, char* plain, char* forum);
+
 // The slots' short texts separated by blanks ("xx xx 7c 7s Tc -- --"), for the run figures.
 std::string SlotTexts(const CardSlot* slots, int count);
 

@@ -22,20 +22,8 @@ void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* 
         DescribeRange(inputs, plain, kReportCapacity);
     AppendText(forum, kReportCapacity, plain + mark);
 
-    for (int h = 0; h < sim.handCount; ++h) {
-        const StudHand& hand = sim.hands[h];
-        const CardSlot* s = hand.slots;
-        AppendFormat(plain, kReportCapacity,
-            "Hand %d: %s %s %s %s %s %s %s: EV %.1f%% - WIN/LOSE/TIE %%: "
-            "%.1f/%.1f/%.1f\n",
-            h, s[0].shortText, s[1].shortText, s[2].shortText, s[3].shortText, s[4].shortText,
-            s[5].shortText, s[6].shortText, hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
-        AppendFormat(forum, kReportCapacity,
-            "Hand %d: %s %s %s %s %s %s %s: EV [b]%.1f%%[/b] - WIN/LOSE/TIE %%: "
-            "%.1f/%.1f/%.1f\n",
-            h, s[0].forumText, s[1].forumText, s[2].forumText, s[3].forumText, s[4].forumText,
-            s[5].forumText, s[6].forumText, hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
-    }
+    for (int h = 0; h < sim.handCount; ++h)
+        AppendStudHandLine(h, sim.hands[h].slots, sim.hands[h].pct, plain, forum);
     AppendDealRuleLine(kCommunityCardRule, sim.communityTrials, sim.trialsRun, plain, forum);
     if (sim.rangeHand) {
         for (char* text : { plain, forum }) {
