@@ -141,20 +141,12 @@ EngineStatus RunRazzEngine(RazzSim& sim, Rng& launchRng, const RunControl& contr
     // Setup: claims in hand, slot, dead-card order; placeholders; the deal list.
     StudDeal deal;
     const SlotLayout layout = StudLayout(sim);
-    sim.status = SetupStudDeal(layout, deal, trace, sim.dupRank, sim.dupSuit);
-    if (sim.status == EngineStatus::Ok && sim.rangeHand != 0 && sim.range.comboCount <= 0)
-        sim.status = EngineStatus::EmptyRange;
-    if (sim.status != EngineStatus::Ok) {
-        ForgetSlotCards(layout);
+    uint64_t runTrials = 0;
+    sim.status = PrepareStudRun(layout, sim, deal, trace, runTrials);
+    if (sim.status != EngineStatus::Ok)
         return sim.status;
-    }
-    const bool rangeHand = sim.rangeHand != 0;
-    const uint64_t runTrials
-        = StudTrialsToRun(rangeHand, sim.trials, sim.range.comboCount, &sim.perCombo);
-    if (rangeHand) {
-        TraceActualSims(trace, runTrials, sim.perCombo, sim.range.comboCount);
+    if (sim.rangeHand != 0)
         TraceLowRangeBreakdown(trace, sim.range);
-    }
 
     // The trials.
     const uint64_t runKey = launchRng.DrawRunKey();

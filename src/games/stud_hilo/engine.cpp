@@ -155,17 +155,11 @@ EngineStatus RunStudHiLoEngine(
     // Setup: claims in hand, slot, dead-card order; placeholders; the deal list.
     StudDeal deal;
     const SlotLayout layout = StudLayout(sim);
-    sim.status = SetupStudDeal(layout, deal, trace, sim.dupRank, sim.dupSuit);
-    if (sim.status == EngineStatus::Ok && sim.rangeHand && sim.range.comboCount <= 0)
-        sim.status = EngineStatus::EmptyRange;
-    if (sim.status != EngineStatus::Ok) {
-        ForgetSlotCards(layout);
+    uint64_t trialsToRun = 0;
+    sim.status = PrepareStudRun(layout, sim, deal, trace, trialsToRun);
+    if (sim.status != EngineStatus::Ok)
         return sim.status;
-    }
-    const uint64_t trialsToRun
-        = StudTrialsToRun(sim.rangeHand != 0, sim.trials, sim.range.comboCount, &sim.perCombo);
     if (sim.rangeHand) {
-        TraceActualSims(trace, trialsToRun, sim.perCombo, sim.range.comboCount);
         TraceHighRangeBreakdown(trace, sim.range);
         const uint32_t* c = sim.range.categoryCounts;
         trace.Print("3 card low: %u, 2 card low: %u, 2 card low with 3 flush: %u\n",

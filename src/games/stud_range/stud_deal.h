@@ -16,6 +16,8 @@
 //      check after; ForgetSlotCards(layout) once the run is over.
 //   2. uint64_t perCombo; uint64_t runTrials = StudTrialsToRun(record.rangeHand,
 //      record.trials, record.range.comboCount, &perCombo);
+//      PrepareStudRun(layout, record, deal, trace, runTrials) does steps 1 and 2 together,
+//      with the EmptyRange check, for a record with the usual fields.
 //   3. The trial kernel, a template on kCommunity, holds one StudDealer (a plain value:
 //      copying the kernel for a worker copies its Deck, and the dealer keeps card indexes,
 //      never pointers into it); the engine runs Kernel<DealsCommunityCard(deal)>:
@@ -93,6 +95,30 @@ uint64_t StudTrialsToRun(bool rangeHand, int64_t trials, int comboCount, uint64_
 
 // Traces "Actual number of sims: ..." of a range run.
 void TraceActualSims(Trace& trace, uint64_t runTrials, uint64_t perCombo, int comboCount);
+
+// Steps 1 and 2 for a record whose counters the engine has zeroed: setup, the EmptyRange
+// check of a range hand without combinations, then the trials to run (record.perCombo set,
+// "Actual number of sims" traced with a range hand). On failure the slots are forgotten,
+// runTrials is 0 and the status is returned for the engine to end with.
+template <class Record>
+EngineStatus PrepareStudRun(
+    const SlotLayout& layout, Record& record, StudDeal& deal, Trace& trace, uint64_t& runTrials)
+{
+    runTrials = 0;
+    EngineStatus status = SetupStudDeal(layout, deal, trace, record.dupRank, record.dupSuit);
+    if (status == EngineStatus::Ok && record.rangeHand != 0 && record.range.comboCount <= 0)
+        status = EngineStatus::EmptyRange;
+    if (status != EngineStatus::Ok) {
+        ForgetSlotCards(layout);
+        return status;
+    }
+    const bool rangeHand = record.rangeHand != 0;
+    runTrials
+        = StudTrialsToRun(rangeHand, record.trials, record.range.comboCount, &record.perCombo);
+    if (rangeHand)
+        TraceActualSims(trace, runTrials, record.perCombo, record.range.comboCount);
+    return status;
+}
 
 // Traces the "Range breakdown:" lines of the high categories, through " hi cards: N".
 void TraceHighRangeBreakdown(Trace& trace, const RangeBlock& range);
