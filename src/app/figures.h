@@ -10,6 +10,21 @@
 
 namespace oddsmill {
 
+// One kind of hand a hand ended trials with, and how it did with it (see sim/final_hands.h);
+// only for a run asked to count them.
+struct FinalHandRow {
+    std::string name; // JSON name: "flush", "low_7", "size_4"
+    std::string label; // as shown: "Flush", "7 low", "4 cards"
+    uint64_t trials = 0; // trials the hand ended with it
+    double share = 0; // percent of the trials run
+    double win = 0; // percent of those trials won alone (stud/8: scooped)
+    double ev = 0; // the hand's pot share over those trials, in percent
+    // A row apart from those that split the trials between them: a part of another row (the
+    // four-card Badugis by top card) or a tally across them (the stud/8 scoops). The shares
+    // of the other rows sum to 100.
+    bool apart = false;
+};
+
 struct HandFigures {
     int index = 0;
     std::string cards; // the slots' short texts separated by blanks: "xx xx 7c 7s Tc -- --"
@@ -18,6 +33,7 @@ struct HandFigures {
     // Standard errors of the figures above, in percentage points; extraSe[i] is extra[i]'s.
     double evSe = 0, winSe = 0, loseSe = 0, tieSe = 0;
     std::vector<double> extraSe = {};
+    std::vector<FinalHandRow> finalHands = {}; // in the game's order; empty unless counted
 };
 
 // How the hands did against the combinations of one range category.
@@ -50,6 +66,7 @@ struct RunFigures {
     uint64_t seedRun = 0;
     double precision = 0;
     bool cancelled = false;
+    bool finalHands = false; // the run counted the hands' final hands
     // Percent of the trials run that needed a dealer's rule for a short table, by JSON name
     // ("discards_shuffled", "community_card"); only the rules some trial needed.
     std::vector<std::pair<std::string, double>> dealRules;

@@ -43,6 +43,7 @@ RunControl Shell::BeginRun(uint64_t trials)
     control.progress = &options.progress;
     control.cancel = &options.cancel;
     control.afterBlock = options.afterBlock;
+    control.finalHands = options.finalHands;
     return control;
 }
 

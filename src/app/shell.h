@@ -36,6 +36,9 @@ struct RunOptions {
     // Above 0: START runs rounds of whole blocks until every hand's EV has a 95 % half-width
     // of at most this many percentage points, or the form's trials are reached.
     double precision = 0;
+    // Set: the runs count each hand's final hands (the command line's --detail, the page's
+    // final-hands table when it is open).
+    bool finalHands = false;
     // Handed to every run's RunControl (tests cancel at a chosen block through it).
     std::function<void(uint64_t trialsDone)> afterBlock;
 };

@@ -92,6 +92,8 @@ struct RunControl {
     // When set: called on a worker thread after each finished block with the trials done so
     // far (tests cancel at a chosen point through it).
     std::function<void(uint64_t trialsDone)> afterBlock = nullptr;
+    // Count each hand's final hands (sim/final_hands.h) beside the plain figures.
+    bool finalHands = false;
 };
 
 int ResolveThreadCount(int requested);
