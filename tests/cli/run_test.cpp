@@ -415,12 +415,13 @@ namespace {
     TEST(RunCommand, ProgressGoesToStandardErrorOnlyWhenAsked)
     {
         REQUIRE_GAME("stud-hi");
-        const ProcessResult quiet = RunArgs({ "stud-hi", "--example", "--set", "trials=3000000" });
+        // Long enough on one thread for the bar's first 100 ms tick on a fast machine too.
+        const ProcessResult quiet = RunArgs({ "stud-hi", "--example", "--set", "trials=40000000" });
         EXPECT_EQ(quiet.exitCode, 0);
         EXPECT_EQ(quiet.err, "") << "standard error is not a terminal here";
         bool sawBar = false;
         const ProcessResult shown
-            = RunOddsmill({ "run", "stud-hi", "--example", "--set", "trials=3000000", "--progress",
+            = RunOddsmill({ "run", "stud-hi", "--example", "--set", "trials=40000000", "--progress",
                               "--threads", "1" },
                 [&](const std::string& err) {
                     sawBar = sawBar || err.find(" trials") != std::string::npos;
