@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "app/text_utf.h"
 #include "front/figures_json.h"
@@ -44,6 +46,31 @@ std::string DetailLines(const RunFigures& figures)
             }
             lines += '\n';
         }
+    }
+    if (figures.finalHands) {
+        for (const HandFigures& hand : figures.hands)
+            lines += FinalHandLines(hand);
+    }
+    return lines;
+}
+
+std::string FinalHandLines(const HandFigures& hand)
+{
+    // A row apart is a part of (or a tally across) the rows above it: indented under them.
+    constexpr size_t kApartIndent = 2;
+    size_t width = std::strlen("Final hand");
+    for (const FinalHandRow& row : hand.finalHands)
+        width = std::max(width, row.label.size() + (row.apart ? kApartIndent : 0));
+    std::string lines = "Hand " + std::to_string(hand.index) + " (" + hand.cards + ") ends with:\n";
+    char line[200];
+    std::snprintf(
+        line, sizeof line, "  %-*s %8s %8s %8s\n", int(width), "Final hand", "share", "win", "EV");
+    lines += line;
+    for (const FinalHandRow& row : hand.finalHands) {
+        const std::string label = std::string(row.apart ? kApartIndent : 0, ' ') + row.label;
+        std::snprintf(line, sizeof line, "  %-*s %7.2f%% %7.2f%% %7.2f%%\n", int(width),
+            label.c_str(), row.share, row.win, row.ev);
+        lines += line;
     }
     return lines;
 }

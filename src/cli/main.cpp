@@ -140,7 +140,8 @@ int main(int argc, char** argv)
                                       : std::string("the precision is missing");
         });
     runCommand->add_flag("--detail", run.detail,
-        "After the report, each hand's EV with its standard error and 95% interval");
+        "After the report, each hand's EV with its standard error and 95% interval, and what "
+        "each hand ends with (counted for it)");
     runCommand->footer("Actions are applied in the order given, then START is pressed.");
 
     std::string fieldsGame;

@@ -130,6 +130,7 @@ int RunCommand(const RunRequest& request)
     shell.options.threads = request.threads;
     shell.options.seed = request.seed;
     shell.options.precision = request.precision;
+    shell.options.finalHands = request.detail;
     for (const FormAction& action : request.actions) {
         const std::string problem = form.Apply(action);
         if (!problem.empty())

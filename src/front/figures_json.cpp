@@ -30,6 +30,14 @@ nlohmann::ordered_json FiguresJson(const RunFigures& figures)
             entry[name] = value;
             entry[name + "_se"] = i < hand.extraSe.size() ? hand.extraSe[i] : 0.0;
         }
+        if (figures.finalHands) {
+            nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+            for (const FinalHandRow& row : hand.finalHands)
+                rows.push_back({ { "name", row.name }, { "label", row.label },
+                    { "trials", row.trials }, { "share", row.share }, { "win", row.win },
+                    { "ev", row.ev }, { "apart", row.apart } });
+            entry["final_hands"] = std::move(rows);
+        }
         hands.push_back(std::move(entry));
     }
     json["hands"] = std::move(hands);

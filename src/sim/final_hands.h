@@ -45,10 +45,19 @@ struct FinalHandCounts {
 };
 
 // The share of a pot, in kShareUnits, of a hand that shares the best value with `sharers`
-// hands in all (1: alone); 0 for a loss (sharers 0).
-constexpr uint64_t PotUnits(int sharers)
+// hands in all (1: alone); 0 for a loss (sharers 0). A table: the trial loops look it up
+// per hand, where a division would cost more than the rest of the count.
+struct PotUnitsTable {
+    uint64_t units[kMaxSharers + 1];
+};
+constexpr PotUnitsTable MakePotUnitsTable()
 {
-    return sharers > 0 ? kShareUnits / uint64_t(sharers) : 0;
+    PotUnitsTable table {};
+    for (int k = 1; k <= kMaxSharers; ++k)
+        table.units[k] = kShareUnits / uint64_t(k);
+    return table;
 }
+inline constexpr PotUnitsTable kPotUnitsTable = MakePotUnitsTable();
+constexpr uint64_t PotUnits(int sharers) { return kPotUnitsTable.units[sharers]; }
 
 } // namespace oddsmill

@@ -3,9 +3,11 @@
 // open slot, then per later draw the evaluator's numbers hand by hand followed by one deal
 // per replaced card; the showdown uses none.
 #include <cstring>
+#include <type_traits>
 
 #include "eval/hand_value.h"
 #include "games/badugi/evaluate_cases.h"
+#include "games/badugi/final_hands.h"
 #include "games/badugi/kernel.h"
 #include "sim/slot_setup.h"
 
@@ -74,6 +76,7 @@ namespace {
     void ClearCounters(BadugiHand& hand)
     {
         hand.counts = OutcomeCounts {};
+        hand.finalHands = FinalHandCounts {};
         hand.pct = OutcomePercentages {};
         hand.winsBadugi = hand.lossesBadugi = hand.tiesBadugi = 0;
         hand.winsThree = hand.lossesThree = hand.tiesThree = 0;
@@ -114,7 +117,8 @@ namespace {
 
 } // namespace
 
-BadugiKernel::BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck)
+template <bool kFinalHands>
+BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const Deck& preparedDeck)
     : plan_(plan)
     , startFree_(preparedDeck.freeMask)
     , startRemaining_(preparedDeck.remaining)
@@ -132,7 +136,8 @@ BadugiKernel::BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck)
     roomy_ = startRemaining_ >= mostDealt;
 }
 
-const uint8_t* BadugiKernel::FinalCards(int hand) const
+template <bool kFinalHands>
+const uint8_t* BadugiTrialKernel<kFinalHands>::FinalCards(int hand) const
 {
     uint8_t* cards = &finalCards_[hand * kBadugiHandSize];
     for (int k = 0; k < kBadugiHandSize; ++k)
@@ -140,7 +145,9 @@ const uint8_t* BadugiKernel::FinalCards(int hand) const
     return cards;
 }
 
-template <bool kPlain> EngineStatus BadugiKernel::Trial(Rng& rng)
+template <bool kFinalHands>
+template <bool kPlain>
+EngineStatus BadugiTrialKernel<kFinalHands>::Trial(Rng& rng)
 {
     using badugi_cases::ReplaceCard;
     // The plan's counts in locals: the stores to the hands could otherwise alias them.
@@ -246,6 +253,16 @@ template <bool kPlain> EngineStatus BadugiKernel::Trial(Rng& rng)
         const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
         ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
         c.shares.bySharers[sharers + 1] += tied;
+        if constexpr (kFinalHands) {
+            // The hands sharing the pot with this one, itself included; 0 when it lost.
+            const int sharing = int(lost ^ 1u) * (sharers + 1);
+            const uint64_t units = PotUnits(sharing);
+            FinalHandCounts& finals = finalHands_[h];
+            const int row = BadugiFinalRowOf(value);
+            finals.Count(row, sharing == 1, units);
+            if (row == kFinalFourCards)
+                finals.Count(BadugiFourCardRowOf(value), sharing == 1, units);
+        }
     }
     if constexpr (!kPlain)
         shuffledTrials_ += shuffleCount_ > 0 ? 1 : 0;
@@ -253,7 +270,8 @@ template <bool kPlain> EngineStatus BadugiKernel::Trial(Rng& rng)
     return EngineStatus::Ok;
 }
 
-uint64_t BadugiKernel::ShuffleDiscardsBack(uint64_t freeMask,
+template <bool kFinalHands>
+uint64_t BadugiTrialKernel<kFinalHands>::ShuffleDiscardsBack(uint64_t freeMask,
     const uint32_t drawStart[kBadugiMaxHands], const uint8_t* replacePlace, int replaceCount,
     int drawer)
 {
@@ -276,9 +294,13 @@ uint64_t BadugiKernel::ShuffleDiscardsBack(uint64_t freeMask,
     return freeMask | back;
 }
 
-EngineStatus BadugiKernel::RunTrial(Rng& rng) { return Trial<false>(rng); }
+template <bool kFinalHands> EngineStatus BadugiTrialKernel<kFinalHands>::RunTrial(Rng& rng)
+{
+    return Trial<false>(rng);
+}
 
-EngineStatus BadugiKernel::RunBlock(Rng& rng, uint64_t, uint64_t count)
+template <bool kFinalHands>
+EngineStatus BadugiTrialKernel<kFinalHands>::RunBlock(Rng& rng, uint64_t, uint64_t count)
 {
     // A generator with no scripted values left stays so for the whole block: its trials
     // skip the check on every number, and with cards enough the check on every deal.
@@ -291,7 +313,8 @@ EngineStatus BadugiKernel::RunBlock(Rng& rng, uint64_t, uint64_t count)
     return EngineStatus::Ok;
 }
 
-void BadugiKernel::Merge(const BadugiKernel& other)
+template <bool kFinalHands>
+void BadugiTrialKernel<kFinalHands>::Merge(const BadugiTrialKernel& other)
 {
     for (int h = 0; h < kBadugiMaxHands; ++h) {
         BadugiCounters& mine = counters_[h];
@@ -301,15 +324,45 @@ void BadugiKernel::Merge(const BadugiKernel& other)
                 mine.byOutcome[o][s] += theirs.byOutcome[o][s];
         }
         mine.shares.Add(theirs.shares);
+        if constexpr (kFinalHands)
+            finalHands_[h].Add(other.finalHands_[h]);
     }
     shuffledTrials_ += other.shuffledTrials_;
 }
+
+template class BadugiTrialKernel<false>;
+template class BadugiTrialKernel<true>;
+
+namespace {
+
+    // The trials on the kernel the run asks for; with Ok, the merged counts into sim.
+    template <class Kernel>
+    EngineStatus PlayTrials(BadugiSim& sim, const BadugiPlan& plan, const Deck& deck,
+        uint64_t trials, uint64_t runKey, const RunControl& control)
+    {
+        Kernel kernel(plan, deck);
+        const EngineStatus status = RunTrials(kernel, trials, runKey, control);
+        if (status != EngineStatus::Ok)
+            return status;
+        constexpr bool kCounted = std::is_same_v<Kernel, BadugiFinalHandsKernel>;
+        for (int h = 0; h < sim.handCount; ++h) {
+            StoreResults(sim.hands[h], kernel.Counters(h), trials);
+            if constexpr (kCounted)
+                sim.hands[h].finalHands = kernel.FinalHands(h);
+        }
+        sim.shuffledTrials = kernel.ShuffledTrials();
+        sim.countedFinalHands = kCounted;
+        return status;
+    }
+
+} // namespace
 
 EngineStatus SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace)
 {
     plan = BadugiPlan {};
     plan.handCount = sim.handCount;
     sim.shuffledTrials = 0;
+    sim.countedFinalHands = false;
     plan.laterDraws = sim.draws > 1 ? sim.draws - 1 : 0;
     trace.Print("----------\nBadigu sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     const EngineStatus status
@@ -350,17 +403,15 @@ EngineStatus RunBadugiEngine(
         return sim.status;
     }
 
-    BadugiKernel kernel(plan, deck);
     const uint64_t runKey = launchRng.DrawRunKey();
     const uint64_t trials = uint64_t(uint32_t(sim.trials));
-    sim.status = RunTrials(kernel, trials, runKey, control);
+    sim.status = control.finalHands
+        ? PlayTrials<BadugiFinalHandsKernel>(sim, plan, deck, trials, runKey, control)
+        : PlayTrials<BadugiKernel>(sim, plan, deck, trials, runKey, control);
     ForgetSlotCards(layout);
     if (sim.status != EngineStatus::Ok)
         return sim.status;
 
-    for (int h = 0; h < sim.handCount; ++h)
-        StoreResults(sim.hands[h], kernel.Counters(h), trials);
-    sim.shuffledTrials = kernel.ShuffledTrials();
     trace.Print("----------\nResults:\n");
     for (int h = 0; h < sim.handCount; ++h)
         TraceHandResult(trace, h, sim.hands[h].pct);

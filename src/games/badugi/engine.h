@@ -9,6 +9,7 @@
 #include "games/badugi/evaluator.h"
 #include "games/badugi/standards.h"
 #include "sim/driver.h"
+#include "sim/final_hands.h"
 #include "sim/outcomes.h"
 #include "sim/status.h"
 #include "sim/trace.h"
@@ -35,6 +36,7 @@ struct BadugiHand {
     double badugiWinPct, badugiLosePct, badugiTiePct;
     double threeWinPct, threeLosePct, threeTiePct;
     double shortWinPct, shortLosePct, shortTiePct;
+    FinalHandCounts finalHands; // by BadugiFinalRow, when countedFinalHands
 };
 
 struct BadugiSim {
@@ -48,6 +50,7 @@ struct BadugiSim {
     uint8_t dupRank; // with DuplicateCard: the card found twice
     uint8_t dupSuit;
     uint64_t shuffledTrials; // trials in which the discards went back into an empty Deck
+    bool countedFinalHands; // the run was asked for them (RunControl::finalHands)
 };
 
 // The whole run: setup, the trials on the driver (run key drawn from `launchRng` once the

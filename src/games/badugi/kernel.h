@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "games/badugi/engine.h"
+#include "sim/final_hands.h"
 
 namespace oddsmill {
 
@@ -51,18 +52,22 @@ struct BadugiCounters {
 // drawing one have not thrown yet), and the drawing hand's own discards of this draw. Only
 // a Deck that is still empty ends the run with DeckRanOut. A trial that never finds the
 // Deck empty draws the same numbers as one without the rule.
-class BadugiKernel {
+//
+// kFinalHands: also count each hand's final hand (BadugiFinalRow), for a run that asks for
+// them; BadugiKernel, the plain instance, does nothing more than before.
+template <bool kFinalHands> class BadugiTrialKernel {
 public:
-    BadugiKernel(const BadugiPlan& plan, const Deck& preparedDeck);
+    BadugiTrialKernel(const BadugiPlan& plan, const Deck& preparedDeck);
 
     EngineStatus RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count);
-    void Merge(const BadugiKernel& other);
+    void Merge(const BadugiTrialKernel& other);
 
     // One trial: deal, later draws, showdown, tally. Returns Ok or DeckRanOut (the trial is
     // then abandoned and counts nowhere).
     EngineStatus RunTrial(Rng& rng);
 
     const BadugiCounters& Counters(int hand) const { return counters_[hand]; }
+    const FinalHandCounts& FinalHands(int hand) const { return finalHands_[hand]; }
     // Trials in which the discards went back into the Deck (once per trial at most).
     uint64_t ShuffledTrials() const { return shuffledTrials_; }
     // The cards a hand finished the last trial with (card indexes).
@@ -90,11 +95,15 @@ private:
     uint32_t hands_[kBadugiMaxHands]; // every hand's cards, slot k in bits 8k..8k+7
     BadugiValue values_[kBadugiMaxHands];
     BadugiCounters counters_[kBadugiMaxHands];
+    FinalHandCounts finalHands_[kBadugiMaxHands] = {}; // only with kFinalHands
     uint64_t shuffledTrials_ = 0;
     int shuffleCount_ = 0; // of the last trial
     uint64_t shuffledBack_[kShufflesKept] = {};
     mutable uint8_t finalCards_[kBadugiMaxOpen]; // FinalCards' unpacked copy
 };
+
+using BadugiKernel = BadugiTrialKernel<false>;
+using BadugiFinalHandsKernel = BadugiTrialKernel<true>;
 
 // Setup of a run: claims every typed and dead card in hand, slot and dead order (ClaimSlots:
 // DuplicateCard with dupRank/dupSuit at the first card found twice), fills the slot texts,

@@ -9,6 +9,7 @@
 
 #include "app/report.h"
 #include "app/shell.h"
+#include "games/badugi/final_hands.h"
 #include "games/report_parts.h"
 
 namespace oddsmill {
@@ -82,6 +83,7 @@ void FillBadugiFigures(const BadugiSim& sim, RunFigures& figures)
 {
     const uint64_t trials = uint64_t(uint32_t(sim.trials));
     BeginRunFigures(figures, "badugi", trials, trials);
+    figures.finalHands = sim.countedFinalHands;
     for (int j = 0; j < sim.handCount; ++j) {
         const BadugiHand& hand = sim.hands[j];
         HandFigures& h = AddHandFigures(
@@ -98,6 +100,8 @@ void FillBadugiFigures(const BadugiSim& sim, RunFigures& figures)
         add("short_win", hand.shortWinPct, hand.winsShort);
         add("short_lose", hand.shortLosePct, hand.lossesShort);
         add("short_tie", hand.shortTiePct, hand.tiesShort);
+        if (sim.countedFinalHands)
+            h.finalHands = FinalHandRows(hand.finalHands, trials, kBadugiFinalKinds);
     }
     AddDealRuleFigure(figures, kShuffledDiscardsRule, sim.shuffledTrials, trials);
 }

@@ -8,6 +8,7 @@
 #include "eval/rank_tables.h"
 #include "games/triple_draw/discard_rule.h"
 #include "games/triple_draw/engine.h"
+#include "games/triple_draw/final_hands.h"
 #include "games/triple_draw/kernel.h"
 #include "sim/slot_setup.h"
 
@@ -56,7 +57,9 @@ namespace {
     // rule for a Deck that runs empty is TripleDrawTrials' (kernel.h). kRoomy: the Deck
     // holds every throw of every draw (HoldsEveryThrow), so it cannot run out and the trial
     // keeps nothing for a shuffle; the other kind plays any table with the same numbers.
-    template <bool kRoomy> class TripleDrawKernel {
+    // kFinalHands: also count each hand's final hand (a run that asks for them); the plain
+    // instance does nothing more than before.
+    template <bool kRoomy, bool kFinalHands = false> class TripleDrawKernel {
     public:
         TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim)
             : freeMask_(deck.freeMask)
@@ -115,6 +118,10 @@ namespace {
         {
             for (int h = 0; h < handCount_; ++h)
                 outcomes_[h].Add(other.outcomes_[h]);
+            if constexpr (kFinalHands) {
+                for (int h = 0; h < handCount_; ++h)
+                    finalHands_[h].Add(other.finalHands_[h]);
+            }
             shuffledTrials_ += other.shuffledTrials_;
         }
 
@@ -139,6 +146,7 @@ namespace {
         }
 
         const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
+        const FinalHandCounts& FinalHands(int hand) const { return finalHands_[hand]; }
         uint64_t ShuffledTrials() const { return shuffledTrials_; }
         int FinalCard(int hand, int position) const { return current_[hand].CardAt(position); }
         int ShuffleCount() const { return shuffleCount_; }
@@ -272,8 +280,17 @@ namespace {
             for (int h = 0; h < handCount_; ++h)
                 sharing += values[h] == best;
             // One counter per outcome: 0 lost, 1 won alone, k tied among k hands.
-            for (int h = 0; h < handCount_; ++h)
-                ++outcomes_[h].bySharers[values[h] == best ? sharing : 0];
+            for (int h = 0; h < handCount_; ++h) {
+                const int sharers = values[h] == best ? sharing : 0;
+                ++outcomes_[h].bySharers[sharers];
+                if constexpr (kFinalHands) {
+                    FinalHandCounts& finals = finalHands_[h];
+                    const uint64_t units = PotUnits(sharers);
+                    finals.Count(TripleDrawFinalRowOf(values[h]), sharers == 1, units);
+                    if (values[h] == kNumberOne) [[unlikely]]
+                        finals.Count(kFinalLow75432, sharers == 1, units);
+                }
+            }
         }
 
         static HandValue Evaluate(const HandCards& cards)
@@ -298,6 +315,7 @@ namespace {
         HandCards slots_[kTripleDrawMaxHands] = {}; // the known cards of the first draw
         HandCards current_[kTripleDrawMaxHands] = {}; // after the later draws
         OutcomeCounts outcomes_[kTripleDrawMaxHands];
+        FinalHandCounts finalHands_[kTripleDrawMaxHands] = {}; // only with kFinalHands
         uint64_t deadCards_ = 0; // bit i for each dead card's index: they never come back
         uint64_t shuffledTrials_ = 0;
         int shuffleCount_ = 0; // of the last trial
@@ -342,18 +360,30 @@ uint64_t TripleDrawTrials::ShuffledBack(int i) const
 namespace {
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
+    template <bool kRoomy, bool kFinalHands>
+    EngineStatus PlayTrials(TripleDrawSim& sim, const Deck& deck, uint64_t trials, uint64_t runKey,
+        const RunControl& control)
+    {
+        TripleDrawKernel<kRoomy, kFinalHands> kernel(deck, sim);
+        const EngineStatus status = RunTrials(kernel, trials, runKey, control);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h) {
+            sim.hands[h].counts = kernel.Counts(h);
+            if constexpr (kFinalHands)
+                sim.hands[h].finalHands = kernel.FinalHands(h);
+        }
+        sim.shuffledTrials = kernel.ShuffledTrials();
+        sim.countedFinalHands = kFinalHands;
+        return status;
+    }
+
     template <bool kRoomy>
     EngineStatus PlayTrials(TripleDrawSim& sim, const Deck& deck, uint64_t trials, uint64_t runKey,
         const RunControl& control)
     {
-        TripleDrawKernel<kRoomy> kernel(deck, sim);
-        const EngineStatus status = RunTrials(kernel, trials, runKey, control);
-        if (status != EngineStatus::Ok)
-            return status;
-        for (int h = 0; h < sim.handCount; ++h)
-            sim.hands[h].counts = kernel.Counts(h);
-        sim.shuffledTrials = kernel.ShuffledTrials();
-        return status;
+        return control.finalHands ? PlayTrials<kRoomy, true>(sim, deck, trials, runKey, control)
+                                  : PlayTrials<kRoomy, false>(sim, deck, trials, runKey, control);
     }
 
 } // namespace
@@ -362,12 +392,14 @@ EngineStatus SetupTripleDraw(TripleDrawSim& sim, Deck& deck, Trace& trace)
 {
     trace.Print("----------\nTriple Draw sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     sim.shuffledTrials = 0;
+    sim.countedFinalHands = false;
     const SlotLayout layout = LayoutOf(sim, kTripleDrawHandSize);
     const EngineStatus status = ClaimSlots(deck, layout, trace, sim.dupRank, sim.dupSuit);
     if (status != EngineStatus::Ok)
         return status;
     for (int h = 0; h < sim.handCount; ++h) {
         sim.hands[h].counts = OutcomeCounts {};
+        sim.hands[h].finalHands = FinalHandCounts {};
         sim.hands[h].pct = OutcomePercentages {};
     }
     return EngineStatus::Ok;

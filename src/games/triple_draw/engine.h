@@ -8,6 +8,7 @@
 #include "cards/rng.h"
 #include "cards/text.h"
 #include "sim/driver.h"
+#include "sim/final_hands.h"
 #include "sim/outcomes.h"
 #include "sim/status.h"
 #include "sim/trace.h"
@@ -42,6 +43,7 @@ struct TripleDrawHand {
     TripleDrawStandard standards[kTripleDrawLaterDraws];
     OutcomeCounts counts; // of the trials
     OutcomePercentages pct;
+    FinalHandCounts finalHands; // by TripleDrawFinalRow, when countedFinalHands
 };
 
 // Input and output of one engine run; belongs to one START command.
@@ -55,6 +57,7 @@ struct TripleDrawSim {
     EngineStatus status; // also the engine's return value
     uint8_t dupRank, dupSuit;
     uint64_t shuffledTrials; // trials in which the discards went back into an empty Deck
+    bool countedFinalHands; // the run was asked for them (RunControl::finalHands)
 };
 
 // Positions (bit i for the card at position i) a hand throws in a later draw, from its five

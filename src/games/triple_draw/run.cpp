@@ -6,6 +6,7 @@
 #include "games/engine_rounds.h"
 #include "games/form_input.h"
 #include "games/report_parts.h"
+#include "games/triple_draw/final_hands.h"
 #include "games/triple_draw/triple_draw.h"
 
 namespace oddsmill {
@@ -102,10 +103,13 @@ namespace {
     {
         const uint64_t trials = uint64_t(uint32_t(sim.trials));
         BeginRunFigures(figures, "triple-draw", trials, trials);
+        figures.finalHands = sim.countedFinalHands;
         for (int h = 0; h < sim.handCount; ++h) {
             const TripleDrawHand& hand = sim.hands[h];
-            AddHandFigures(figures, hand.slots, kTripleDrawHandSize, hand.pct,
+            HandFigures& figure = AddHandFigures(figures, hand.slots, kTripleDrawHandSize, hand.pct,
                 StandardErrors(hand.counts, trials));
+            if (sim.countedFinalHands)
+                figure.finalHands = FinalHandRows(hand.finalHands, trials, kTripleDrawFinalKinds);
         }
         AddDealRuleFigure(figures, kShuffledDiscardsRule, sim.shuffledTrials, trials);
     }
