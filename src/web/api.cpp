@@ -57,6 +57,19 @@ namespace {
         return std::nullopt;
     }
 
+    // Whether a START asks its runs to count each hand's final hands (the page's table is
+    // open): true or false; absent or null is false.
+    std::optional<Refusal> ReadFinalHands(const json& body, bool* finalHands)
+    {
+        *finalHands = false;
+        if (!body.contains("final_hands") || body["final_hands"].is_null())
+            return std::nullopt;
+        if (!body["final_hands"].is_boolean())
+            return Refusal(400, "final_hands: true or false");
+        *finalHands = body["final_hands"].get<bool>();
+        return std::nullopt;
+    }
+
     double Seconds(Clock::duration duration)
     {
         return std::chrono::duration<double>(duration).count();
@@ -269,6 +282,9 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
         double precision = 0;
         if (auto refused = ReadRunOptions(body, &seed, &precision))
             return Refuse(*refused);
+        bool finalHands = false;
+        if (auto refused = ReadFinalHands(body, &finalHands))
+            return Refuse(*refused);
         // The pool takes the run before anything changes, so a refusal changes nothing.
         s.shell.options.cancel.store(false);
         {
@@ -289,6 +305,7 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
         ApplyControls(*s.dialog, changes);
         s.shell.options.seed = seed;
         s.shell.options.precision = precision;
+        s.shell.options.finalHands = finalHands;
         s.shell.options.progress.store(0);
         s.shell.options.progressTotal.store(0);
         s.state = SessionState::Running;

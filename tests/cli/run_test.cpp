@@ -508,7 +508,8 @@ namespace {
             for (const auto& hand : root["hands"]) {
                 EXPECT_LE(1.96 * hand["ev_se"].get<double>(), 0.5);
                 for (const auto& [key, value] : hand.items()) {
-                    if (key == "index" || key == "cards" || key.ends_with("_se"))
+                    if (key == "index" || key == "cards" || key == "final_hands"
+                        || key.ends_with("_se"))
                         continue;
                     ASSERT_TRUE(hand.contains(key + "_se")) << key;
                     EXPECT_GE(hand[key + "_se"].get<double>(), 0) << key;
@@ -529,11 +530,15 @@ namespace {
                 ev - 1.959963984540054 * se, ev + 1.959963984540054 * se);
             EXPECT_EQ(lines.rfind(expected, 0), 0u) << lines;
             // One line per hand, then with a range hand a heading and one line per category
-            // that holds combinations.
+            // that holds combinations, then for a game that counts final hands a heading, a
+            // column line and one line per row, for each hand.
             const size_t categoryLines
                 = root.contains("range") ? root["range"]["by_category"].size() + 1 : 0;
+            size_t finalHandLines = 0;
+            for (const auto& hand : root["hands"])
+                finalHandLines += hand.contains("final_hands") ? hand["final_hands"].size() + 2 : 0;
             EXPECT_EQ(size_t(std::count(lines.begin(), lines.end(), '\n')),
-                root["hands"].size() + categoryLines);
+                root["hands"].size() + categoryLines + finalHandLines);
 
             for (const char* bad : { "0", "-1", "101", "1e-2", "abc", "nan", "." }) {
                 const ProcessResult refused = RunArgs({ game, "--example", "--precision", bad });
@@ -541,6 +546,78 @@ namespace {
                 EXPECT_NE(refused.err.find("--precision"), std::string::npos) << refused.err;
             }
         }
+    }
+
+    // --detail counts what each hand ends with: a table per hand after the other detail lines,
+    // and "final_hands" in the JSON; a run without it has no such key.
+    TEST(RunCommand, DetailShowsWhatEachHandEndsWith)
+    {
+        REQUIRE_ANY_GAME();
+        for (const std::string& game : AvailableGames()) {
+            SCOPED_TRACE(game);
+            const auto plain = nlohmann::json::parse(
+                RunArgs({ game, "--example", "--set", kSmallTrials, "--format", "json" }).out);
+            for (const auto& hand : plain["hands"])
+                EXPECT_FALSE(hand.contains("final_hands"));
+        }
+
+        REQUIRE_GAME("triple-draw");
+        const std::vector<std::string> args
+            = { "triple-draw", "--set", "hand1=7c 5d 4h 3s", "--set", "hand2=8c 6d 4d 3c 2d",
+                  "--set", "draws=1", "--set", kSmallTrials, "--detail" };
+        std::vector<std::string> jsonArgs = args;
+        jsonArgs.insert(jsonArgs.end(), { "--format", "json" });
+        const ProcessResult json = RunArgs(jsonArgs);
+        ASSERT_EQ(json.exitCode, 0) << json.err;
+        const auto root = nlohmann::ordered_json::parse(json.out);
+        const auto& drawing = root["hands"][0]["final_hands"];
+        ASSERT_TRUE(drawing.is_array());
+        std::vector<std::string> names;
+        for (const auto& row : drawing) {
+            std::vector<std::string> keys;
+            for (const auto& [key, value] : row.items())
+                keys.push_back(key);
+            EXPECT_EQ(keys,
+                (std::vector<std::string> {
+                    "name", "label", "trials", "share", "win", "ev", "apart" }));
+            names.push_back(row["name"]);
+        }
+        // One card to 7-5-4-3: a deuce makes the number one hand; a 6, or a pair, is worse
+        // than any low; no card makes a 10 low without a 9, and so on.
+        EXPECT_EQ(names,
+            (std::vector<std::string> {
+                "low_7", "low_75432", "low_8", "low_9", "low_10", "low_j", "pair" }));
+        EXPECT_EQ(root["hands"][1]["final_hands"].size(), 1u);
+
+        const ProcessResult text = RunArgs(args);
+        ASSERT_EQ(text.exitCode, 0) << text.err;
+        const std::string& report = root["report"]["plain"];
+        ASSERT_EQ(text.out.rfind(report, 0), 0u);
+        const std::string detail = text.out.substr(report.size());
+        const auto& pair = drawing[6];
+        char pairLine[80];
+        std::snprintf(pairLine, sizeof pairLine, "  Pair or worse  %7.2f%% %7.2f%% %7.2f%%\n",
+            pair["share"].get<double>(), 0.0, 0.0);
+        const auto& number = drawing[1];
+        char numberLine[80];
+        std::snprintf(numberLine, sizeof numberLine, "    7-5-4-3-2    %7.2f%% %7.2f%% %7.2f%%\n",
+            number["share"].get<double>(), 100.0, 100.0);
+        const std::string expectedStart = "Hand 0 (7c 5d 4h 3s --) ends with:\n"
+                                          "  Final hand        share      win       EV\n";
+        const size_t table = detail.find("Hand 0 (");
+        ASSERT_NE(table, std::string::npos) << detail;
+        EXPECT_EQ(detail.substr(table, expectedStart.size()), expectedStart);
+        EXPECT_NE(detail.find(numberLine), std::string::npos) << detail;
+        EXPECT_NE(detail.find(pairLine), std::string::npos) << detail;
+        // A pat hand has one kind of hand, worth what the hand is worth.
+        const double patWin = root["hands"][1]["win"];
+        char patTable[200];
+        std::snprintf(patTable, sizeof patTable,
+            "Hand 1 (8c 6d 4d 3c 2d) ends with:\n"
+            "  Final hand    share      win       EV\n"
+            "  8 low       100.00%% %7.2f%% %7.2f%%\n",
+            patWin, patWin);
+        EXPECT_TRUE(detail.ends_with(patTable)) << detail;
     }
 
 } // namespace

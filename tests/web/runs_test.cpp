@@ -201,6 +201,53 @@ namespace {
         }
     }
 
+    // "final_hands": true beside the controls counts each hand's final hands for that START
+    // only; without it the figures are those of a plain run.
+    TEST_F(RunsTest, StartCountsFinalHandsWhenAsked)
+    {
+        for (const GameInfo* game : games_) {
+            SCOPED_TRACE(game->name);
+            const Launch launch = OpenForm(*game);
+            ASSERT_EQ(Client().Command(launch, "example").status, 200);
+            const json base = { { "id", "start" }, { "controls", json::array() }, { "seed", "7" } };
+            json asked = base;
+            asked["final_hands"] = true;
+            ASSERT_EQ(
+                Client().Post(Client().Path(launch, "/command"), launch.token, asked).status, 202);
+            const Answer counted = Client().WaitForRun(launch);
+            ASSERT_EQ(
+                Client().Post(Client().Path(launch, "/command"), launch.token, base).status, 202);
+            const Answer plain = Client().WaitForRun(launch);
+            EXPECT_EQ(counted.body["output"], plain.body["output"]);
+            const json countedRun = json::parse(counted.body["run_json"].get<std::string>());
+            const json plainRun = json::parse(plain.body["run_json"].get<std::string>());
+            for (size_t h = 0; h < plainRun["hands"].size(); ++h) {
+                EXPECT_FALSE(plainRun["hands"][h].contains("final_hands"));
+                json withoutRows = countedRun["hands"][h];
+                // Games that count final hands give each hand its rows; the rest nothing new.
+                const std::string_view name = game->name;
+                if (name == "badugi" || name == "triple-draw")
+                    EXPECT_TRUE(withoutRows.contains("final_hands"));
+                if (withoutRows.contains("final_hands")) {
+                    EXPECT_FALSE(withoutRows["final_hands"].empty());
+                    withoutRows.erase("final_hands");
+                }
+                EXPECT_EQ(withoutRows, plainRun["hands"][h]);
+            }
+
+            const Answer before = Client().State(launch);
+            for (const json& bad : { json("yes"), json(1), json::array() }) {
+                json body = base;
+                body["final_hands"] = bad;
+                const Answer refused
+                    = Client().Post(Client().Path(launch, "/command"), launch.token, body);
+                EXPECT_EQ(refused.status, 400) << bad.dump();
+                EXPECT_TRUE(refused.body["error"].is_string());
+            }
+            EXPECT_EQ(Client().State(launch).body, before.body);
+        }
+    }
+
     TEST_F(RunsTest, BadTrialCountShowsTheErrorAndNoFigures)
     {
         const GameInfo& game = *games_[0];

@@ -41,9 +41,9 @@ inline constexpr HandValue kNumberOne = MakeHandValue(kHighCard, 0, 0, 0x002F);
 // different ranks without a straight have a 7 (index 5) on top at the lowest.
 constexpr int TripleDrawFinalRowOf(HandValue value)
 {
-    constexpr uint8_t kRowOfTop[kRankCount] = { kFinalLow7, kFinalLow7, kFinalLow7, kFinalLow7,
-        kFinalLow7, kFinalLow7, kFinalLow8, kFinalLow9, kFinalLow10, kFinalLowJ, kFinalLowJ,
-        kFinalLowJ, kFinalLowJ };
+    constexpr uint8_t kRowOfTop[kRankCount]
+        = { kFinalLow7, kFinalLow7, kFinalLow7, kFinalLow7, kFinalLow7, kFinalLow7, kFinalLow8,
+              kFinalLow9, kFinalLow10, kFinalLowJ, kFinalLowJ, kFinalLowJ, kFinalLowJ };
     if (CategoryOf(value) != kHighCard)
         return kFinalPaired;
     return kRowOfTop[31 - __builtin_clz(KickersOf(value))];

@@ -11,6 +11,7 @@ import {
 } from './dialog.js';
 import { download, exportName, figuresCsv } from './exports.js';
 import { drawFigures } from './figures.js';
+import { drawFinalHands, wantsFinalHands } from './final_hands.js';
 import { drawRuns, findRun, loadRuns, recordRun, runFigures } from './history.js';
 import { showProgress } from './progress.js';
 import { MAX_FRAGMENT, SpotError, readSpot, rememberFields, rememberedFields, spotLink } from './spots.js';
@@ -242,6 +243,7 @@ function showLastReport() {
   // The command line's JSON keeps each game's figures in their order; the state's does not.
   const table = !restored && state.run_json ? runFigures({ runJson: state.run_json }) : figures;
   drawCategories($('categories'), table);
+  drawFinalHands($('final-hands'), table);
   drawFigures($('figures'), table);
 }
 
@@ -271,10 +273,11 @@ function command(id) {
       view.restored = null;
     }
     const body = { id, controls: inForm ? controlsToSend() : [] };
-    // The seed and the precision beside the form go with START only.
+    // The seed, the precision and whether to count final hands go with START only.
     if (name === 'start') {
       body.seed = $('seed').value;
       body.precision = $('precision').value;
+      body.final_hands = wantsFinalHands($('final-hands'));
     }
     const reply = await call('POST', sessionPath('/command'), body);
     if (name === 'clear' && view.restored) view.restored.cleared = true;
@@ -368,6 +371,7 @@ function endLaunch() {
   showProgress($('progress'), null);
   drawChart($('chart'), null);
   drawCategories($('categories'), null);
+  drawFinalHands($('final-hands'), null);
   drawFigures($('figures'), null);
   drawTools();
   drawHistory();
@@ -452,6 +456,7 @@ function drawTools() {
   // They go with a form's START: the game list has none.
   $('seed').disabled = !form;
   $('precision').disabled = !form;
+  $('final-hands').hidden = !form;
   const run = form ? shownRun() : null;
   $('export-csv').disabled = !run;
   $('export-json').disabled = !run;

@@ -116,8 +116,8 @@ namespace {
             const char* size;
             double win;
         };
-        const Expected expected[] = { { "size_4", 100 }, { "size_3", 0 }, { "size_2", 0 },
-            { "size_1", 0 } };
+        const Expected expected[]
+            = { { "size_4", 100 }, { "size_3", 0 }, { "size_2", 0 }, { "size_1", 0 } };
         for (size_t h = 0; h < 4; ++h) {
             const auto& rows = figures.hands[h].finalHands;
             ASSERT_EQ(rows.size(), h == 0 ? 2u : 1u);

@@ -55,10 +55,12 @@ namespace {
 
         // Hand 1 draws to 7-4-3-2: every kind of low, and the number one hand within its 7s.
         const HandFigures& drawing = figures.hands[1];
-        for (const char* name : { "low_7", "low_75432", "low_8", "low_9", "low_10", "low_j", "pair" })
+        for (const char* name :
+            { "low_7", "low_75432", "low_8", "low_9", "low_10", "low_j", "pair" })
             EXPECT_NE(FindFinalHand(drawing, name), nullptr) << name;
         EXPECT_TRUE(FindFinalHand(drawing, "low_75432")->apart);
-        EXPECT_LT(FindFinalHand(drawing, "low_75432")->trials, FindFinalHand(drawing, "low_7")->trials);
+        EXPECT_LT(
+            FindFinalHand(drawing, "low_75432")->trials, FindFinalHand(drawing, "low_7")->trials);
         // A hand never ends with a low it cannot beat anyone with and win.
         EXPECT_EQ(FindFinalHand(drawing, "pair")->ev, 0);
         // Hand 2 stands pat on T-8-7-4-2.
