@@ -1,12 +1,11 @@
 // The kinds of hand a Badugi hand ends its trials with, for the final-hands figures
 // (sim/final_hands.h): the size of its best sub-hand, and apart from them the Badugis by
-// their top card.
+// their top card. Their names and labels are the report's (report.cpp), in this order.
 #pragma once
 
 #include <cstdint>
 
 #include "games/badugi/evaluator.h"
-#include "games/final_hand_rows.h"
 
 namespace oddsmill {
 
@@ -19,23 +18,6 @@ enum BadugiFinalRow : uint8_t {
     kFinalTwoCards,
     kFinalOneCard,
     kBadugiFinalRows
-};
-
-inline constexpr FinalHandKind kBadugiFinalKinds[kBadugiFinalRows] = {
-    { "size_4", "4 cards" },
-    { "badugi_4", "Badugi, 4 high", true },
-    { "badugi_5", "Badugi, 5 high", true },
-    { "badugi_6", "Badugi, 6 high", true },
-    { "badugi_7", "Badugi, 7 high", true },
-    { "badugi_8", "Badugi, 8 high", true },
-    { "badugi_9", "Badugi, 9 high", true },
-    { "badugi_t", "Badugi, T high", true },
-    { "badugi_j", "Badugi, J high", true },
-    { "badugi_q", "Badugi, Q high", true },
-    { "badugi_k", "Badugi, K high", true },
-    { "size_3", "3 cards" },
-    { "size_2", "2 cards" },
-    { "size_1", "1 card" },
 };
 
 // The splitting row of a value, by its bits 16..18: 5 - size (1 for four cards .. 4 for one).

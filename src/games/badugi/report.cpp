@@ -10,11 +10,30 @@
 #include "app/report.h"
 #include "app/shell.h"
 #include "games/badugi/final_hands.h"
+#include "games/final_hand_rows.h"
 #include "games/report_parts.h"
 
 namespace oddsmill {
 
 namespace {
+
+    // The final-hands rows, by BadugiFinalRow.
+    constexpr FinalHandKind kBadugiFinalKinds[kBadugiFinalRows] = {
+        { "size_4", "4 cards" },
+        { "badugi_4", "Badugi, 4 high", true },
+        { "badugi_5", "Badugi, 5 high", true },
+        { "badugi_6", "Badugi, 6 high", true },
+        { "badugi_7", "Badugi, 7 high", true },
+        { "badugi_8", "Badugi, 8 high", true },
+        { "badugi_9", "Badugi, 9 high", true },
+        { "badugi_t", "Badugi, T high", true },
+        { "badugi_j", "Badugi, J high", true },
+        { "badugi_q", "Badugi, Q high", true },
+        { "badugi_k", "Badugi, K high", true },
+        { "size_3", "3 cards" },
+        { "size_2", "2 cards" },
+        { "size_1", "1 card" },
+    };
 
     struct ReportTexts {
         char plain[kReportCapacity];

@@ -1,13 +1,13 @@
 // The kinds of hand a triple draw hand ends its trials with, for the final-hands figures
 // (sim/final_hands.h): the lows by top card, then everything with a pair, a straight or a
-// flush; and apart from them, the best low there is.
+// flush; and apart from them, the best low there is. Their names and labels are the run's
+// (run.cpp), in this order.
 #pragma once
 
 #include <cstdint>
 
 #include "cards/card.h"
 #include "eval/hand_value.h"
-#include "games/final_hand_rows.h"
 
 namespace oddsmill {
 
@@ -21,16 +21,6 @@ enum TripleDrawFinalRow : uint8_t {
     kFinalLowJ, // jack, queen, king or ace on top (A-2-3-4-5 is an ace high here)
     kFinalPaired, // a pair, a straight, a flush or better
     kTripleDrawFinalRows
-};
-
-inline constexpr FinalHandKind kTripleDrawFinalKinds[kTripleDrawFinalRows] = {
-    { "low_7", "7 low" },
-    { "low_75432", "7-5-4-3-2", true },
-    { "low_8", "8 low" },
-    { "low_9", "9 low" },
-    { "low_10", "10 low" },
-    { "low_j", "J low or worse" },
-    { "pair", "Pair or worse" },
 };
 
 // 7-5-4-3-2 of different suits: the deuce-to-seven value of the number one hand.

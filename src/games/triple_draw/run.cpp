@@ -4,6 +4,7 @@
 
 #include "app/report.h"
 #include "games/engine_rounds.h"
+#include "games/final_hand_rows.h"
 #include "games/form_input.h"
 #include "games/report_parts.h"
 #include "games/triple_draw/final_hands.h"
@@ -18,6 +19,17 @@ namespace {
     constexpr char kTooManyCardsMessage[] = "Error: hand containing more than 5 cards";
     constexpr HandFieldRules kHandRules = { kTripleDrawHandSize, kTooManyCardsMessage, true };
     constexpr const char* kDrawNames[kTripleDrawLaterDraws] = { "2nd draw: ", "3rd draw: " };
+
+    // The final-hands rows, by TripleDrawFinalRow.
+    constexpr FinalHandKind kTripleDrawFinalKinds[kTripleDrawFinalRows] = {
+        { "low_7", "7 low" },
+        { "low_75432", "7-5-4-3-2", true },
+        { "low_8", "8 low" },
+        { "low_9", "9 low" },
+        { "low_10", "10 low" },
+        { "low_j", "J low or worse" },
+        { "pair", "Pair or worse" },
+    };
 
     // What the report needs of each taken hand besides the engine record.
     struct TakenHand {
