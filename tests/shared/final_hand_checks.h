@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "app/figures.h"
 
@@ -42,6 +45,59 @@ inline void ExpectFinalHandsAddUp(const RunFigures& figures, bool winIsAlone)
         if (winIsAlone) {
             EXPECT_NEAR(win, hand.win, 1e-9);
         }
+    }
+}
+
+// Two runs of the same deal and sequence have the same final hands, row by row (the
+// counters are exact, whatever the threads that ran them).
+inline void ExpectSameFinalHands(const RunFigures& a, const RunFigures& b)
+{
+    ASSERT_EQ(a.hands.size(), b.hands.size());
+    for (size_t h = 0; h < a.hands.size(); ++h) {
+        const auto& rowsA = a.hands[h].finalHands;
+        const auto& rowsB = b.hands[h].finalHands;
+        ASSERT_EQ(rowsA.size(), rowsB.size()) << "hand " << h;
+        for (size_t r = 0; r < rowsA.size(); ++r) {
+            EXPECT_EQ(rowsA[r].name, rowsB[r].name);
+            EXPECT_EQ(rowsA[r].trials, rowsB[r].trials) << rowsA[r].name;
+            EXPECT_EQ(rowsA[r].win, rowsB[r].win) << rowsA[r].name;
+            EXPECT_EQ(rowsA[r].ev, rowsB[r].ev) << rowsA[r].name;
+        }
+    }
+}
+
+// A hand that ends every trial with the same hand: its rows are `names` (the splitting one
+// first, then the rows apart it also falls in), each at 100 %, and it wins alone either every
+// time (`win` 100) or never (0), taking as much of the pot.
+inline void ExpectOneFinalHand(
+    const HandFigures& hand, const std::vector<std::string>& names, double win)
+{
+    SCOPED_TRACE("hand " + std::to_string(hand.index));
+    ASSERT_EQ(hand.finalHands.size(), names.size());
+    for (size_t r = 0; r < names.size(); ++r) {
+        const FinalHandRow& row = hand.finalHands[r];
+        EXPECT_EQ(row.name, names[r]);
+        EXPECT_EQ(row.apart, r > 0);
+        EXPECT_EQ(row.share, 100);
+        EXPECT_EQ(row.win, win);
+        EXPECT_EQ(row.ev, win);
+    }
+}
+
+// A hand that ends each trial with one of `outcomes` equally likely ones (a card it draws),
+// `ways[name]` of which make row `name`: it has exactly those rows, each share within four
+// standard errors of its chance over `trials` trials.
+inline void ExpectSharesNear(
+    const HandFigures& hand, const std::map<std::string, int>& ways, int outcomes, uint64_t trials)
+{
+    EXPECT_EQ(hand.finalHands.size(), ways.size());
+    for (const FinalHandRow& row : hand.finalHands) {
+        SCOPED_TRACE(row.name);
+        const auto found = ways.find(row.name);
+        ASSERT_NE(found, ways.end());
+        const double p = double(found->second) / outcomes;
+        const double se = 100 * std::sqrt(p * (1 - p) / double(trials));
+        EXPECT_NEAR(row.share, 100 * p, 4 * se);
     }
 }
 

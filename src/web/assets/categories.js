@@ -2,6 +2,8 @@
 // holds combinations, its combinations and trials and every hand's EV against that part of
 // the range. The engine tallies these at no cost per trial, so every run carries them.
 
+import { headTable, rowHeading } from './figures.js';
+
 const count = (n) => Number(n).toLocaleString('en-US');
 
 // Draws the categories of `figures` (the run's JSON), or hides the table when it has none.
@@ -13,25 +15,14 @@ export function drawCategories(section, figures) {
     section.hidden = true;
     return;
   }
-  const head = table.createTHead().insertRow();
   // Short headings: the side panel is narrow; the titles say them in full.
-  const headings = [['Category', ''], ['Combos', 'hole card combinations'], ['Trials', 'trials run with them'],
-    ...figures.hands.map((hand) => [`Hand ${hand.index}`, `hand ${hand.index}'s EV in percent, ${hand.cards}`])];
-  for (const [text, title] of headings) {
-    const th = document.createElement('th');
-    th.scope = 'col';
-    th.textContent = text;
-    if (title) th.title = title;
-    head.append(th);
-  }
+  headTable(table, [['Category', ''], ['Combos', 'hole card combinations'], ['Trials', 'trials run with them'],
+    ...figures.hands.map((hand) => [`Hand ${hand.index}`, `hand ${hand.index}'s EV in percent, ${hand.cards}`])]);
   const body = table.createTBody();
   for (const category of categories) {
     const row = body.insertRow();
     row.dataset.category = category.category;
-    const th = document.createElement('th');
-    th.scope = 'row';
-    th.textContent = category.label ?? category.category;
-    row.append(th);
+    rowHeading(row, category.label ?? category.category);
     row.insertCell().textContent = count(category.combos);
     row.insertCell().textContent = count(category.trials);
     figures.hands.forEach((hand, h) => {

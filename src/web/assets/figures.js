@@ -34,6 +34,27 @@ export function runLine(figures) {
   return `${parts.join(', ')}. In percent; a figure's 95 % interval is about twice its \u00B1 either way.`;
 }
 
+// Heads `table` with a column heading per [text, title] ('' for none), as every figures
+// table under the chart has them.
+export function headTable(table, headings) {
+  const head = table.createTHead().insertRow();
+  for (const [text, title] of headings) {
+    const th = document.createElement('th');
+    th.scope = 'col';
+    th.textContent = text;
+    if (title) th.title = title;
+    head.append(th);
+  }
+}
+
+// Appends to `row` its heading cell.
+export function rowHeading(row, text) {
+  const th = document.createElement('th');
+  th.scope = 'row';
+  th.textContent = text;
+  row.append(th);
+}
+
 // Draws the table of `figures` (the run's JSON), or hides it when there are none.
 export function drawFigures(section, figures) {
   const table = section.querySelector('table');
@@ -43,26 +64,12 @@ export function drawFigures(section, figures) {
     return;
   }
   section.querySelector('.figures-run').textContent = runLine(figures);
-  const head = table.createTHead().insertRow();
-  const corner = document.createElement('th');
-  corner.scope = 'col';
-  corner.textContent = 'Figure';
-  head.append(corner);
-  for (const hand of figures.hands) {
-    const th = document.createElement('th');
-    th.scope = 'col';
-    th.textContent = `Hand ${hand.index}`;
-    th.title = hand.cards;
-    head.append(th);
-  }
+  headTable(table, [['Figure', ''], ...figures.hands.map((hand) => [`Hand ${hand.index}`, hand.cards])]);
   const body = table.createTBody();
   for (const name of figureNames(figures.hands[0])) {
     const row = body.insertRow();
     row.dataset.figure = name;
-    const th = document.createElement('th');
-    th.scope = 'row';
-    th.textContent = figureLabel(name);
-    row.append(th);
+    rowHeading(row, figureLabel(name));
     for (const hand of figures.hands) {
       const cell = row.insertCell();
       cell.dataset.hand = String(hand.index);

@@ -3,6 +3,8 @@
 // within them. Counting them costs the run a little, so a START asks for them only while the
 // section is open; a run made with it folded has none to show.
 
+import { headTable, rowHeading } from './figures.js';
+
 const pct = (value) => `${value.toFixed(2)} %`;
 
 function handTable(hand) {
@@ -11,26 +13,15 @@ function handTable(hand) {
   table.dataset.hand = String(hand.index);
   const caption = table.createCaption();
   caption.textContent = `Hand ${hand.index}: ${hand.cards}`;
-  const head = table.createTHead().insertRow();
-  const headings = [['Final hand', ''], ['Share', 'of the trials run'], ['Win', 'won alone, of those trials'],
-    ['EV', 'the hand\'s pot share over those trials']];
-  for (const [text, title] of headings) {
-    const th = document.createElement('th');
-    th.scope = 'col';
-    th.textContent = text;
-    if (title) th.title = title;
-    head.append(th);
-  }
+  headTable(table, [['Final hand', ''], ['Share', 'of the trials run'], ['Win', 'won alone, of those trials'],
+    ['EV', 'the hand\'s pot share over those trials']]);
   const body = table.createTBody();
   for (const kind of hand.final_hands) {
     const row = body.insertRow();
     row.dataset.finalHand = kind.name;
     // A row apart is a part of the row above it (or a tally across rows): indented.
     if (kind.apart) row.classList.add('apart');
-    const th = document.createElement('th');
-    th.scope = 'row';
-    th.textContent = kind.label;
-    row.append(th);
+    rowHeading(row, kind.label);
     const share = row.insertCell();
     share.className = 'share';
     const bar = document.createElement('span');

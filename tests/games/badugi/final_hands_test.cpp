@@ -9,50 +9,36 @@
 #include <string>
 
 #include "../../shared/final_hand_checks.h"
-#include "app/shell.h"
-#include "games/badugi/badugi.h"
-#include "resources/templates.h"
+#include "badugi_form.h"
 
 namespace oddsmill {
 namespace {
 
     using namespace badugi_ids;
     using testing::ExpectFinalHandsAddUp;
+    using testing::ExpectOneFinalHand;
+    using testing::ExpectSameFinalHands;
+    using testing::ExpectSharesNear;
     using testing::FindFinalHand;
 
-    std::string Narrow(const char16_t* wide)
-    {
-        std::string text;
-        for (; *wide != 0; ++wide)
-            text.push_back(char(*wide));
-        return text;
-    }
-
-    // One launch with the Badugi form open; `counting` asks its runs for the final hands.
-    struct Form {
-        Shell shell;
-        Dialog dialog { *FindTemplate(kBadugiTemplate) };
-
+    // A launch with the Badugi form open; `counting` asks its runs for the final hands.
+    struct Form : test::Form {
         explicit Form(bool counting, int threads = 2)
         {
             shell.options.threads = threads;
             shell.options.finalHands = counting;
-            shell.currentForm = &dialog;
-            BadugiFormProc(shell, dialog, Message { MessageKind::Init, 0 });
         }
-        void Press(int id) { BadugiFormProc(shell, dialog, Message { MessageKind::Command, id }); }
         // Plays `hands` (one field each) with one draw.
         void Play(std::initializer_list<const char*> hands, int trials)
         {
             int row = 0;
             for (const char* hand : hands)
-                dialog.SetText(kHand[row++], std::string_view(hand));
-            dialog.SetText(kDraws, std::string_view("1"));
-            dialog.SetText(kTrials, std::string_view(std::to_string(trials)));
+                Set(kHand[row++], hand);
+            Set(kDraws, "1");
+            Set(kTrials, std::to_string(trials));
             Press(kStart);
-            ASSERT_TRUE(shell.figures.valid) << Narrow(dialog.Text(kOutput).c_str());
+            ASSERT_TRUE(shell.figures.valid) << test::Narrow(dialog.Text(kOutput).c_str());
         }
-        std::string Plain() const { return Narrow(shell.reports.plainReport); }
     };
 
     TEST(BadugiFinalHands, ExampleRowsAddUpAndTheRunStaysAsItWas)
@@ -95,15 +81,7 @@ namespace {
         Form wide(true, 4);
         wide.Press(kExample);
         wide.Press(kStart);
-        for (size_t h = 0; h < 3; ++h) {
-            const auto& one = figures.hands[h].finalHands;
-            const auto& four = wide.shell.figures.hands[h].finalHands;
-            ASSERT_EQ(one.size(), four.size());
-            for (size_t r = 0; r < one.size(); ++r) {
-                EXPECT_EQ(one[r].trials, four[r].trials);
-                EXPECT_EQ(one[r].ev, four[r].ev);
-            }
-        }
+        ExpectSameFinalHands(figures, wide.shell.figures);
     }
 
     TEST(BadugiFinalHands, ADealWithOneOutcomeHasOneRow)
@@ -112,22 +90,10 @@ namespace {
         form.Play({ "Ac 2d 3h 4s", "5c 6c 7h 8s", "Kc Kd Kh 9s", "Qc Jc Tc 9c" }, 5000);
         const RunFigures& figures = form.shell.figures;
         ExpectFinalHandsAddUp(figures, true);
-        struct Expected {
-            const char* size;
-            double win;
-        };
-        const Expected expected[]
-            = { { "size_4", 100 }, { "size_3", 0 }, { "size_2", 0 }, { "size_1", 0 } };
-        for (size_t h = 0; h < 4; ++h) {
-            const auto& rows = figures.hands[h].finalHands;
-            ASSERT_EQ(rows.size(), h == 0 ? 2u : 1u);
-            EXPECT_EQ(rows[0].name, expected[h].size);
-            EXPECT_EQ(rows[0].share, 100);
-            EXPECT_EQ(rows[0].win, expected[h].win);
-            EXPECT_EQ(rows[0].ev, expected[h].win);
-        }
-        EXPECT_EQ(figures.hands[0].finalHands[1].name, "badugi_4");
-        EXPECT_EQ(figures.hands[0].finalHands[1].share, 100);
+        ExpectOneFinalHand(figures.hands[0], { "size_4", "badugi_4" }, 100);
+        ExpectOneFinalHand(figures.hands[1], { "size_3" }, 0);
+        ExpectOneFinalHand(figures.hands[2], { "size_2" }, 0);
+        ExpectOneFinalHand(figures.hands[3], { "size_1" }, 0);
     }
 
     // A-2-3 of clubs, diamonds and hearts draws one card against 8-7-6-5: each card left
@@ -162,18 +128,12 @@ namespace {
 
         ExpectFinalHandsAddUp(figures, true);
         const HandFigures& drawing = figures.hands[0];
-        EXPECT_EQ(drawing.finalHands.size(), cardsFor.size());
-        for (const auto& [name, cards] : cardsFor) {
-            SCOPED_TRACE(name);
+        ExpectSharesNear(drawing, cardsFor, left, kTrials);
+        for (const auto& [name, won] : wins) {
             const FinalHandRow* row = FindFinalHand(drawing, name);
-            ASSERT_NE(row, nullptr);
-            const double p = double(cards) / left;
-            const double se = 100 * std::sqrt(p * (1 - p) / kTrials);
-            EXPECT_NEAR(row->share, 100 * p, 4 * se);
-            if (name.starts_with("badugi_")) {
-                EXPECT_EQ(row->win, wins[name] ? 100 : 0);
-                EXPECT_EQ(row->ev, row->win);
-            }
+            ASSERT_NE(row, nullptr) << name;
+            EXPECT_EQ(row->win, won ? 100 : 0) << name;
+            EXPECT_EQ(row->ev, row->win) << name;
         }
         // Four of the nine Badugis win, each as likely as another.
         const FinalHandRow* four = FindFinalHand(drawing, "size_4");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/games.h"
+#include "badugi_form.h"
 #include "games/badugi/badugi.h"
 #include "games/badugi/standards.h"
 #include "resources/templates.h"
@@ -16,34 +17,8 @@ namespace {
 
     using namespace badugi_ids;
 
-    std::string Narrow(const char16_t* wide)
-    {
-        std::string text;
-        for (; *wide != 0; ++wide)
-            text.push_back(char(*wide));
-        return text;
-    }
-
-    // One launch with the Badugi form open.
-    struct Form {
-        Shell shell;
-        Dialog dialog { *FindTemplate(kBadugiTemplate) };
-
-        Form()
-        {
-            shell.options.threads = 2;
-            shell.currentForm = &dialog;
-            BadugiFormProc(shell, dialog, Message { MessageKind::Init, 0 });
-        }
-        bool Press(int id)
-        {
-            return BadugiFormProc(shell, dialog, Message { MessageKind::Command, id });
-        }
-        void Set(int id, const std::string& text) { dialog.SetText(id, std::string_view(text)); }
-        std::string Field(int id) const { return Narrow(dialog.Text(id).c_str()); }
-        std::string Plain() const { return Narrow(shell.reports.plainReport); }
-        std::string Forum() const { return Narrow(shell.reports.forumReport); }
-    };
+    using test::Form;
+    using test::Narrow;
 
     std::vector<std::string> Lines(const std::string& text)
     {

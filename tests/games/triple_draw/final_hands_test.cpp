@@ -15,6 +15,9 @@ namespace {
 
     using namespace triple_draw_ids;
     using testing::ExpectFinalHandsAddUp;
+    using testing::ExpectOneFinalHand;
+    using testing::ExpectSameFinalHands;
+    using testing::ExpectSharesNear;
     using testing::FindFinalHand;
 
     // A launch that runs `hands` (one field each) with `draws` draws, counting final hands.
@@ -74,15 +77,7 @@ namespace {
         wide.shell.options.threads = 4;
         wide.Press(kExample);
         wide.Press(kStart);
-        for (size_t h = 0; h < 3; ++h) {
-            const auto& one = figures.hands[h].finalHands;
-            const auto& four = wide.shell.figures.hands[h].finalHands;
-            ASSERT_EQ(one.size(), four.size());
-            for (size_t r = 0; r < one.size(); ++r) {
-                EXPECT_EQ(one[r].trials, four[r].trials);
-                EXPECT_EQ(one[r].ev, four[r].ev);
-            }
-        }
+        ExpectSameFinalHands(figures, wide.shell.figures);
     }
 
     TEST(TripleDrawFinalHands, ADealWithOneOutcomeHasOneRow)
@@ -91,21 +86,9 @@ namespace {
         const RunFigures& figures = form.shell.figures;
         ASSERT_TRUE(figures.valid) << form.Output();
         ExpectFinalHandsAddUp(figures, true);
-        struct Expected {
-            const char* name;
-            double win;
-        };
-        const Expected expected[] = { { "low_7", 100 }, { "low_8", 0 }, { "pair", 0 } };
-        for (size_t h = 0; h < 3; ++h) {
-            const auto& rows = figures.hands[h].finalHands;
-            ASSERT_EQ(rows.size(), h == 0 ? 2u : 1u);
-            EXPECT_EQ(rows[0].name, expected[h].name);
-            EXPECT_EQ(rows[0].share, 100);
-            EXPECT_EQ(rows[0].win, expected[h].win);
-            EXPECT_EQ(rows[0].ev, expected[h].win);
-        }
-        EXPECT_EQ(figures.hands[0].finalHands[1].name, "low_75432");
-        EXPECT_EQ(figures.hands[0].finalHands[1].share, 100);
+        ExpectOneFinalHand(figures.hands[0], { "low_7", "low_75432" }, 100);
+        ExpectOneFinalHand(figures.hands[1], { "low_8" }, 0);
+        ExpectOneFinalHand(figures.hands[2], { "pair" }, 0);
     }
 
     // 7-5-4-3 of clubs draws one card against 8-6-4-3-2: each card left comes with equal
@@ -146,18 +129,12 @@ namespace {
 
         ExpectFinalHandsAddUp(figures, true);
         const HandFigures& drawing = figures.hands[0];
-        EXPECT_EQ(drawing.finalHands.size(), cardsFor.size());
-        for (const auto& [name, cards] : cardsFor) {
-            SCOPED_TRACE(name);
-            const FinalHandRow* row = FindFinalHand(drawing, name);
-            ASSERT_NE(row, nullptr);
-            const double p = double(cards) / left;
-            const double se = 100 * std::sqrt(p * (1 - p) / kTrials);
-            EXPECT_NEAR(row->share, 100 * p, 4 * se);
-            // Only the 7 lows beat 8-6-4-3-2, and nothing ties it.
-            const double won = name == "low_7" || name == "low_75432" ? 100 : 0;
-            EXPECT_EQ(row->win, won);
-            EXPECT_EQ(row->ev, won);
+        ExpectSharesNear(drawing, cardsFor, left, kTrials);
+        // Only the 7 lows beat 8-6-4-3-2, and nothing ties it.
+        for (const FinalHandRow& row : drawing.finalHands) {
+            const double won = row.name == "low_7" || row.name == "low_75432" ? 100 : 0;
+            EXPECT_EQ(row.win, won) << row.name;
+            EXPECT_EQ(row.ev, won) << row.name;
         }
     }
 
