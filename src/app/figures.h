@@ -66,6 +66,9 @@ struct RunFigures {
     uint64_t seedRun = 0;
     double precision = 0;
     bool cancelled = false;
+    // Every deal was enumerated: the figures are exact, every standard error 0, and
+    // trialsRun counts the deals.
+    bool exact = false;
     bool finalHands = false; // the run counted the hands' final hands
     // Percent of the trials run that needed a dealer's rule for a short table, by JSON name
     // ("discards_shuffled", "community_card"); only the rules some trial needed.

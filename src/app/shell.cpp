@@ -44,6 +44,8 @@ RunControl Shell::BeginRun(uint64_t trials)
     control.cancel = &options.cancel;
     control.afterBlock = options.afterBlock;
     control.finalHands = options.finalHands;
+    control.exact = options.exact;
+    control.progressTotal = &options.progressTotal;
     return control;
 }
 

@@ -36,6 +36,8 @@ struct RunOptions {
     // Above 0: START runs rounds of whole blocks until every hand's EV has a 95 % half-width
     // of at most this many percentage points, or the form's trials are reached.
     double precision = 0;
+    // Set: START enumerates every deal instead (never together with a precision).
+    bool exact = false;
     // Set: the runs count each hand's final hands (the command line's --detail, the page's
     // final-hands table when it is open).
     bool finalHands = false;

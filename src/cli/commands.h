@@ -44,6 +44,7 @@ struct RunRequest {
     bool progress = false; // draw the progress bar on standard error
     std::optional<uint64_t> seed; // the launch's sequence; none: the fixed one
     double precision = 0; // a target EV half-width in percentage points; 0: none
+    bool exact = false; // enumerate every deal (never with a precision)
     bool detail = false; // each hand's EV with its standard error after the report
 };
 // `run GAME ...`

@@ -129,16 +129,20 @@ int main(int argc, char** argv)
                 : run.seed.has_value() ? std::string()
                                        : std::string("the seed is missing");
         });
+    CLI::Option* precisionOption
+        = runCommand
+              ->add_option("--precision", precisionText,
+                  "Run until every EV's 95% half-width is at most P points (or the trials are run)")
+              ->type_name("P")
+              ->check([&](const std::string& text) {
+                  const char* problem = ReadPrecisionText(text, &run.precision);
+                  return problem != nullptr ? std::string(problem)
+                      : run.precision > 0   ? std::string()
+                                            : std::string("the precision is missing");
+              });
     runCommand
-        ->add_option("--precision", precisionText,
-            "Run until every EV's 95% half-width is at most P points (or the trials are run)")
-        ->type_name("P")
-        ->check([&](const std::string& text) {
-            const char* problem = ReadPrecisionText(text, &run.precision);
-            return problem != nullptr ? std::string(problem)
-                : run.precision > 0   ? std::string()
-                                      : std::string("the precision is missing");
-        });
+        ->add_flag("--exact", run.exact, "Enumerate every deal instead of sampling: exact figures")
+        ->excludes(precisionOption);
     runCommand->add_flag("--detail", run.detail,
         "After the report, each hand's EV with its standard error and 95% interval, and what "
         "each hand ends with (counted for it)");

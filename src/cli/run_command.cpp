@@ -131,6 +131,7 @@ int RunCommand(const RunRequest& request)
     shell.options.seed = request.seed;
     shell.options.precision = request.precision;
     shell.options.finalHands = request.detail;
+    shell.options.exact = request.exact;
     for (const FormAction& action : request.actions) {
         const std::string problem = form.Apply(action);
         if (!problem.empty())

@@ -10,6 +10,9 @@ nlohmann::ordered_json FiguresJson(const RunFigures& figures)
     json["trials_run"] = figures.trialsRun;
     json["cancelled"] = figures.cancelled;
     json["precision"] = figures.precision > 0 ? nlohmann::ordered_json(figures.precision) : nullptr;
+    json["exact"] = figures.exact;
+    if (figures.exact)
+        json["deals"] = figures.trialsRun;
     json["seed"] = figures.seed;
     json["seed_run"] = figures.seedRun;
     nlohmann::ordered_json hands = nlohmann::ordered_json::array();

@@ -7,6 +7,8 @@ namespace oddsmill {
 const char kSeedMessage[] = "the seed is a whole number from 0 to 18446744073709551615";
 const char kPrecisionMessage[]
     = "the precision is a number of percentage points above 0 and at most 100, such as 0.1";
+const char kExactWithPrecisionMessage[]
+    = "exact mode gives every figure exactly; it takes no precision";
 
 namespace {
 

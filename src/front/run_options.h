@@ -15,6 +15,8 @@ constexpr double kMaxPrecision = 100;
 // What the readers say of a text they refuse.
 extern const char kSeedMessage[];
 extern const char kPrecisionMessage[];
+// Why exact mode and a precision are not asked for together.
+extern const char kExactWithPrecisionMessage[];
 
 // Reads a seed: empty text is none, otherwise decimal digits for 0 to 2^64 - 1 (blanks
 // around them are dropped). Returns null, or kSeedMessage.

@@ -96,6 +96,15 @@ void ShowRunReport(Shell& shell, const RunRounds& rounds, const char* plain, con
     figures.trials = rounds.trialsField;
     figures.precision = rounds.precision;
     figures.cancelled = rounds.cancelled;
+    figures.exact = rounds.exact;
+    if (rounds.exact) {
+        // Nothing was sampled: every figure is the exact one.
+        for (HandFigures& hand : figures.hands) {
+            hand.evSe = hand.winSe = hand.loseSe = hand.tieSe = 0;
+            for (double& error : hand.extraSe)
+                error = 0;
+        }
+    }
     figures.seed = shell.seed;
     figures.seedRun = shell.seedRuns;
     if (!rounds.cancelled) {

@@ -17,7 +17,9 @@
 #include <memory>
 
 #include "app/figures.h"
+#include "app/games.h"
 #include "app/shell.h"
+#include "games/exact_mode.h"
 #include "sim/driver.h"
 #include "sim/outcomes.h"
 #include "sim/status.h"
@@ -34,6 +36,7 @@ struct RunRounds {
     double precision = 0; // the target asked for, in percentage points; 0: none
     int rounds = 0; // engine runs that played trials towards it (1 without one)
     bool cancelled = false; // the record holds the figures of the trials finished
+    bool exact = false; // every deal was enumerated (the record's trialsRun counts them)
 };
 
 // The widest 95 % half-width, in percentage points, of the hands' EVs.
@@ -83,6 +86,38 @@ private:
 // moved on from `before`).
 void NoteRunKey(Shell& shell, const Rng& before);
 
+// Exact mode: one engine call that enumerates every deal; no random number is drawn, and a
+// cancel keeps nothing (the deals enumerated so far are no sample of the rest). A record
+// without exactDeals (exact_mode.h) is refused with NoExactMode before its engine is called;
+// an engine's own refusals get their message here.
+template <class Sim, class Engine> RunRounds RunExactEngine(Shell& shell, Sim& sim, Engine engine)
+{
+    RunRounds rounds;
+    rounds.trialsField = uint32_t(sim.trials);
+    rounds.rounds = 1;
+    rounds.exact = true;
+    const char* label = shell.gameChoice != nullptr ? shell.gameChoice->label : "this game";
+    char what[kLineCapacity];
+    if constexpr (requires(const Sim& s) { s.draws; })
+        FormatText(what, sizeof what, "%s with %d draw%s", label, int(sim.draws),
+            sim.draws == 1 ? "" : "s");
+    else
+        FormatText(what, sizeof what, "%s", label);
+    if constexpr (!requires(const Sim& s) { s.exactDeals; }) {
+        ComposeNoExactMode(shell, what);
+        sim.status = EngineStatus::NoExactMode;
+    } else {
+        RunControl control = shell.BeginRun(0);
+        Rng unused = shell.rng;
+        engine(sim, unused, control, shell.trace);
+        if (sim.status == EngineStatus::NoExactMode)
+            ComposeNoExactMode(shell, what);
+        else if (sim.status == EngineStatus::TooManyDeals)
+            ComposeTooManyDeals(shell, sim.exactDeals);
+    }
+    return rounds;
+}
+
 // The engine calls of one START (see the top of this file). `sim` holds the read form; on
 // return it holds the engine's result as a plain run of sim's final trial count would leave
 // it: the final round's with a precision; after a cancel, that of the trials finished (its
@@ -102,6 +137,8 @@ RunRounds RunEngineRounds(
     RunOptions& options = shell.options;
     if (options.seed.has_value())
         shell.Reseed(*options.seed);
+    if (options.exact)
+        return RunExactEngine(shell, sim, engine);
     RunRounds rounds;
     rounds.trialsField = uint32_t(sim.trials);
     rounds.precision = options.precision > 0 ? options.precision : 0;

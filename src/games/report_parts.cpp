@@ -4,6 +4,7 @@
 
 #include "app/report.h"
 #include "app/shell.h"
+#include "games/exact_mode.h"
 #include "games/form_input.h"
 
 namespace oddsmill {
@@ -49,11 +50,27 @@ bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSu
     case EngineStatus::Cancelled:
         ShowError(shell, kCancelledMessage);
         return true;
+    case EngineStatus::NoExactMode:
+    case EngineStatus::TooManyDeals:
+        ShowError(shell, shell.messageText); // composed by the run that refused
+        return true;
     case EngineStatus::EmptyRange:
         break;
     }
     ShowError(shell, otherMessage);
     return true;
+}
+
+void AppendRunHeading(const char* game, int64_t trials, uint64_t exactDeals, char* plain)
+{
+    if (exactDeals == 0) {
+        AppendFormat(
+            plain, kReportCapacity, "%s sim, %lld trials\n", game, static_cast<long long>(trials));
+        return;
+    }
+    char count[32];
+    FormatThousands(exactDeals, count, sizeof count);
+    AppendFormat(plain, kReportCapacity, "%s, exact: %s deals\n", game, count);
 }
 
 size_t AppendDeadCards(const CardSlot* dead, int deadCount, char* plain, char* forum)

@@ -51,6 +51,16 @@ FieldError DuplicateCardError(Shell& shell, int rank, int suit, int field);
 bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSuit,
     const char* deckRanOutMessage, const char* otherMessage, std::span<const int> cardFields = {});
 
+// The report's first line: "<game> sim, N trials" of a Monte Carlo run, or with exactDeals
+// above 0 "<game>, exact: 116,796,420 deals".
+void AppendRunHeading(const char* game, int64_t trials, uint64_t exactDeals, char* plain);
+
+// The trials a report counts per combination from: the form's, or the deals of exact mode.
+inline int64_t ReportedTrials(int64_t trials, uint64_t exactDeals)
+{
+    return exactDeals > 0 ? int64_t(exactDeals) : trials;
+}
+
 // Ends the "Dead cards: " line both texts end with: each dead card's short text and a blank
 // into plain, its forum text and a blank into forum; then "\n\n" (or "none\n\n" without dead
 // cards) into plain only. Returns the offset in plain from which both versions read the

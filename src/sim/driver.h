@@ -90,10 +90,15 @@ struct RunControl {
     // every block finished, also of a cancelled run.
     RunCarry* carry = nullptr;
     // When set: called on a worker thread after each finished block with the trials done so
-    // far (tests cancel at a chosen point through it).
+    // far (in exact mode: after each piece of work, with the deals done); tests cancel at a
+    // chosen point through it.
     std::function<void(uint64_t trialsDone)> afterBlock = nullptr;
     // Count each hand's final hands (sim/final_hands.h) beside the plain figures.
     bool finalHands = false;
+    // Enumerate every deal instead of sampling trials; progress then counts deals, and an
+    // engine that enumerates stores their number here once it knows it, when set.
+    bool exact = false;
+    std::atomic<uint64_t>* progressTotal = nullptr;
 };
 
 int ResolveThreadCount(int requested);

@@ -30,9 +30,11 @@ namespace {
     }
 
     // The seed and the target precision a START may carry beside the controls, each as the
-    // text of the page's field (or a plain JSON number); absent, null or empty is none.
+    // text of the page's field (or a plain JSON number); absent, null or empty is none. And
+    // whether to enumerate every deal: true or false (absent or null: false), never together
+    // with a precision.
     std::optional<Refusal> ReadRunOptions(
-        const json& body, std::optional<uint64_t>* seed, double* precision)
+        const json& body, std::optional<uint64_t>* seed, double* precision, bool* exact)
     {
         auto text = [&](const char* key, std::string* out) {
             if (!body.contains(key) || body[key].is_null())
@@ -54,6 +56,14 @@ namespace {
         if (!text("precision", &precisionText)
             || ReadPrecisionText(precisionText, precision) != nullptr)
             return Refusal(400, std::string("precision: ") + kPrecisionMessage);
+        *exact = false;
+        if (body.contains("exact") && !body["exact"].is_null()) {
+            if (!body["exact"].is_boolean())
+                return Refusal(400, "exact: true or false");
+            *exact = body["exact"].get<bool>();
+        }
+        if (*exact && *precision > 0)
+            return Refusal(400, std::string("exact: ") + kExactWithPrecisionMessage);
         return std::nullopt;
     }
 
@@ -280,7 +290,8 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
     if (s.state == SessionState::Form && s.game != nullptr && id == s.game->startId) {
         std::optional<uint64_t> seed;
         double precision = 0;
-        if (auto refused = ReadRunOptions(body, &seed, &precision))
+        bool exact = false;
+        if (auto refused = ReadRunOptions(body, &seed, &precision, &exact))
             return Refuse(*refused);
         bool finalHands = false;
         if (auto refused = ReadFinalHands(body, &finalHands))
@@ -306,6 +317,7 @@ ApiReply Api::Command(const std::shared_ptr<Session>& session, const json& body)
         s.shell.options.seed = seed;
         s.shell.options.precision = precision;
         s.shell.options.finalHands = finalHands;
+        s.shell.options.exact = exact;
         s.shell.options.progress.store(0);
         s.shell.options.progressTotal.store(0);
         s.state = SessionState::Running;

@@ -196,7 +196,7 @@ namespace {
         const nlohmann::ordered_json json = cli::RunFiguresJson(form.shell());
         EXPECT_EQ(json.dump(),
             R"({"game":"stand-in","trials":20000,"trials_run":19999,"cancelled":false,)"
-            R"("precision":null,"seed":0,"seed_run":0,"hands":[)"
+            R"("precision":null,"exact":false,"seed":0,"seed_run":0,"hands":[)"
             R"({"index":0,"cards":"As Ks -- --","ev":60.5,"ev_se":0.0,"win":55.0,"win_se":0.0,)"
             R"("lose":34.0,"lose_se":0.0,"tie":11.0,"tie_se":0.0,"scoop":1.25,"scoop_se":0.0},)"
             R"({"index":1,"cards":"-- -- -- --","ev":39.5,"ev_se":0.0,"win":34.0,"win_se":0.0,)"

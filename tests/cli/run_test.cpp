@@ -620,5 +620,76 @@ namespace {
         EXPECT_TRUE(detail.ends_with(patTable)) << detail;
     }
 
+    TEST(RunCommand, ExactEnumeratesEveryDealWithEveryErrorZero)
+    {
+        REQUIRE_GAME("stud-hi");
+        const ProcessResult plain = RunArgs({ "stud-hi", "--example", "--exact", "--detail" });
+        ASSERT_EQ(plain.exitCode, 0) << plain.err;
+        EXPECT_EQ(plain.out.rfind("7 card stud hi, exact: 116,796,420 deals\n", 0), 0u)
+            << plain.out;
+        EXPECT_NE(plain.out.find("(548340 trials per combination)"), std::string::npos);
+        EXPECT_NE(plain.out.find("Hand 0: EV 47.70% \u00B1 0.00 (95%: 47.70\u201347.70)\n"),
+            std::string::npos)
+            << plain.out;
+
+        const ProcessResult json
+            = RunArgs({ "stud-hi", "--example", "--exact", "--format", "json", "--threads", "3" });
+        ASSERT_EQ(json.exitCode, 0) << json.err;
+        const auto root = nlohmann::json::parse(json.out);
+        EXPECT_EQ(root["exact"], true);
+        EXPECT_EQ(root["deals"], 116796420);
+        EXPECT_EQ(root["trials_run"], 116796420);
+        EXPECT_EQ(root["trials"], 100000); // the form's, as asked
+        EXPECT_EQ(root["range"]["per_combo"], 548340);
+        const std::string report = root["report"]["plain"];
+        EXPECT_EQ(plain.out.substr(0, report.size()), report);
+        for (const auto& hand : root["hands"]) {
+            for (const auto& [key, value] : hand.items()) {
+                if (key.ends_with("_se")) {
+                    EXPECT_EQ(value.get<double>(), 0.0) << key;
+                }
+            }
+        }
+
+        // A Monte Carlo run says it is none, and counts no deals.
+        const auto sampled = nlohmann::json::parse(
+            RunArgs({ "stud-hi", "--example", "--set", kSmallTrials, "--format", "json" }).out);
+        EXPECT_EQ(sampled["exact"], false);
+        EXPECT_FALSE(sampled.contains("deals"));
+    }
+
+    TEST(RunCommand, ExactRefusesAPrecisionGamesWithoutItAndTooManyDeals)
+    {
+        REQUIRE_ANY_GAME();
+        for (const std::string& game : AvailableGames()) {
+            const ProcessResult both
+                = RunArgs({ game, "--example", "--exact", "--precision", "0.5" });
+            EXPECT_EQ(both.exitCode, 2) << game;
+            EXPECT_NE(both.err.find("--exact"), std::string::npos) << both.err;
+        }
+        const std::pair<const char*, const char*> refused[] = {
+            { "badugi", "Badugi with 3 draws" },
+            { "triple-draw", "2-7 triple draw with 3 draws" },
+            { "razz", "7 card razz" },
+        };
+        for (const auto& [game, what] : refused) {
+            if (!Available(game))
+                continue;
+            const ProcessResult result = RunArgs({ game, "--example", "--exact" });
+            EXPECT_EQ(result.exitCode, 1) << game;
+            EXPECT_EQ(result.out, "");
+            EXPECT_EQ(result.err,
+                std::string("Error: exact mode is not available for ") + what
+                    + "; use a precision (--precision) instead\n");
+        }
+        REQUIRE_GAME("stud-hi");
+        const ProcessResult large = RunArgs({ "stud-hi", "--clear", "--set", "hand1=Ah Kh Qh",
+            "--set", "hand2=Kd 2c 3c", "--set", "hand3=4d 4s 5s", "--exact" });
+        EXPECT_EQ(large.exitCode, 1);
+        EXPECT_EQ(large.err,
+            "Error: exact mode would enumerate 531,485,201,847,600 deals, too many to finish in "
+            "about a minute; use a precision (--precision) instead\n");
+    }
+
 } // namespace
 } // namespace oddsmill

@@ -248,6 +248,47 @@ namespace {
         }
     }
 
+    TEST_F(RunsTest, StartTakesExactModeButNeverWithAPrecision)
+    {
+        for (const GameInfo* game : games_) {
+            SCOPED_TRACE(game->name);
+            const Launch launch = OpenForm(*game);
+            ASSERT_EQ(Client().Command(launch, "example").status, 200);
+            const Answer before = Client().State(launch);
+            for (const json& bad : { json { { "exact", true }, { "precision", "0.5" } },
+                     json { { "exact", "yes" } }, json { { "exact", 1 } } }) {
+                json body = { { "id", "start" }, { "controls", json::array() } };
+                body.update(bad);
+                const Answer refused
+                    = Client().Post(Client().Path(launch, "/command"), launch.token, body);
+                EXPECT_EQ(refused.status, 400) << bad.dump();
+                EXPECT_TRUE(refused.body["error"].is_string());
+            }
+            EXPECT_EQ(Client().State(launch).body, before.body);
+
+            const Answer started = Client().Post(Client().Path(launch, "/command"), launch.token,
+                { { "id", "start" }, { "controls", json::array() }, { "exact", true },
+                    { "precision", "" } });
+            ASSERT_EQ(started.status, 202) << started.body.dump();
+            const json done = Client().WaitForRun(launch).body;
+            const std::string name = game->name;
+            if (name != "stud-hi") {
+                EXPECT_EQ(done["output"].get<std::string>().rfind(
+                              "Error: exact mode is not available for ", 0),
+                    0u)
+                    << done["output"];
+                EXPECT_TRUE(done["figures"].is_null());
+                continue;
+            }
+            const json& figures = done["figures"];
+            ASSERT_TRUE(figures.is_object()) << done.dump();
+            EXPECT_EQ(figures["exact"], true);
+            EXPECT_EQ(figures["deals"], figures["trials_run"]);
+            EXPECT_EQ(done["progress"]["done"], figures["deals"]);
+            EXPECT_EQ(figures["hands"][0]["ev_se"], 0.0);
+        }
+    }
+
     TEST_F(RunsTest, BadTrialCountShowsTheErrorAndNoFigures)
     {
         const GameInfo& game = *games_[0];

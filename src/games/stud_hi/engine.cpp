@@ -2,7 +2,10 @@
 // five of its seven cards, the best value taking the trial or sharing it.
 #include "games/stud_hi/engine.h"
 
+#include <bit>
+
 #include "eval/evaluators.h"
+#include "games/stud_range/stud_exact.h"
 
 namespace oddsmill {
 
@@ -95,6 +98,129 @@ namespace {
         return status;
     }
 
+    // Exact mode's tally: each hand's counts over every deal, and by range category.
+    class StudHiExactTally {
+    public:
+        static constexpr bool kLows = false;
+
+        explicit StudHiExactTally(int handCount)
+            : handCount_(handCount)
+        {
+        }
+
+        // The deals whose first hand takes completions [first, end) of its table.
+        void Play(const CompletionTables& tables, size_t first, size_t end)
+        {
+            OutcomeCounts gained[kStudMaxHands] = {};
+            if (handCount_ == 1) {
+                gained[0].bySharers[1] += end - first;
+            } else {
+                for (size_t i = first; i < end; ++i)
+                    Descend(tables, 1, tables.masks[0][i], tables.highs[0][i], 1u, gained);
+            }
+            for (int h = 0; h < handCount_; ++h) {
+                counts_[h].Add(gained[h]);
+                categories_.counts[tables.category][h].Add(gained[h]);
+            }
+        }
+
+        void Merge(const StudHiExactTally& other)
+        {
+            for (int h = 0; h < handCount_; ++h)
+                counts_[h].Add(other.counts_[h]);
+            categories_.Add(other.categories_, handCount_);
+        }
+
+        const OutcomeCounts& Counts(int hand) const { return counts_[hand]; }
+        const CategoryOutcomes& Categories() const { return categories_; }
+
+    private:
+        // Hands before `level` hold completions without a shared card (`used`), the best
+        // value among them `best`, held by the hands in `sharing`.
+        void Descend(const CompletionTables& tables, int level, uint64_t used, HandValue best,
+            uint32_t sharing, OutcomeCounts* gained) const
+        {
+            if (level >= handCount_ - 1 || level >= kStudMaxHands - 1) {
+                CountLast(tables, used, best, sharing, gained);
+                return;
+            }
+            const uint64_t* masks = tables.masks[level].data();
+            const HandValue* values = tables.highs[level].data();
+            const size_t size = tables.masks[level].size();
+            const uint32_t bit = 1u << level;
+            for (size_t i = 0; i < size; ++i) {
+                if ((masks[i] & used) != 0)
+                    continue;
+                const HandValue value = values[i];
+                if (HighBeats(value, best))
+                    Descend(tables, level + 1, used | masks[i], value, bit, gained);
+                else
+                    Descend(tables, level + 1, used | masks[i], best,
+                        value == best ? sharing | bit : sharing, gained);
+            }
+        }
+
+        // The last hand: its completions free of `used` counted by how they compare with
+        // `best`, without a branch (the loop vectorises); then every hand's counts.
+        void CountLast(const CompletionTables& tables, uint64_t used, HandValue best,
+            uint32_t sharing, OutcomeCounts* gained) const
+        {
+            const int last = handCount_ - 1;
+            const uint64_t* masks = tables.masks[last].data();
+            const HandValue* values = tables.highs[last].data();
+            const size_t size = tables.masks[last].size();
+            uint32_t above = 0, level = 0, free = 0;
+            for (size_t i = 0; i < size; ++i) {
+                const uint32_t disjoint = (masks[i] & used) == 0 ? 1 : 0;
+                free += disjoint;
+                above += disjoint & (HighBeats(values[i], best) ? 1u : 0u);
+                level += disjoint & (values[i] == best ? 1u : 0u);
+            }
+            const uint32_t below = free - above - level;
+            const int sharers = std::popcount(sharing);
+            gained[last].bySharers[1] += above;
+            gained[last].bySharers[sharers + 1] += level;
+            gained[last].bySharers[0] += below;
+            for (int h = 0; h < last; ++h) {
+                if ((sharing >> h) & 1u) {
+                    gained[h].bySharers[sharers] += below;
+                    gained[h].bySharers[sharers + 1] += level;
+                    gained[h].bySharers[0] += above;
+                } else {
+                    gained[h].bySharers[0] += free;
+                }
+            }
+        }
+
+        int handCount_;
+        OutcomeCounts counts_[kStudMaxHands];
+        CategoryOutcomes categories_;
+    };
+
+    // Exact mode: every deal enumerated; with Ok, the counts into sim.
+    EngineStatus EnumerateDeals(
+        StudHiSim& sim, const SlotLayout& layout, const RunControl& control, Trace& trace)
+    {
+        StudDeal deal;
+        StudExactPlan plan;
+        EngineStatus status = PrepareStudExact(layout, sim, deal, trace, control, plan);
+        if (status != EngineStatus::Ok)
+            return status;
+        if (sim.rangeHand != 0)
+            TraceHighRangeBreakdown(trace, sim.range);
+        StudHiExactTally tally(sim.handCount);
+        status = RunStudExact(plan, control, tally);
+        ForgetSlotCards(layout);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h)
+            sim.hands[h].counts = tally.Counts(h);
+        sim.categories = tally.Categories();
+        sim.communityTrials = plan.community ? plan.deals : 0;
+        sim.trialsRun = plan.deals;
+        return status;
+    }
+
     void WriteResults(StudHiSim& sim, Trace& trace)
     {
         trace.Print("----------\nResults:\n");
@@ -112,6 +238,7 @@ EngineStatus RunStudHiEngine(
 {
     BuildRankTables();
     trace.Print("----------\nStud hi sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
+    sim.exactDeals = 0;
     sim.trialsRun = 0;
     sim.perCombo = 0;
     sim.communityTrials = 0;
@@ -123,8 +250,14 @@ EngineStatus RunStudHiEngine(
         sim.hands[h].counts = OutcomeCounts {};
         sim.hands[h].pct = OutcomePercentages {};
     }
-    StudDeal deal;
     const SlotLayout layout = StudLayout(sim);
+    if (control.exact) {
+        sim.status = EnumerateDeals(sim, layout, control, trace);
+        if (sim.status == EngineStatus::Ok)
+            WriteResults(sim, trace);
+        return sim.status;
+    }
+    StudDeal deal;
     uint64_t runTrials = 0;
     sim.status = PrepareStudRun(layout, sim, deal, trace, runTrials);
     if (sim.status != EngineStatus::Ok)

@@ -37,7 +37,8 @@ struct StudHiSim {
     RangeBlock range;
     EngineStatus status; // also the engine's return value
     uint8_t dupRank, dupSuit; // the card typed twice, with DuplicateCard
-    uint64_t trialsRun; // trials the percentages are taken of
+    uint64_t trialsRun; // trials the percentages are taken of (exact mode: the deals)
+    uint64_t exactDeals; // exact mode: the deals enumerated (or refused); 0 otherwise
     uint64_t perCombo; // trials per combination with a range hand
     uint64_t communityTrials; // trials dealt a community card as the seventh card
     CategoryOutcomes categories; // with a range hand: the counts by its combinations' category

@@ -12,7 +12,7 @@ void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* 
 {
     plain[0] = 0;
     forum[0] = 0;
-    AppendFormat(plain, kReportCapacity, "7 card stud hi sim, %d trials\n", sim.trials);
+    AppendRunHeading("7 card stud hi", sim.trials, sim.exactDeals, plain);
     AppendText(plain, kReportCapacity, "Dead cards: ");
     AppendText(forum, kReportCapacity, plain);
     // From the mark on, both versions read the same: the dead-card line's ending and the
@@ -27,7 +27,8 @@ void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* 
     AppendDealRuleLine(kCommunityCardRule, sim.communityTrials, sim.trialsRun, plain, forum);
     if (sim.rangeHand) {
         for (char* text : { plain, forum }) {
-            AppendRangeBreakdownHeader(sim.range, sim.trials, text, kReportCapacity);
+            AppendRangeBreakdownHeader(
+                sim.range, ReportedTrials(sim.trials, sim.exactDeals), text, kReportCapacity);
             AppendHighCategoryBreakdown(sim.range, text, kReportCapacity);
         }
     }

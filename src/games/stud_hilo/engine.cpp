@@ -140,6 +140,9 @@ namespace {
 EngineStatus RunStudHiLoEngine(
     StudHiLoSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
+    sim.exactDeals = 0;
+    if (control.exact)
+        return sim.status = EngineStatus::NoExactMode;
     BuildRankTables(); // a no-op once the process has them
     trace.Print("----------\nStud/8 sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     for (int h = 0; h < sim.handCount; ++h) {

@@ -41,6 +41,7 @@ struct StudHiLoSim {
     uint64_t trialsRun = 0; // trials, or perCombo * comboCount with a range hand
     uint64_t perCombo = 0; // trials per combination with a range hand
     uint64_t communityTrials = 0; // trials dealt a community card as the seventh card
+    uint64_t exactDeals = 0; // exact mode: the deals enumerated (or refused); 0 otherwise
     // With a range hand: each hand's counts over the combinations of each range category.
     HiLoCounters categories[kCategoryCount][kStudMaxHands];
 };

@@ -88,7 +88,7 @@ void ReportStudHiLo(Shell& shell, const StudHiLoSim& sim, const RangeInputs& inp
     char forum[kReportCapacity] = {};
 
     // Title and dead cards; from the mark on, both versions carry the same text.
-    AppendFormat(plain, kReportCapacity, "7 card stud/8 sim, %d trials\n", sim.trials);
+    AppendRunHeading("7 card stud/8", sim.trials, sim.exactDeals, plain);
     AppendText(plain, kReportCapacity, "Dead cards: ");
     std::strcpy(forum, plain);
     const size_t mark = AppendDeadCards(sim.dead, sim.deadCount, plain, forum);
@@ -104,8 +104,10 @@ void ReportStudHiLo(Shell& shell, const StudHiLoSim& sim, const RangeInputs& inp
     AppendDealRuleLine(kCommunityCardRule, sim.communityTrials, sim.trialsRun, plain, forum);
 
     if (sim.rangeHand) {
-        AppendHiLoBreakdown(sim.range, sim.trials, plain, kReportCapacity);
-        AppendHiLoBreakdown(sim.range, sim.trials, forum, kReportCapacity);
+        AppendHiLoBreakdown(
+            sim.range, ReportedTrials(sim.trials, sim.exactDeals), plain, kReportCapacity);
+        AppendHiLoBreakdown(
+            sim.range, ReportedTrials(sim.trials, sim.exactDeals), forum, kReportCapacity);
     }
 
     FillStudHiLoFigures(sim, shell.figures);

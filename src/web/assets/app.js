@@ -273,10 +273,12 @@ function command(id) {
       view.restored = null;
     }
     const body = { id, controls: inForm ? controlsToSend() : [] };
-    // The seed, the precision and whether to count final hands go with START only.
+    // The seed, the precision, exact mode and whether to count final hands go with START only.
     if (name === 'start') {
       body.seed = $('seed').value;
-      body.precision = $('precision').value;
+      // An exact run takes no precision: the field is off while the box is ticked.
+      body.exact = $('exact').checked;
+      body.precision = body.exact ? '' : $('precision').value;
       body.final_hands = wantsFinalHands($('final-hands'));
     }
     const reply = await call('POST', sessionPath('/command'), body);
@@ -455,7 +457,8 @@ function drawTools() {
   $('copy-link').disabled = !form;
   // They go with a form's START: the game list has none.
   $('seed').disabled = !form;
-  $('precision').disabled = !form;
+  $('precision').disabled = !form || $('exact').checked;
+  $('exact').disabled = !form;
   $('final-hands').hidden = !form;
   const run = form ? shownRun() : null;
   $('export-csv').disabled = !run;
@@ -513,6 +516,7 @@ function boot() {
   document.addEventListener('keydown', onKey);
   onlyTyping($('seed'), /^[0-9]*$/);
   onlyTyping($('precision'), /^[0-9.]*$/);
+  $('exact').addEventListener('change', drawTools);
   $('close-box').addEventListener('click', closeForm);
   $('back-box').addEventListener('click', backToGames);
   $('help-box').addEventListener('click', openGuide);

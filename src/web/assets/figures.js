@@ -21,6 +21,9 @@ export function withError(value, error) {
 const count = (n) => Number(n).toLocaleString('en-US');
 
 export function runLine(figures) {
+  if (figures.exact) {
+    return `${count(figures.deals)} deals, exact. In percent; nothing was sampled, so every \u00B1 is 0.`;
+  }
   const parts = [];
   if (figures.cancelled) {
     parts.push(`Cancelled after ${count(figures.trials_run)} of ${count(figures.trials)} trials`);
