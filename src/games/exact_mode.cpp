@@ -49,7 +49,8 @@ uint64_t ExactDealLimit(int threads)
 void FormatThousands(uint64_t count, char* text, size_t capacity)
 {
     char digits[24];
-    const int length = int(FormatText(digits, sizeof digits, "%llu", static_cast<unsigned long long>(count)));
+    const int length
+        = int(FormatText(digits, sizeof digits, "%llu", static_cast<unsigned long long>(count)));
     size_t at = 0;
     for (int i = 0; i < length && at + 1 < capacity; ++i) {
         if (i > 0 && (length - i) % 3 == 0 && at + 2 < capacity)
@@ -61,8 +62,8 @@ void FormatThousands(uint64_t count, char* text, size_t capacity)
 
 void ComposeNoExactMode(Shell& shell, const char* what)
 {
-    FormatText(shell.messageText, kReportCapacity,
-        "Error: exact mode is not available for %s; %s", what, kAskPrecision);
+    FormatText(shell.messageText, kReportCapacity, "Error: exact mode is not available for %s; %s",
+        what, kAskPrecision);
 }
 
 void ComposeTooManyDeals(Shell& shell, uint64_t deals)

@@ -23,6 +23,7 @@ namespace {
     {
         const std::pair<const char*, const char*> examples[] = {
             { "stud-hi", "7 card stud hi, exact: 116,796,420 deals\n" },
+            { "stud-hilo", "7 card stud/8, exact: 166,695,360 deals\n" },
         };
         for (const auto& [name, heading] : examples) {
             const GameInfo* game = Game(name);
@@ -66,7 +67,7 @@ namespace {
 
     TEST(Exact, ACancelledEnumerationKeepsNothing)
     {
-        for (const char* name : { "stud-hi" }) {
+        for (const char* name : { "stud-hi", "stud-hilo" }) {
             const GameInfo* game = Game(name);
             if (game == nullptr)
                 continue;

@@ -272,7 +272,7 @@ namespace {
             ASSERT_EQ(started.status, 202) << started.body.dump();
             const json done = Client().WaitForRun(launch).body;
             const std::string name = game->name;
-            if (name != "stud-hi") {
+            if (name != "stud-hi" && name != "stud-hilo") {
                 EXPECT_EQ(done["output"].get<std::string>().rfind(
                               "Error: exact mode is not available for ", 0),
                     0u)

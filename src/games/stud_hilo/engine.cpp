@@ -4,6 +4,7 @@
 
 #include "eval/evaluators.h"
 #include "games/stud_range/category_outcomes.h"
+#include "games/stud_range/stud_exact.h"
 
 namespace oddsmill {
 
@@ -135,15 +136,211 @@ namespace {
         return status;
     }
 
+    // Exact mode's tally: each hand's counters over every deal, one set per range category
+    // with a range hand. Few hands are tallied by outcome, as the trials are.
+    class HiLoExactTally {
+    public:
+        static constexpr bool kLows = true;
+
+        HiLoExactTally(int handCount, bool rangeHand)
+            : handCount_(handCount)
+            , sets_(rangeHand ? kCategoryCount : 1)
+            , counts_(size_t(sets_) * kStudMaxHands)
+            , tally_(handCount <= kHiLoTallyMaxHands ? 1 : 0)
+        {
+        }
+
+        // The deals whose first hand takes completions [first, end) of its table.
+        void Play(const CompletionTables& tables, size_t first, size_t end)
+        {
+            counting_ = &counts_[size_t(sets_ > 1 ? tables.category : 0) * kStudMaxHands];
+            if (handCount_ == 1) {
+                CountLast(tables, 0, first, end, HiLoState {});
+            } else {
+                for (size_t i = first; i < end; ++i) {
+                    const uint32_t low = tables.lowKeys[0][i];
+                    const uint32_t hasLow = low != kNoLowKey ? 1u : 0u;
+                    const HiLoState state { tables.highs[0][i], 1u, low, hasLow, hasLow };
+                    Descend(tables, 1, tables.masks[0][i], state);
+                }
+            }
+            if (!tally_.empty())
+                tally_[0].Drain(handCount_, counting_);
+        }
+
+        void Merge(const HiLoExactTally& other)
+        {
+            for (size_t i = 0; i < counts_.size(); ++i)
+                counts_[i].Add(other.counts_[i]);
+        }
+
+        HiLoCounters Counts(int hand) const
+        {
+            HiLoCounters total;
+            for (int c = 0; c < sets_; ++c)
+                total.Add(counts_[size_t(c) * kStudMaxHands + size_t(hand)]);
+            return total;
+        }
+        const HiLoCounters& CategoryCounts(int category, int hand) const
+        {
+            return counts_[size_t(category) * kStudMaxHands + size_t(hand)];
+        }
+
+    private:
+        // The hands before a level: the best high and the hands sharing it, the best low key
+        // (kNoLowKey: no low yet) and the hands sharing it, the hands with a low at all.
+        struct HiLoState {
+            HandValue bestHigh = 0;
+            uint32_t highMask = 0;
+            uint32_t bestLow = kNoLowKey;
+            uint32_t lowMask = 0;
+            uint32_t hasLowMask = 0;
+        };
+
+        void Descend(const CompletionTables& tables, int level, uint64_t used, const HiLoState& at)
+        {
+            if (level >= handCount_ - 1 || level >= kStudMaxHands - 1) {
+                CountLast(tables, level, 0, tables.masks[level].size(), at, used);
+                return;
+            }
+            const uint64_t* masks = tables.masks[level].data();
+            const HandValue* highs = tables.highs[level].data();
+            const uint32_t* lows = tables.lowKeys[level].data();
+            const size_t size = tables.masks[level].size();
+            const uint32_t bit = 1u << level;
+            for (size_t i = 0; i < size; ++i) {
+                if ((masks[i] & used) != 0)
+                    continue;
+                HiLoState next = at;
+                if (HighBeats(highs[i], at.bestHigh)) {
+                    next.bestHigh = highs[i];
+                    next.highMask = bit;
+                } else if (highs[i] == at.bestHigh) {
+                    next.highMask |= bit;
+                }
+                if (lows[i] != kNoLowKey) {
+                    next.hasLowMask |= bit;
+                    if (LowBeats(lows[i], at.bestLow)) {
+                        next.bestLow = lows[i];
+                        next.lowMask = bit;
+                    } else if (lows[i] == at.bestLow) {
+                        next.lowMask |= bit;
+                    }
+                }
+                Descend(tables, level + 1, used | masks[i], next);
+            }
+        }
+
+        // The last hand's completions [first, end) free of `used`, counted without a branch
+        // by how their high and low compare with the best before them; then each of the
+        // twelve ways into the counters.
+        void CountLast(const CompletionTables& tables, int last, size_t first, size_t end,
+            const HiLoState& at, uint64_t used = 0)
+        {
+            const uint64_t* masks = tables.masks[last].data();
+            const HandValue* highs = tables.highs[last].data();
+            const uint32_t* lows = tables.lowKeys[last].data();
+            // Counts of high above / level, low better / level / none, and of the pairs.
+            uint32_t all = 0, hAbove = 0, hLevel = 0, lBetter = 0, lLevel = 0, lNone = 0;
+            uint32_t aboveBetter = 0, aboveLevel = 0, aboveNone = 0;
+            uint32_t levelBetter = 0, levelLevel = 0, levelNone = 0;
+            for (size_t i = first; i < end; ++i) {
+                const uint32_t ok = (masks[i] & used) == 0 ? 1u : 0u;
+                const uint32_t above = ok & (HighBeats(highs[i], at.bestHigh) ? 1u : 0u);
+                const uint32_t level = ok & (highs[i] == at.bestHigh ? 1u : 0u);
+                const uint32_t none = ok & (lows[i] == kNoLowKey ? 1u : 0u);
+                const uint32_t better = ok & (LowBeats(lows[i], at.bestLow) ? 1u : 0u);
+                const uint32_t same = ok & (lows[i] == at.bestLow ? 1u : 0u) & (none ^ ok);
+                all += ok;
+                hAbove += above;
+                hLevel += level;
+                lBetter += better;
+                lLevel += same;
+                lNone += none;
+                aboveBetter += above & better;
+                aboveLevel += above & same;
+                aboveNone += above & none;
+                levelBetter += level & better;
+                levelLevel += level & same;
+                levelNone += level & none;
+            }
+            const uint32_t lWorse = all - lBetter - lLevel - lNone;
+            const uint32_t aboveWorse = hAbove - aboveBetter - aboveLevel - aboveNone;
+            const uint32_t levelWorse = hLevel - levelBetter - levelLevel - levelNone;
+            // [high: above, level, below][low: better, level, worse, none]
+            const uint32_t ways[3][4] = {
+                { aboveBetter, aboveLevel, aboveWorse, aboveNone },
+                { levelBetter, levelLevel, levelWorse, levelNone },
+                { lBetter - aboveBetter - levelBetter, lLevel - aboveLevel - levelLevel,
+                    lWorse - aboveWorse - levelWorse, lNone - aboveNone - levelNone },
+            };
+            const uint32_t bit = 1u << last;
+            const uint32_t highMasks[3] = { bit, at.highMask | bit, at.highMask };
+            const uint32_t lowMasks[4] = { bit, at.lowMask | bit, at.lowMask, at.lowMask };
+            const int n = handCount_;
+            for (int h = 0; h < 3; ++h) {
+                for (int l = 0; l < 4; ++l) {
+                    if (ways[h][l] == 0)
+                        continue;
+                    const uint32_t hasLow = l == 3 ? at.hasLowMask : at.hasLowMask | bit;
+                    const uint32_t outcome = highMasks[h] | lowMasks[l] << n | hasLow << (2 * n);
+                    if (!tally_.empty())
+                        tally_[0].trials[outcome] += ways[h][l];
+                    else
+                        AddHiLoOutcome(outcome, n, ways[h][l], counting_);
+                }
+            }
+        }
+
+        int handCount_;
+        int sets_; // counter sets: one per category with a range hand, else one
+        std::vector<HiLoCounters> counts_; // kStudMaxHands per set
+        std::vector<HiLoTally> tally_; // one, with few hands only
+        HiLoCounters* counting_ = nullptr; // the set of the piece being played
+    };
+
+    void TraceHiLoRangeBreakdown(Trace& trace, const RangeBlock& range)
+    {
+        TraceHighRangeBreakdown(trace, range);
+        const uint32_t* c = range.categoryCounts;
+        trace.Print("3 card low: %u, 2 card low: %u, 2 card low with 3 flush: %u\n",
+            c[kThreeCardLowCategory], c[kTwoCardLowCategory], c[kThreeFlushTwoCardLowCategory]);
+    }
+
+    // Exact mode: every deal enumerated; with Ok, the counts into sim.
+    EngineStatus EnumerateDeals(
+        StudHiLoSim& sim, const SlotLayout& layout, const RunControl& control, Trace& trace)
+    {
+        StudDeal deal;
+        StudExactPlan plan;
+        EngineStatus status = PrepareStudExact(layout, sim, deal, trace, control, plan);
+        if (status != EngineStatus::Ok)
+            return status;
+        if (sim.rangeHand)
+            TraceHiLoRangeBreakdown(trace, sim.range);
+        HiLoExactTally tally(sim.handCount, sim.rangeHand != 0);
+        status = RunStudExact(plan, control, tally);
+        ForgetSlotCards(layout);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h)
+            sim.hands[h].counts = tally.Counts(h);
+        if (sim.rangeHand)
+            for (int c = 0; c < kCategoryCount; ++c)
+                for (int h = 0; h < sim.handCount; ++h)
+                    sim.categories[c][h] = tally.CategoryCounts(c, h);
+        sim.communityTrials = plan.community ? plan.deals : 0;
+        sim.trialsRun = plan.deals;
+        return status;
+    }
+
 } // namespace
 
 EngineStatus RunStudHiLoEngine(
     StudHiLoSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
-    sim.exactDeals = 0;
-    if (control.exact)
-        return sim.status = EngineStatus::NoExactMode;
     BuildRankTables(); // a no-op once the process has them
+    sim.exactDeals = 0;
     trace.Print("----------\nStud/8 sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     for (int h = 0; h < sim.handCount; ++h) {
         sim.hands[h].counts = HiLoCounters {};
@@ -155,34 +352,37 @@ EngineStatus RunStudHiLoEngine(
         for (HiLoCounters& counts : category)
             counts = HiLoCounters {};
 
-    // Setup: claims in hand, slot, dead-card order; placeholders; the deal list.
-    StudDeal deal;
     const SlotLayout layout = StudLayout(sim);
-    uint64_t trialsToRun = 0;
-    sim.status = PrepareStudRun(layout, sim, deal, trace, trialsToRun);
-    if (sim.status != EngineStatus::Ok)
-        return sim.status;
-    if (sim.rangeHand) {
-        TraceHighRangeBreakdown(trace, sim.range);
-        const uint32_t* c = sim.range.categoryCounts;
-        trace.Print("3 card low: %u, 2 card low: %u, 2 card low with 3 flush: %u\n",
-            c[kThreeCardLowCategory], c[kTwoCardLowCategory], c[kThreeFlushTwoCardLowCategory]);
+    if (control.exact) {
+        sim.status = EnumerateDeals(sim, layout, control, trace);
+        if (sim.status != EngineStatus::Ok)
+            return sim.status;
+    } else {
+        // Setup: claims in hand, slot, dead-card order; placeholders; the deal list.
+        StudDeal deal;
+        uint64_t trialsToRun = 0;
+        sim.status = PrepareStudRun(layout, sim, deal, trace, trialsToRun);
+        if (sim.status != EngineStatus::Ok)
+            return sim.status;
+        if (sim.rangeHand)
+            TraceHiLoRangeBreakdown(trace, sim.range);
+
+        // The trials.
+        const uint64_t key = launchRng.DrawRunKey();
+        sim.status = DealsCommunityCard(deal)
+            ? PlayTrials<true>(sim, deal, trialsToRun, key, control)
+            : PlayTrials<false>(sim, deal, trialsToRun, key, control);
+        ForgetSlotCards(layout);
+        if (sim.status != EngineStatus::Ok)
+            return sim.status;
+        sim.trialsRun = trialsToRun;
     }
 
-    // The trials.
-    const uint64_t key = launchRng.DrawRunKey();
-    sim.status = DealsCommunityCard(deal) ? PlayTrials<true>(sim, deal, trialsToRun, key, control)
-                                          : PlayTrials<false>(sim, deal, trialsToRun, key, control);
-    ForgetSlotCards(layout);
-    if (sim.status != EngineStatus::Ok)
-        return sim.status;
-
     // Results.
-    sim.trialsRun = trialsToRun;
     trace.Print("----------\nResults:\n");
     for (int h = 0; h < sim.handCount; ++h) {
         StudHiLoHand& hand = sim.hands[h];
-        hand.pct = HiLoResults(hand.counts, trialsToRun);
+        hand.pct = HiLoResults(hand.counts, sim.trialsRun);
         const HiLoPercentages& p = hand.pct;
         trace.Print("Hand %d: EV %.1f%% ---- scoop %.1f%%, HI win %.1f%%, lose %.1f%%, tie %.1f%%, "
                     "LO win %.1f%%, lose %.1f%%, tie %.1f%%\n",

@@ -118,8 +118,8 @@ namespace exact_detail {
                 prototype.Merge(worker);
         };
 
-        const bool wholeSettings = settings >= kItemsPerThread * threads / 2
-            && plan.largestTable <= (uint64_t(1) << 20);
+        const bool wholeSettings
+            = settings >= kItemsPerThread * threads / 2 && plan.largestTable <= (uint64_t(1) << 20);
         if (wholeSettings) {
             std::atomic<int> next { 0 };
             parallel(std::min(threads, settings), [&](Tally& worker) {

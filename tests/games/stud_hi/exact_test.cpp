@@ -17,7 +17,10 @@ namespace {
     using test::MakeRangeHand;
     using test::MakeSim;
 
-    uint64_t Bit(const test::TypedCard& card) { return uint64_t(1) << (card.suit * 13 + card.rank); }
+    uint64_t Bit(const test::TypedCard& card)
+    {
+        return uint64_t(1) << (card.suit * 13 + card.rank);
+    }
 
     SuitMasks MasksOf(uint64_t cards)
     {
@@ -169,8 +172,8 @@ namespace {
     {
         const ExactCase cases[] = {
             { "two hands, two cards each", { "Ah Kh Qd 9s 9c", "7c 7d 8h 8s 2c" }, "3d", false },
-            { "three hands with ties", { "2c 3d 4h 5s 9c", "2d 3h 4s 5c 9d Kc", "Ts Js Qs Ks 8d 8h" },
-                "", false },
+            { "three hands with ties",
+                { "2c 3d 4h 5s 9c", "2d 3h 4s 5c 9d Kc", "Ts Js Qs Ks 8d 8h" }, "", false },
             // 47 typed cards: five left for seven seventh-street cards and one sixth.
             { "a short table's community card",
                 { "2c 2d 2h 2s 3c 3d", "4c 4d 4h 4s 5c 5d", "6c 6d 6h 6s 7c 7d",
