@@ -136,6 +136,50 @@ namespace {
         return status;
     }
 
+    // How the last hand's completions free of `used` stand against the best high and low
+    // before them: high above / level (else below), low better / level / none (else worse),
+    // and the pairs of the two. Apart from its callers, with no pointer that may alias, and
+    // with the tests as plain 0/1 conversions (GCC 12 leaves the loop scalar for "? 1 : 0"),
+    // so that the loop vectorises.
+    struct LastWays {
+        uint32_t all = 0, hAbove = 0, hLevel = 0, lBetter = 0, lLevel = 0, lNone = 0;
+        uint32_t aboveBetter = 0, aboveLevel = 0, aboveNone = 0;
+        uint32_t levelBetter = 0, levelLevel = 0, levelNone = 0;
+    };
+
+    [[gnu::noinline]] LastWays CountLastWays(const uint64_t* __restrict masks,
+        const HandValue* __restrict highs, const uint32_t* __restrict lows, size_t size,
+        uint64_t used, HandValue bestHigh, uint32_t bestLow)
+    {
+        uint32_t all = 0, hAbove = 0, hLevel = 0, lBetter = 0, lLevel = 0, lNone = 0;
+        uint32_t aboveBetter = 0, aboveLevel = 0, aboveNone = 0;
+        uint32_t levelBetter = 0, levelLevel = 0, levelNone = 0;
+        for (size_t i = 0; i < size; ++i) {
+            const uint32_t ok = uint32_t((masks[i] & used) == 0);
+            const uint32_t above = ok & uint32_t(HighBeats(highs[i], bestHigh));
+            const uint32_t level = ok & uint32_t(highs[i] == bestHigh);
+            const uint32_t none = ok & uint32_t(lows[i] == kNoLowKey);
+            const uint32_t better = ok & uint32_t(LowBeats(lows[i], bestLow));
+            // A hand without a low is level with a best of none only in its key.
+            const uint32_t same
+                = ok & uint32_t(lows[i] == bestLow) & uint32_t(lows[i] != kNoLowKey);
+            all += ok;
+            hAbove += above;
+            hLevel += level;
+            lBetter += better;
+            lLevel += same;
+            lNone += none;
+            aboveBetter += above & better;
+            aboveLevel += above & same;
+            aboveNone += above & none;
+            levelBetter += level & better;
+            levelLevel += level & same;
+            levelNone += level & none;
+        }
+        return { all, hAbove, hLevel, lBetter, lLevel, lNone, aboveBetter, aboveLevel, aboveNone,
+            levelBetter, levelLevel, levelNone };
+    }
+
     // Exact mode's tally: each hand's counters over every deal, one set per range category
     // with a range hand. Few hands are tallied by outcome, as the trials are.
     class HiLoExactTally {
@@ -237,33 +281,14 @@ namespace {
         void CountLast(const CompletionTables& tables, int last, size_t first, size_t end,
             const HiLoState& at, uint64_t used = 0)
         {
-            const uint64_t* masks = tables.masks[last].data();
-            const HandValue* highs = tables.highs[last].data();
-            const uint32_t* lows = tables.lowKeys[last].data();
-            // Counts of high above / level, low better / level / none, and of the pairs.
-            uint32_t all = 0, hAbove = 0, hLevel = 0, lBetter = 0, lLevel = 0, lNone = 0;
-            uint32_t aboveBetter = 0, aboveLevel = 0, aboveNone = 0;
-            uint32_t levelBetter = 0, levelLevel = 0, levelNone = 0;
-            for (size_t i = first; i < end; ++i) {
-                const uint32_t ok = (masks[i] & used) == 0 ? 1u : 0u;
-                const uint32_t above = ok & (HighBeats(highs[i], at.bestHigh) ? 1u : 0u);
-                const uint32_t level = ok & (highs[i] == at.bestHigh ? 1u : 0u);
-                const uint32_t none = ok & (lows[i] == kNoLowKey ? 1u : 0u);
-                const uint32_t better = ok & (LowBeats(lows[i], at.bestLow) ? 1u : 0u);
-                const uint32_t same = ok & (lows[i] == at.bestLow ? 1u : 0u) & (none ^ ok);
-                all += ok;
-                hAbove += above;
-                hLevel += level;
-                lBetter += better;
-                lLevel += same;
-                lNone += none;
-                aboveBetter += above & better;
-                aboveLevel += above & same;
-                aboveNone += above & none;
-                levelBetter += level & better;
-                levelLevel += level & same;
-                levelNone += level & none;
-            }
+            const LastWays w = CountLastWays(tables.masks[last].data() + first,
+                tables.highs[last].data() + first, tables.lowKeys[last].data() + first, end - first,
+                used, at.bestHigh, at.bestLow);
+            const uint32_t all = w.all, hAbove = w.hAbove, hLevel = w.hLevel;
+            const uint32_t lBetter = w.lBetter, lLevel = w.lLevel, lNone = w.lNone;
+            const uint32_t aboveBetter = w.aboveBetter, aboveLevel = w.aboveLevel;
+            const uint32_t aboveNone = w.aboveNone, levelBetter = w.levelBetter;
+            const uint32_t levelLevel = w.levelLevel, levelNone = w.levelNone;
             const uint32_t lWorse = all - lBetter - lLevel - lNone;
             const uint32_t aboveWorse = hAbove - aboveBetter - aboveLevel - aboveNone;
             const uint32_t levelWorse = hLevel - levelBetter - levelLevel - levelNone;

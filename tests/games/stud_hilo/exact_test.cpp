@@ -65,8 +65,8 @@ namespace {
             for (int h = 0; h < handCount; ++h) {
                 const SuitMasks m = MasksOf(cards[h]);
                 highs[h] = EvaluateHighLadder(m);
-                lows[h] = EvaluateLowEight(
-                    RankMask(m.suits[0] | m.suits[1] | m.suits[2] | m.suits[3]));
+                lows[h]
+                    = EvaluateLowEight(RankMask(m.suits[0] | m.suits[1] | m.suits[2] | m.suits[3]));
                 if (highs[h] > bestHigh)
                     bestHigh = highs[h];
                 if (lows[h] != 0 && (bestLow == 0 || lows[h] < bestLow))
