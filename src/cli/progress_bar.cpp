@@ -47,7 +47,7 @@ namespace {
 
 } // namespace
 
-std::string ProgressLine(uint64_t done, uint64_t total, double seconds)
+std::string ProgressLine(uint64_t done, uint64_t total, double seconds, const char* unit)
 {
     if (total == 0)
         return "starting...";
@@ -60,7 +60,7 @@ std::string ProgressLine(uint64_t done, uint64_t total, double seconds)
     char percent[8];
     std::snprintf(percent, sizeof percent, "%4d%%", int(fraction * 100));
     line += percent;
-    line += "  " + Grouped(done) + " / " + Grouped(total) + " trials";
+    line += "  " + Grouped(done) + " / " + Grouped(total) + " " + unit;
     if (done > 0 && seconds > 0) {
         const double rate = double(done) / seconds;
         line += "  " + Rate(rate) + "  " + Duration(double(total - done) / rate) + " left";
@@ -68,8 +68,9 @@ std::string ProgressLine(uint64_t done, uint64_t total, double seconds)
     return line;
 }
 
-ProgressBar::ProgressBar(std::FILE* out)
+ProgressBar::ProgressBar(std::FILE* out, const char* unit)
     : out_(out)
+    , unit_(unit)
     , start_(std::chrono::steady_clock::now())
 {
 }
@@ -78,7 +79,7 @@ void ProgressBar::Update(uint64_t done, uint64_t total)
 {
     const double seconds
         = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    std::string line = ProgressLine(done, total, seconds);
+    std::string line = ProgressLine(done, total, seconds, unit_);
     const size_t drawn = line.size();
     // Blanks over the rest of a longer previous line, so no escape sequences are needed.
     if (line.size() < width_)

@@ -73,7 +73,7 @@ namespace {
             finished = true;
             ended.notify_one();
         });
-        ProgressBar bar(stderr);
+        ProgressBar bar(stderr, shell.options.exact ? "deals" : "trials");
         {
             std::unique_lock lock(mutex);
             while (!ended.wait_for(lock, kProgressInterval, [&] { return finished; })) {

@@ -177,6 +177,7 @@ json Api::StateJson(Session& session)
             = { { "done", done }, { "total", total }, { "elapsed", elapsed }, { "rate", rate } };
         progress["remaining"]
             = (rate > 0 && total >= done) ? json(double(total - done) / rate) : json(nullptr);
+        progress["unit"] = options.exact ? "deals" : "trials"; // what done and total count
         body["progress"] = std::move(progress);
     }
     return body;

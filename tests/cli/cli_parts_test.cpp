@@ -86,6 +86,8 @@ namespace {
     TEST(ProgressLine, ShowsTrialsRateAndTimeLeft)
     {
         EXPECT_EQ(cli::ProgressLine(0, 0, 0.5), "starting...");
+        EXPECT_EQ(cli::ProgressLine(0, 548340, 0.1, "deals"),
+            "[....................]   0%  0 / 548,340 deals");
         EXPECT_EQ(cli::ProgressLine(2500000, 10000000, 1.0),
             "[#####...............]  25%  2,500,000 / 10,000,000 trials  2.5 M/s  0:03 left");
         EXPECT_EQ(

@@ -159,7 +159,7 @@ for (const [game, expected] of Object.entries(GAMES)) {
     await trials.fill('100000');
 
     // Tab goes through the dialog in template order, then the page's own controls beside
-    // it (the caption's "Back to the game list", the seed and the precision, Copy link), and
+    // it (the caption's "Back to the game list", the seed, the precision and Exact, Copy link), and
     // round again.
     const stops = form.controls
       .filter((c) => ['edit', 'checkbox', 'button'].includes(c.kind) && !c.disabled)
@@ -186,7 +186,7 @@ for (const [game, expected] of Object.entries(GAMES)) {
       looks.set(now, await look());
     }
     const from = stops.indexOf(seen[0]);
-    const pageStops = ['#back-box', '#seed', '#precision', '#copy-link'];
+    const pageStops = ['#back-box', '#seed', '#precision', '#exact', '#copy-link'];
     assert.deepEqual(seen, [...stops.slice(from), ...pageStops, ...stops.slice(0, from)],
       'Tab follows the template, then the page, and goes round');
     await page.keyboard.press('Shift+Tab');

@@ -285,6 +285,7 @@ namespace {
             EXPECT_EQ(figures["exact"], true);
             EXPECT_EQ(figures["deals"], figures["trials_run"]);
             EXPECT_EQ(done["progress"]["done"], figures["deals"]);
+            EXPECT_EQ(done["progress"]["unit"], "deals");
             EXPECT_EQ(figures["hands"][0]["ev_se"], 0.0);
         }
     }
