@@ -201,23 +201,14 @@ namespace {
     EngineStatus EnumerateDeals(
         StudHiSim& sim, const SlotLayout& layout, const RunControl& control, Trace& trace)
     {
-        StudDeal deal;
-        StudExactPlan plan;
-        EngineStatus status = PrepareStudExact(layout, sim, deal, trace, control, plan);
-        if (status != EngineStatus::Ok)
-            return status;
-        if (sim.rangeHand != 0)
-            TraceHighRangeBreakdown(trace, sim.range);
         StudHiExactTally tally(sim.handCount);
-        status = RunStudExact(plan, control, tally);
-        ForgetSlotCards(layout);
+        const EngineStatus status = EnumerateStudDeals(
+            layout, sim, control, trace, tally, [&] { TraceHighRangeBreakdown(trace, sim.range); });
         if (status != EngineStatus::Ok)
             return status;
         for (int h = 0; h < sim.handCount; ++h)
             sim.hands[h].counts = tally.Counts(h);
         sim.categories = tally.Categories();
-        sim.communityTrials = plan.community ? plan.deals : 0;
-        sim.trialsRun = plan.deals;
         return status;
     }
 
@@ -237,7 +228,10 @@ EngineStatus RunStudHiEngine(
     StudHiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace)
 {
     BuildRankTables();
-    trace.Print("----------\nStud hi sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
+    if (control.exact)
+        trace.Print("----------\nStud hi exact - %d hands\n\n", sim.handCount);
+    else
+        trace.Print("----------\nStud hi sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     sim.exactDeals = 0;
     sim.trialsRun = 0;
     sim.perCombo = 0;

@@ -336,16 +336,9 @@ namespace {
     EngineStatus EnumerateDeals(
         StudHiLoSim& sim, const SlotLayout& layout, const RunControl& control, Trace& trace)
     {
-        StudDeal deal;
-        StudExactPlan plan;
-        EngineStatus status = PrepareStudExact(layout, sim, deal, trace, control, plan);
-        if (status != EngineStatus::Ok)
-            return status;
-        if (sim.rangeHand)
-            TraceHiLoRangeBreakdown(trace, sim.range);
         HiLoExactTally tally(sim.handCount, sim.rangeHand != 0);
-        status = RunStudExact(plan, control, tally);
-        ForgetSlotCards(layout);
+        const EngineStatus status = EnumerateStudDeals(
+            layout, sim, control, trace, tally, [&] { TraceHiLoRangeBreakdown(trace, sim.range); });
         if (status != EngineStatus::Ok)
             return status;
         for (int h = 0; h < sim.handCount; ++h)
@@ -354,8 +347,6 @@ namespace {
             for (int c = 0; c < kCategoryCount; ++c)
                 for (int h = 0; h < sim.handCount; ++h)
                     sim.categories[c][h] = tally.CategoryCounts(c, h);
-        sim.communityTrials = plan.community ? plan.deals : 0;
-        sim.trialsRun = plan.deals;
         return status;
     }
 
@@ -366,7 +357,10 @@ EngineStatus RunStudHiLoEngine(
 {
     BuildRankTables(); // a no-op once the process has them
     sim.exactDeals = 0;
-    trace.Print("----------\nStud/8 sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
+    if (control.exact)
+        trace.Print("----------\nStud/8 exact - %d hands\n\n", sim.handCount);
+    else
+        trace.Print("----------\nStud/8 sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     for (int h = 0; h < sim.handCount; ++h) {
         sim.hands[h].counts = HiLoCounters {};
         sim.hands[h].pct = HiLoPercentages {};

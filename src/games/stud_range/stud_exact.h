@@ -208,4 +208,28 @@ EngineStatus PrepareStudExact(const SlotLayout& layout, Record& record, StudDeal
     return status;
 }
 
+// An exact run of a record from setup to the merged tally: PrepareStudExact, then
+// traceRange() with a range hand, the enumeration on `tally`, the slots forgotten. With Ok,
+// record.trialsRun counts the deals and record.communityTrials those dealt a community
+// card (every deal of a short table); the engine takes its counts from the tally.
+template <class Record, class Tally, class TraceRange>
+EngineStatus EnumerateStudDeals(const SlotLayout& layout, Record& record, const RunControl& control,
+    Trace& trace, Tally& tally, TraceRange traceRange)
+{
+    StudDeal deal;
+    StudExactPlan plan;
+    EngineStatus status = PrepareStudExact(layout, record, deal, trace, control, plan);
+    if (status != EngineStatus::Ok)
+        return status;
+    if (record.rangeHand != 0)
+        traceRange();
+    status = RunStudExact(plan, control, tally);
+    ForgetSlotCards(layout);
+    if (status != EngineStatus::Ok)
+        return status;
+    record.trialsRun = plan.deals;
+    record.communityTrials = plan.community ? plan.deals : 0;
+    return status;
+}
+
 } // namespace oddsmill

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../../shared/every_deal.h"
 #include "eval/evaluators.h"
 #include "games/stud_hi/engine.h"
 #include "stud_hi_test_util.h"
@@ -13,6 +14,7 @@ namespace oddsmill {
 namespace {
 
     using test::Cards;
+    using test::EveryDeal;
     using test::ExpectInvariants;
     using test::MakeRangeHand;
     using test::MakeSim;
@@ -22,15 +24,6 @@ namespace {
         return uint64_t(1) << (card.suit * 13 + card.rank);
     }
 
-    SuitMasks MasksOf(uint64_t cards)
-    {
-        SuitMasks masks {};
-        for (int i = 0; i < 52; ++i)
-            if ((cards >> i) & 1)
-                masks.suits[i / 13] |= uint16_t(1u << (i % 13));
-        return masks;
-    }
-
     // The deals of a table: each hand's typed cards and how many it is dealt; the cards
     // left; the community card when the table is short.
     struct BruteForce {
@@ -38,7 +31,6 @@ namespace {
         uint64_t known[8] = {};
         int open[8] = {};
         uint64_t communityHands = 0; // hands whose seventh card is the community card
-        uint64_t cards[8] = {};
         OutcomeCounts counts[8];
         OutcomeCounts byCombo[8][8]; // [combination][hand]
         int combo = 0;
@@ -47,7 +39,7 @@ namespace {
         void Run(uint64_t free, bool community)
         {
             if (!community) {
-                Deal(0, free);
+                Deal(free);
                 return;
             }
             for (int c = 0; c < 52; ++c) {
@@ -58,37 +50,23 @@ namespace {
                 for (int h = 0; h < handCount; ++h)
                     if ((communityHands >> h) & 1)
                         known[h] |= uint64_t(1) << c;
-                Deal(0, free & ~(uint64_t(1) << c));
+                Deal(free & ~(uint64_t(1) << c));
                 for (int h = 0; h < 8; ++h)
                     known[h] = saved[h];
             }
         }
-        void Deal(int hand, uint64_t free)
+        void Deal(uint64_t free)
         {
-            if (hand == handCount) {
-                Score();
-                return;
-            }
-            Take(hand, free, open[hand], 0, 0);
+            EveryDeal<BruteForce> every(handCount, known, open, *this);
+            every.Run(free);
         }
-        void Take(int hand, uint64_t free, int left, int from, uint64_t taken)
-        {
-            if (left == 0) {
-                cards[hand] = known[hand] | taken;
-                Deal(hand + 1, free & ~taken);
-                return;
-            }
-            for (int c = from; c < 52; ++c)
-                if ((free >> c) & 1)
-                    Take(hand, free, left - 1, c + 1, taken | (uint64_t(1) << c));
-        }
-        void Score()
+        void operator()(const uint64_t* cards)
         {
             ++deals;
             HandValue values[8];
             HandValue best = 0;
             for (int h = 0; h < handCount; ++h) {
-                values[h] = EvaluateHighLadder(MasksOf(cards[h]));
+                values[h] = EvaluateHighLadder(test::MasksOfCards(cards[h]));
                 if (values[h] > best)
                     best = values[h];
             }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "../../shared/every_deal.h"
 #include "eval/evaluators.h"
 #include "games/stud_hilo/engine.h"
 #include "test_records.h"
@@ -15,47 +16,23 @@ namespace {
 
     uint64_t Bit(int rank, int suit) { return uint64_t(1) << (suit * 13 + rank); }
 
-    SuitMasks MasksOf(uint64_t cards)
-    {
-        SuitMasks masks {};
-        for (int i = 0; i < 52; ++i)
-            if ((cards >> i) & 1)
-                masks.suits[i / 13] |= uint16_t(1u << (i % 13));
-        return masks;
-    }
-
     struct BruteForce {
         int handCount = 0;
         uint64_t known[8] = {};
         int open[8] = {};
-        uint64_t cards[8] = {};
         HiLoCounters counts[8];
         HiLoCounters byCombo[4][8];
         int combo = 0;
         uint64_t deals = 0;
 
-        void Deal(int hand, uint64_t free)
+        void Deal(uint64_t free)
         {
-            if (hand == handCount) {
-                Score();
-                return;
-            }
-            Take(hand, free, open[hand], 0, 0);
-        }
-        void Take(int hand, uint64_t free, int left, int from, uint64_t taken)
-        {
-            if (left == 0) {
-                cards[hand] = known[hand] | taken;
-                Deal(hand + 1, free & ~taken);
-                return;
-            }
-            for (int c = from; c < 52; ++c)
-                if ((free >> c) & 1)
-                    Take(hand, free, left - 1, c + 1, taken | (uint64_t(1) << c));
+            test::EveryDeal<BruteForce> every(handCount, known, open, *this);
+            every.Run(free);
         }
         // The high half to the best high, the low half to the best eight-or-better low (the
         // lowest value), the whole pot to the high when nobody has a low.
-        void Score()
+        void operator()(const uint64_t* cards)
         {
             ++deals;
             HandValue highs[8];
@@ -63,7 +40,7 @@ namespace {
             HandValue bestHigh = 0;
             uint16_t bestLow = 0;
             for (int h = 0; h < handCount; ++h) {
-                const SuitMasks m = MasksOf(cards[h]);
+                const SuitMasks m = test::MasksOfCards(cards[h]);
                 highs[h] = EvaluateHighLadder(m);
                 lows[h]
                     = EvaluateLowEight(RankMask(m.suits[0] | m.suits[1] | m.suits[2] | m.suits[3]));
@@ -119,7 +96,7 @@ namespace {
             typed |= Bit(sim.dead[d].rank, sim.dead[d].suit);
         const uint64_t free = ((uint64_t(1) << 52) - 1) & ~typed;
         if (!sim.rangeHand) {
-            brute.Deal(0, free);
+            brute.Deal(free);
             return brute;
         }
         const uint64_t board = brute.known[0];
@@ -128,7 +105,7 @@ namespace {
             const uint64_t hole = Bit(pair.rank1, pair.suit1) | Bit(pair.rank2, pair.suit2);
             brute.combo = c;
             brute.known[0] = board | hole;
-            brute.Deal(0, free & ~hole);
+            brute.Deal(free & ~hole);
         }
         return brute;
     }
