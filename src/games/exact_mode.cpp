@@ -11,10 +11,10 @@ namespace oddsmill {
 namespace {
 
     // Deals per second one thread enumerates, with room to spare: on this machine the stud
-    // Examples run at about 7.2 billion (stud high) and 2.9 billion (stud/8) per second on
+    // Examples run at about 4.9 billion (stud high) and 1.9 billion (stud/8) per second on
     // one thread (ExactStudHiExample and ExactStudHiLoExample of `make bench`), and a deal of
-    // four hands with two cards each to come at about 2.3 billion (stud/8).
-    constexpr uint64_t kDealsPerSecondPerThread = 2'000'000'000;
+    // four hands with two cards each to come at about 1.4 billion (stud/8, every thread).
+    constexpr uint64_t kDealsPerSecondPerThread = 1'000'000'000;
     constexpr uint64_t kSecondsAllowed = 60;
 
     // How a refusal ends: the way to an answer that does finish.
