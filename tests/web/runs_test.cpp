@@ -226,8 +226,9 @@ namespace {
                 json withoutRows = countedRun["hands"][h];
                 // Games that count final hands give each hand its rows; the rest nothing new.
                 const std::string_view name = game->name;
-                if (name == "badugi" || name == "triple-draw")
+                if (name == "badugi" || name == "triple-draw") {
                     EXPECT_TRUE(withoutRows.contains("final_hands"));
+                }
                 if (withoutRows.contains("final_hands")) {
                     EXPECT_FALSE(withoutRows["final_hands"].empty());
                     withoutRows.erase("final_hands");
