@@ -73,6 +73,21 @@ void AppendRunHeading(const char* game, int64_t trials, uint64_t exactDeals, cha
     AppendFormat(plain, kReportCapacity, "%s, exact: %s deals\n", game, count);
 }
 
+void AppendDrawRunHeading(
+    const char* game, int64_t trials, uint64_t exactDeals, int draws, char* plain)
+{
+    const char* drawWord = draws == 1 ? "draw" : "draws";
+    if (exactDeals == 0) {
+        AppendFormat(plain, kReportCapacity, "%s sim, %lld trials, %d %s:\n", game,
+            static_cast<long long>(trials), draws, drawWord);
+        return;
+    }
+    char count[32];
+    FormatThousands(exactDeals, count, sizeof count);
+    AppendFormat(
+        plain, kReportCapacity, "%s, exact: %s deals, %d %s:\n", game, count, draws, drawWord);
+}
+
 size_t AppendDeadCards(const CardSlot* dead, int deadCount, char* plain, char* forum)
 {
     for (int i = 0; i < deadCount; ++i) {

@@ -55,6 +55,11 @@ bool ShowEngineFailure(Shell& shell, EngineStatus status, int dupRank, int dupSu
 // above 0 "<game>, exact: 116,796,420 deals".
 void AppendRunHeading(const char* game, int64_t trials, uint64_t exactDeals, char* plain);
 
+// The first line of a draw game's report: "<game> sim, N trials, D draws:" of a Monte Carlo
+// run, or with exactDeals above 0 "<game>, exact: 39,732 deals, 1 draw:".
+void AppendDrawRunHeading(
+    const char* game, int64_t trials, uint64_t exactDeals, int draws, char* plain);
+
 // The trials a report counts per combination from: the form's, or the deals of exact mode.
 inline int64_t ReportedTrials(int64_t trials, uint64_t exactDeals)
 {

@@ -9,6 +9,7 @@
 #include "games/badugi/evaluate_cases.h"
 #include "games/badugi/final_hands.h"
 #include "games/badugi/kernel.h"
+#include "games/draw_exact.h"
 #include "sim/slot_setup.h"
 
 namespace oddsmill {
@@ -355,6 +356,72 @@ namespace {
         return status;
     }
 
+    // Exact mode, one draw: every deal of the open positions by the Badugi value, each hand's
+    // deals classed by its final-hands row (the four-card hands by their top card).
+    EngineStatus EnumerateDeals(
+        BadugiSim& sim, const BadugiPlan& badugi, const Deck& deck, const RunControl& control)
+    {
+        DrawExactPlan plan;
+        plan.handCount = sim.handCount;
+        plan.freeCards = deck.freeMask;
+        for (int h = 0; h < sim.handCount; ++h) {
+            for (int p = 0; p < kBadugiHandSize; ++p) {
+                if (sim.hands[h].slots[p].known != 0)
+                    plan.known[h] |= uint64_t(1) << badugi.start[h][p];
+                else
+                    ++plan.open[h];
+            }
+        }
+        EngineStatus status = CountDrawDeals(plan);
+        if (status != EngineStatus::Ok)
+            return status;
+        sim.exactDeals = plan.deals;
+        if (plan.deals > ExactDealLimit(control.threads))
+            return EngineStatus::TooManyDeals;
+        if (control.progressTotal != nullptr)
+            control.progressTotal->store(plan.deals);
+        auto score = [](uint64_t cards) {
+            uint8_t indexes[kBadugiHandSize];
+            int n = 0;
+            for (uint64_t rest = cards; rest != 0; rest &= rest - 1)
+                indexes[n++] = uint8_t(std::countr_zero(rest));
+            const BadugiValue value = EvaluateBadugiIndexes(indexes);
+            const int row = BadugiFinalRowOf(value);
+            return std::pair<uint32_t, int> { value,
+                row == kFinalFourCards ? BadugiFourCardRowOf(value) : row };
+        };
+        DrawExactCounts counts[kDrawExactMaxHands];
+        status = EnumerateDrawDeals(plan, control, score, counts);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h) {
+            BadugiCounters c;
+            for (int s = 0; s <= kMaxSharers; ++s) {
+                const int outcome = s == 0 ? kOutcomeLose : s == 1 ? kOutcomeWin : kOutcomeTie;
+                for (int row = 0; row < kBadugiFinalRows; ++row) {
+                    const uint64_t n = counts[h].deals[s][row];
+                    const int size = row < kFinalThreeCards ? kSizeBadugi
+                        : row == kFinalThreeCards           ? kSizeThree
+                                                            : kSizeShort;
+                    c.byOutcome[outcome][size] += n;
+                    c.shares.bySharers[s] += s >= 2 ? n : 0;
+                }
+            }
+            StoreResults(sim.hands[h], c, plan.deals);
+            if (control.finalHands) {
+                FinalHandCounts& finals = sim.hands[h].finalHands;
+                for (int row = kFinalBadugiFour; row <= kFinalBadugiKing; ++row) {
+                    AddFinalHandRow(finals, kFinalFourCards, counts[h], row);
+                    AddFinalHandRow(finals, row, counts[h], row);
+                }
+                for (int row = kFinalThreeCards; row < kBadugiFinalRows; ++row)
+                    AddFinalHandRow(finals, row, counts[h], row);
+            }
+        }
+        sim.countedFinalHands = control.finalHands;
+        return status;
+    }
+
 } // namespace
 
 EngineStatus SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& trace)
@@ -363,6 +430,7 @@ EngineStatus SetupBadugi(BadugiSim& sim, Deck& deck, BadugiPlan& plan, Trace& tr
     plan.handCount = sim.handCount;
     sim.shuffledTrials = 0;
     sim.countedFinalHands = false;
+    sim.exactDeals = 0;
     plan.laterDraws = sim.draws > 1 ? sim.draws - 1 : 0;
     trace.Print("----------\nBadigu sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     const EngineStatus status
@@ -403,11 +471,16 @@ EngineStatus RunBadugiEngine(
         return sim.status;
     }
 
-    const uint64_t runKey = launchRng.DrawRunKey();
-    const uint64_t trials = uint64_t(uint32_t(sim.trials));
-    sim.status = control.finalHands
-        ? PlayTrials<BadugiFinalHandsKernel>(sim, plan, deck, trials, runKey, control)
-        : PlayTrials<BadugiKernel>(sim, plan, deck, trials, runKey, control);
+    if (control.exact) {
+        sim.status
+            = sim.draws == 1 ? EnumerateDeals(sim, plan, deck, control) : EngineStatus::NoExactMode;
+    } else {
+        const uint64_t runKey = launchRng.DrawRunKey();
+        const uint64_t trials = uint64_t(uint32_t(sim.trials));
+        sim.status = control.finalHands
+            ? PlayTrials<BadugiFinalHandsKernel>(sim, plan, deck, trials, runKey, control)
+            : PlayTrials<BadugiKernel>(sim, plan, deck, trials, runKey, control);
+    }
     ForgetSlotCards(layout);
     if (sim.status != EngineStatus::Ok)
         return sim.status;

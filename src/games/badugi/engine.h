@@ -51,13 +51,22 @@ struct BadugiSim {
     uint8_t dupSuit;
     uint64_t shuffledTrials; // trials in which the discards went back into an empty Deck
     bool countedFinalHands; // the run was asked for them (RunControl::finalHands)
+    uint64_t exactDeals; // exact mode: the deals enumerated (or refused); 0 otherwise
 };
+
+// The trials a run's figures are taken of: the form's, or the deals of exact mode.
+inline uint64_t TrialsRun(const BadugiSim& sim)
+{
+    return sim.exactDeals > 0 ? sim.exactDeals : uint64_t(uint32_t(sim.trials));
+}
 
 // The whole run: setup, the trials on the driver (run key drawn from `launchRng` once the
 // setup succeeded), then the counters, the percentages and the closing trace. Returns the
 // status (also in sim.status); nothing else is meaningful unless it is Ok. A Deck that is
 // empty when a later draw needs a card takes back the trial's discards (see BadugiKernel);
-// DeckRanOut only when even they cannot fill it.
+// DeckRanOut only when even they cannot fill it. In exact mode (control.exact) one draw
+// enumerates every deal instead (sim.exactDeals), drawing no number; more draws are refused
+// with NoExactMode.
 EngineStatus RunBadugiEngine(
     BadugiSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 

@@ -100,8 +100,8 @@ namespace {
 
 void FillBadugiFigures(const BadugiSim& sim, RunFigures& figures)
 {
-    const uint64_t trials = uint64_t(uint32_t(sim.trials));
-    BeginRunFigures(figures, "badugi", trials, trials);
+    const uint64_t trials = TrialsRun(sim);
+    BeginRunFigures(figures, "badugi", uint64_t(uint32_t(sim.trials)), trials);
     figures.finalHands = sim.countedFinalHands;
     for (int j = 0; j < sim.handCount; ++j) {
         const BadugiHand& hand = sim.hands[j];
@@ -130,8 +130,7 @@ void ComposeBadugiReport(
 {
     // 1. Heading and the start of the dead-card line, in both versions.
     plain[0] = '\0';
-    AppendFormat(plain, kReportCapacity, "Badugi sim, %d trials, %d %s:\n", sim.trials, sim.draws,
-        sim.draws == 1 ? "draw" : "draws");
+    AppendDrawRunHeading("Badugi", sim.trials, sim.exactDeals, sim.draws, plain);
     AppendText(plain, kReportCapacity, "Dead cards: ");
     FormatText(forum, kReportCapacity, "%s", plain);
 
@@ -150,8 +149,7 @@ void ComposeBadugiReport(
         AppendResultLine(plain, sim.hands[j], j, false);
         AppendResultLine(forum, sim.hands[j], j, true);
     }
-    AppendDealRuleLine(
-        kShuffledDiscardsRule, sim.shuffledTrials, uint64_t(uint32_t(sim.trials)), plain, forum);
+    AppendDealRuleLine(kShuffledDiscardsRule, sim.shuffledTrials, TrialsRun(sim), plain, forum);
 }
 
 void ShowBadugiReport(

@@ -6,6 +6,7 @@
 
 #include "eval/evaluators.h"
 #include "eval/rank_tables.h"
+#include "games/draw_exact.h"
 #include "games/triple_draw/discard_rule.h"
 #include "games/triple_draw/engine.h"
 #include "games/triple_draw/final_hands.h"
@@ -388,10 +389,66 @@ namespace {
 
 } // namespace
 
+namespace {
+
+    // Exact mode, one draw: every deal of the open positions by its deuce-to-seven value.
+    // The number one counts under its row apart, which no other value reaches.
+    EngineStatus EnumerateDeals(TripleDrawSim& sim, const Deck& deck, const RunControl& control)
+    {
+        DrawExactPlan plan;
+        plan.handCount = sim.handCount;
+        plan.freeCards = deck.freeMask;
+        for (int h = 0; h < sim.handCount; ++h) {
+            for (const CardSlot& slot : sim.hands[h].slots) {
+                if (slot.known)
+                    plan.known[h] |= uint64_t(1) << CardIndex(slot.rank, slot.suit);
+                else
+                    ++plan.open[h];
+            }
+        }
+        EngineStatus status = CountDrawDeals(plan);
+        if (status != EngineStatus::Ok)
+            return status;
+        sim.exactDeals = plan.deals;
+        if (plan.deals > ExactDealLimit(control.threads))
+            return EngineStatus::TooManyDeals;
+        if (control.progressTotal != nullptr)
+            control.progressTotal->store(plan.deals);
+        auto score = [](uint64_t cards) {
+            uint64_t packed = 0;
+            for (uint64_t rest = cards; rest != 0; rest &= rest - 1)
+                packed |= uint64_t(1) << kCardTables.bit[std::countr_zero(rest)];
+            const HandValue value = EvaluateDeuceToSevenPacked(packed);
+            const int row = value == kNumberOne ? kFinalLow75432 : TripleDrawFinalRowOf(value);
+            return std::pair<uint32_t, int> { value, row };
+        };
+        DrawExactCounts counts[kDrawExactMaxHands];
+        status = EnumerateDrawDeals(plan, control, score, counts);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h) {
+            TripleDrawHand& hand = sim.hands[h];
+            hand.counts = counts[h].Outcomes();
+            if (control.finalHands) {
+                for (int row = 0; row < kTripleDrawFinalRows; ++row) {
+                    if (row != kFinalLow75432)
+                        AddFinalHandRow(hand.finalHands, row, counts[h], row);
+                }
+                AddFinalHandRow(hand.finalHands, kFinalLow7, counts[h], kFinalLow75432);
+                AddFinalHandRow(hand.finalHands, kFinalLow75432, counts[h], kFinalLow75432);
+            }
+        }
+        sim.countedFinalHands = control.finalHands;
+        return status;
+    }
+
+} // namespace
+
 EngineStatus SetupTripleDraw(TripleDrawSim& sim, Deck& deck, Trace& trace)
 {
     trace.Print("----------\nTriple Draw sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     sim.shuffledTrials = 0;
+    sim.exactDeals = 0;
     sim.countedFinalHands = false;
     const SlotLayout layout = LayoutOf(sim, kTripleDrawHandSize);
     const EngineStatus status = ClaimSlots(deck, layout, trace, sim.dupRank, sim.dupSuit);
@@ -417,10 +474,16 @@ EngineStatus RunTripleDrawEngine(
         return sim.status;
     }
 
-    const uint64_t runKey = launchRng.DrawRunKey();
-    const uint64_t trials = uint64_t(uint32_t(sim.trials));
-    sim.status = HoldsEveryThrow(deck, sim) ? PlayTrials<true>(sim, deck, trials, runKey, control)
-                                            : PlayTrials<false>(sim, deck, trials, runKey, control);
+    if (control.exact) {
+        sim.status
+            = sim.draws == 1 ? EnumerateDeals(sim, deck, control) : EngineStatus::NoExactMode;
+    } else {
+        const uint64_t runKey = launchRng.DrawRunKey();
+        const uint64_t trials = uint64_t(uint32_t(sim.trials));
+        sim.status = HoldsEveryThrow(deck, sim)
+            ? PlayTrials<true>(sim, deck, trials, runKey, control)
+            : PlayTrials<false>(sim, deck, trials, runKey, control);
+    }
     ForgetSlotCards(layout);
     if (sim.status != EngineStatus::Ok)
         return sim.status;
@@ -428,7 +491,7 @@ EngineStatus RunTripleDrawEngine(
     trace.Print("----------\nResults:\n");
     for (int h = 0; h < sim.handCount; ++h) {
         TripleDrawHand& hand = sim.hands[h];
-        hand.pct = Percentages(hand.counts, trials);
+        hand.pct = Percentages(hand.counts, TrialsRun(sim));
         TraceHandResult(trace, h, hand.pct);
     }
     return sim.status;

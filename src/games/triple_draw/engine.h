@@ -58,7 +58,14 @@ struct TripleDrawSim {
     uint8_t dupRank, dupSuit;
     uint64_t shuffledTrials; // trials in which the discards went back into an empty Deck
     bool countedFinalHands; // the run was asked for them (RunControl::finalHands)
+    uint64_t exactDeals; // exact mode: the deals enumerated (or refused); 0 otherwise
 };
+
+// The trials a run's figures are taken of: the form's, or the deals of exact mode.
+inline uint64_t TrialsRun(const TripleDrawSim& sim)
+{
+    return sim.exactDeals > 0 ? sim.exactDeals : uint64_t(uint32_t(sim.trials));
+}
 
 // Positions (bit i for the card at position i) a hand throws in a later draw, from its five
 // current cards in slot order. Reads the RankTables: BuildRankTables() must have run.
@@ -70,9 +77,11 @@ uint8_t ChooseDiscards(
 // A Deck that is empty when a later draw needs a card takes back the trial's discards (see
 // TripleDrawKernel); DeckRanOut only when even they cannot fill it.
 // The run key is drawn only once the claims succeed, so a duplicate card consumes nothing
-// of the launch's sequence. Returns the status (also in sim.status; DuplicateCard with
-// dupRank/dupSuit). Writes its trace. The slots' card references are cleared before it
-// returns (the Deck they pointed into lives only for the call).
+// of the launch's sequence. In exact mode (control.exact) one draw enumerates every deal
+// instead (sim.exactDeals), drawing no number; more draws are refused with NoExactMode. Returns the
+// status (also in sim.status; DuplicateCard with dupRank/dupSuit). Writes its trace. The slots'
+// card references are cleared before it returns (the Deck they pointed into lives only for the
+// call).
 EngineStatus RunTripleDrawEngine(
     TripleDrawSim& sim, Rng& launchRng, const RunControl& control, Trace& trace);
 

@@ -113,8 +113,8 @@ namespace {
 
     void FillTripleDrawFigures(const TripleDrawSim& sim, RunFigures& figures)
     {
-        const uint64_t trials = uint64_t(uint32_t(sim.trials));
-        BeginRunFigures(figures, "triple-draw", trials, trials);
+        const uint64_t trials = TrialsRun(sim);
+        BeginRunFigures(figures, "triple-draw", uint64_t(uint32_t(sim.trials)), trials);
         figures.finalHands = sim.countedFinalHands;
         for (int h = 0; h < sim.handCount; ++h) {
             const TripleDrawHand& hand = sim.hands[h];
@@ -132,8 +132,8 @@ namespace {
         char plain[kReportCapacity];
         char forum[kReportCapacity];
         char line[kLineCapacity];
-        FormatText(plain, kReportCapacity, "2-7 triple draw sim, %d trials, %d %s:\n", sim.trials,
-            sim.draws, sim.draws == 1 ? "draw" : "draws");
+        plain[0] = 0;
+        AppendDrawRunHeading("2-7 triple draw", sim.trials, sim.exactDeals, sim.draws, plain);
         AppendText(plain, kReportCapacity, "Dead cards: ");
         FormatText(forum, kReportCapacity, "%s", plain);
 
@@ -158,8 +158,7 @@ namespace {
                 hand.pct.ev, hand.pct.win, hand.pct.lose, hand.pct.tie);
             AppendText(forum, kReportCapacity, line);
         }
-        AppendDealRuleLine(kShuffledDiscardsRule, sim.shuffledTrials,
-            uint64_t(uint32_t(sim.trials)), plain, forum);
+        AppendDealRuleLine(kShuffledDiscardsRule, sim.shuffledTrials, TrialsRun(sim), plain, forum);
 
         FillTripleDrawFigures(sim, shell.figures);
         ShowRunReport(shell, rounds, plain, forum);

@@ -1,0 +1,241 @@
+// Exact mode of the draw games with one draw: every deal of the open positions, each exactly
+// once, in place of random trials. With no later draw no standard is played, so a deal is
+// each hand's missing cards as an unordered set from the cards left, and a hand's value is
+// that of its five (or four) cards.
+//
+// The game gives each hand's typed cards and open count, and a scorer that turns a hand's
+// cards into a key (lower is better, equal keys tie) and a class: the finest kind of final
+// hand the game reports on (Badugi: its size, four-card hands by top card; 2-7: the low by
+// its top card). The tally counts per hand every deal by (pot sharers, class), which holds
+// the plain counts, Badugi's split by size and the final hands alike.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "cards/card.h"
+#include "games/exact_mode.h"
+#include "sim/final_hands.h"
+#include "sim/driver.h"
+#include "sim/outcomes.h"
+#include "sim/status.h"
+
+namespace oddsmill {
+
+constexpr int kDrawExactMaxHands = 6;
+constexpr int kDrawExactClasses = 16;
+
+struct DrawExactPlan {
+    int handCount = 0;
+    uint64_t known[kDrawExactMaxHands] = {}; // typed cards, bit i for card index i
+    int open[kDrawExactMaxHands] = {};
+    uint64_t freeCards = 0; // the Deck after every typed and dead card was claimed
+    uint64_t deals = 0; // saturating
+};
+
+// Fills plan.deals; DeckRanOut when the open positions need more cards than are left.
+EngineStatus CountDrawDeals(DrawExactPlan& plan);
+
+// Per hand and deal outcome: deals[sharers][class] (sharers 0: lost).
+struct DrawExactCounts {
+    uint64_t deals[kMaxSharers + 1][kDrawExactClasses] = {};
+
+    void Add(const DrawExactCounts& other)
+    {
+        for (int s = 0; s <= kMaxSharers; ++s)
+            for (int c = 0; c < kDrawExactClasses; ++c)
+                deals[s][c] += other.deals[s][c];
+    }
+    OutcomeCounts Outcomes() const
+    {
+        OutcomeCounts counts {};
+        for (int s = 0; s <= kMaxSharers; ++s)
+            for (int c = 0; c < kDrawExactClasses; ++c)
+                counts.bySharers[s] += deals[s][c];
+        return counts;
+    }
+};
+
+namespace draw_exact_detail {
+
+    struct Table {
+        std::vector<uint64_t> masks;
+        std::vector<uint32_t> keys;
+        std::vector<uint8_t> classes;
+    };
+
+    // Every `count`-card set of `free`, in index order.
+    std::vector<uint64_t> SetsOf(uint64_t free, int count);
+
+    class Walker {
+    public:
+        Walker(int handCount, const Table* tables)
+            : handCount_(handCount)
+            , tables_(tables)
+        {
+        }
+
+        void PlayFirst(size_t i, DrawExactCounts* counts)
+        {
+            const Table& t = tables_[0];
+            classes_[0] = t.classes[i];
+            if (handCount_ == 1) {
+                ++counts[0].deals[1][classes_[0]];
+                return;
+            }
+            Descend(1, t.masks[i], t.keys[i], 1u, counts);
+        }
+
+    private:
+        void Descend(int level, uint64_t used, uint32_t best, uint32_t sharing,
+            DrawExactCounts* counts)
+        {
+            if (level >= handCount_ - 1 || level >= kDrawExactMaxHands - 1) {
+                CountLast(used, best, sharing, counts);
+                return;
+            }
+            const Table& t = tables_[level];
+            const uint32_t bit = 1u << level;
+            for (size_t i = 0; i < t.masks.size(); ++i) {
+                if ((t.masks[i] & used) != 0)
+                    continue;
+                classes_[level] = t.classes[i];
+                const uint32_t key = t.keys[i];
+                if (key < best)
+                    Descend(level + 1, used | t.masks[i], key, bit, counts);
+                else
+                    Descend(level + 1, used | t.masks[i], best,
+                        key == best ? sharing | bit : sharing, counts);
+            }
+        }
+
+        // The last hand's completions free of `used`, by how they stand against `best`.
+        void CountLast(uint64_t used, uint32_t best, uint32_t sharing, DrawExactCounts* counts)
+        {
+            const int last = handCount_ - 1;
+            const Table& t = tables_[last];
+            uint64_t below[kDrawExactClasses] = {}, level[kDrawExactClasses] = {},
+                     above[kDrawExactClasses] = {};
+            for (size_t i = 0; i < t.masks.size(); ++i) {
+                if ((t.masks[i] & used) != 0)
+                    continue;
+                const uint32_t key = t.keys[i];
+                const uint8_t c = t.classes[i];
+                below[c] += key < best;
+                level[c] += key == best;
+                above[c] += key > best;
+            }
+            uint64_t belowAll = 0, levelAll = 0, aboveAll = 0;
+            const int sharers = std::popcount(sharing);
+            for (int c = 0; c < kDrawExactClasses; ++c) {
+                belowAll += below[c];
+                levelAll += level[c];
+                aboveAll += above[c];
+                counts[last].deals[1][c] += below[c];
+                counts[last].deals[sharers + 1][c] += level[c];
+                counts[last].deals[0][c] += above[c];
+            }
+            for (int h = 0; h < last; ++h) {
+                uint64_t(&row)[kMaxSharers + 1][kDrawExactClasses] = counts[h].deals;
+                const int c = classes_[h];
+                if ((sharing >> h) & 1u) {
+                    row[sharers][c] += aboveAll;
+                    row[sharers + 1][c] += levelAll;
+                    row[0][c] += belowAll;
+                } else {
+                    row[0][c] += belowAll + levelAll + aboveAll;
+                }
+            }
+        }
+
+        int handCount_;
+        const Table* tables_;
+        uint8_t classes_[kDrawExactMaxHands] = {};
+    };
+
+    // Slices of the first hand's completions per thread: small enough to share out evenly.
+    constexpr size_t kSlicesPerThread = 8;
+
+} // namespace draw_exact_detail
+
+// Plays every deal of the plan (CountDrawDeals Ok, the deals within ExactDealLimit) on
+// every thread; score(cards) gives {key, class} of a hand's cards. Progress, afterBlock
+// and cancel as in the stud enumeration; Cancelled leaves `counts` partial.
+template <class Score>
+EngineStatus EnumerateDrawDeals(const DrawExactPlan& plan, const RunControl& control,
+    Score score, DrawExactCounts counts[kDrawExactMaxHands])
+{
+    using namespace draw_exact_detail;
+    Table tables[kDrawExactMaxHands];
+    for (int h = 0; h < plan.handCount; ++h) {
+        Table& t = tables[h];
+        t.masks = SetsOf(plan.freeCards, plan.open[h]);
+        for (uint64_t set : t.masks) {
+            const auto [key, kind] = score(plan.known[h] | set);
+            t.keys.push_back(key);
+            t.classes.push_back(uint8_t(kind));
+        }
+    }
+    const size_t firsts = tables[0].masks.size();
+    const uint64_t dealsPerFirst = firsts > 0 ? plan.deals / firsts : 0;
+    const int threads = ResolveThreadCount(control.threads);
+    const size_t slices = std::max<size_t>(1, std::min(firsts, kSlicesPerThread * threads));
+    const size_t sliceSize = (firsts + slices - 1) / slices;
+    std::atomic<size_t> next { 0 };
+    std::atomic<bool> stopped { false };
+    std::atomic<uint64_t> done { 0 };
+    std::vector<std::vector<DrawExactCounts>> workers(
+        size_t(std::min<size_t>(size_t(threads), slices)),
+        std::vector<DrawExactCounts>(size_t(plan.handCount)));
+    auto work = [&](std::vector<DrawExactCounts>& mine) {
+        Walker walker(plan.handCount, tables);
+        for (;;) {
+            if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed))
+                stopped.store(true, std::memory_order_relaxed);
+            if (stopped.load(std::memory_order_relaxed))
+                return;
+            const size_t slice = next.fetch_add(1, std::memory_order_relaxed);
+            const size_t first = slice * sliceSize;
+            if (slice >= slices || first >= firsts)
+                return;
+            const size_t end = std::min(firsts, first + sliceSize);
+            for (size_t i = first; i < end; ++i)
+                walker.PlayFirst(i, mine.data());
+            const uint64_t deals = dealsPerFirst * (end - first);
+            const uint64_t total = done.fetch_add(deals, std::memory_order_relaxed) + deals;
+            if (control.progress != nullptr)
+                control.progress->fetch_add(deals, std::memory_order_relaxed);
+            if (control.afterBlock)
+                control.afterBlock(total);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t w = 1; w < workers.size(); ++w)
+        pool.emplace_back([&, w] { work(workers[w]); });
+    work(workers[0]);
+    for (auto& thread : pool)
+        thread.join();
+    for (const auto& worker : workers)
+        for (int h = 0; h < plan.handCount; ++h)
+            counts[h].Add(worker[size_t(h)]);
+    return stopped.load() ? EngineStatus::Cancelled : EngineStatus::Ok;
+}
+
+// Adds the deals of class `kind` in `counts` to final-hands row `row`.
+inline void AddFinalHandRow(
+    FinalHandCounts& finals, int row, const DrawExactCounts& counts, int kind)
+{
+    FinalHandTally& tally = finals.rows[row];
+    for (int s = 0; s <= kMaxSharers; ++s) {
+        const uint64_t n = counts.deals[s][kind];
+        tally.trials += n;
+        tally.wins += s == 1 ? n : 0;
+        tally.units += n * PotUnits(s);
+    }
+}
+
+} // namespace oddsmill
