@@ -19,8 +19,8 @@
 
 #include "cards/card.h"
 #include "games/exact_mode.h"
-#include "sim/final_hands.h"
 #include "sim/driver.h"
+#include "sim/final_hands.h"
 #include "sim/outcomes.h"
 #include "sim/status.h"
 
@@ -91,8 +91,8 @@ namespace draw_exact_detail {
         }
 
     private:
-        void Descend(int level, uint64_t used, uint32_t best, uint32_t sharing,
-            DrawExactCounts* counts)
+        void Descend(
+            int level, uint64_t used, uint32_t best, uint32_t sharing, DrawExactCounts* counts)
         {
             if (level >= handCount_ - 1 || level >= kDrawExactMaxHands - 1) {
                 CountLast(used, best, sharing, counts);
@@ -166,8 +166,8 @@ namespace draw_exact_detail {
 // every thread; score(cards) gives {key, class} of a hand's cards. Progress, afterBlock
 // and cancel as in the stud enumeration; Cancelled leaves `counts` partial.
 template <class Score>
-EngineStatus EnumerateDrawDeals(const DrawExactPlan& plan, const RunControl& control,
-    Score score, DrawExactCounts counts[kDrawExactMaxHands])
+EngineStatus EnumerateDrawDeals(const DrawExactPlan& plan, const RunControl& control, Score score,
+    DrawExactCounts counts[kDrawExactMaxHands])
 {
     using namespace draw_exact_detail;
     Table tables[kDrawExactMaxHands];
