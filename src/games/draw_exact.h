@@ -159,6 +159,7 @@ namespace draw_exact_detail {
 
     // Slices of the first hand's completions per thread: small enough to share out evenly.
     constexpr size_t kSlicesPerThread = 8;
+    constexpr uint64_t kDealsPerThread = 1'000'000;
 
 } // namespace draw_exact_detail
 
@@ -182,7 +183,9 @@ EngineStatus EnumerateDrawDeals(const DrawExactPlan& plan, const RunControl& con
     }
     const size_t firsts = tables[0].masks.size();
     const uint64_t dealsPerFirst = firsts > 0 ? plan.deals / firsts : 0;
-    const int threads = ResolveThreadCount(control.threads);
+    // A small table finishes before more threads would start: each takes a million deals.
+    const int threads = int(std::clamp<uint64_t>(
+        plan.deals / kDealsPerThread, 1, uint64_t(ResolveThreadCount(control.threads))));
     const size_t slices = std::max<size_t>(1, std::min(firsts, kSlicesPerThread * threads));
     const size_t sliceSize = (firsts + slices - 1) / slices;
     std::atomic<size_t> next { 0 };

@@ -70,8 +70,11 @@ namespace {
                 const int way = values[h] == best ? sharing : 0;
                 const int size = BadugiSize(values[h]);
                 ++counts[h].bySharers[way];
-                ++bySize[h][way == 0 ? kLose : way == 1 ? kWin : kTie]
-                        [size == 4 ? 0 : size == 3 ? 1 : 2];
+                ++bySize[h][way == 0 ? kLose
+                        : way == 1   ? kWin
+                                     : kTie][size == 4 ? 0
+                        : size == 3                  ? 1
+                                                     : 2];
                 const int row = size == 4 ? kFinalFourCards
                     : size == 3           ? kFinalThreeCards
                     : size == 2           ? kFinalTwoCards
@@ -97,8 +100,7 @@ namespace {
             { "three cards against two", { "As 2h 3d", "4c 5s" }, "Kd" },
             { "three hands with ties and a pat hand", { "Ac 2d 3h", "As 2c 3d", "Ah 2s 3c 4d" },
                 "" },
-            { "two cards each, many dead",
-                { "Ks Qh", "5d 6d" },
+            { "two cards each, many dead", { "Ks Qh", "5d 6d" },
                 "2c 3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc Ac 2d 3d 4d 7d 8d 9d Td Jd Qd Kd Ad 2h 3h" },
         };
         for (const ExactCase& c : cases) {
@@ -173,7 +175,8 @@ namespace {
         Trace trace;
         Rng launch;
         for (int draws : { 2, 3 }) {
-            test::FillSim(sim, { { "As 2h 3d", "K", "K" }, { "4c 5s", "KK", "KK" } }, "", 5000, draws);
+            test::FillSim(
+                sim, { { "As 2h 3d", "K", "K" }, { "4c 5s", "KK", "KK" } }, "", 5000, draws);
             EXPECT_EQ(RunBadugiEngine(sim, launch, control, trace), EngineStatus::NoExactMode);
         }
         test::FillSim(sim, { { "", "", "" }, { "", "", "" }, { "", "", "" } }, "", 5000, 1);
