@@ -15,36 +15,17 @@ EngineStatus CountDrawDeals(DrawExactPlan& plan)
     return EngineStatus::Ok;
 }
 
-namespace draw_exact_detail {
-
-    std::vector<uint64_t> SetsOf(uint64_t free, int count)
-    {
-        int cards[kDeckSize];
-        int n = 0;
-        for (uint64_t rest = free; rest != 0; rest &= rest - 1)
-            cards[n++] = std::countr_zero(rest);
-        std::vector<uint64_t> sets;
-        if (count > n)
-            return sets;
-        int pick[kDeckSize];
-        for (int i = 0; i < count; ++i)
-            pick[i] = i;
-        for (;;) {
-            uint64_t set = 0;
-            for (int i = 0; i < count; ++i)
-                set |= uint64_t(1) << cards[pick[i]];
-            sets.push_back(set);
-            int i = count - 1;
-            while (i >= 0 && pick[i] == n - count + i)
-                --i;
-            if (i < 0)
-                return sets;
-            ++pick[i];
-            for (int j = i + 1; j < count; ++j)
-                pick[j] = pick[j - 1] + 1;
-        }
-    }
-
-} // namespace draw_exact_detail
+EngineStatus PrepareDrawExact(DrawExactPlan& plan, uint64_t& exactDeals, const RunControl& control)
+{
+    const EngineStatus status = CountDrawDeals(plan);
+    if (status != EngineStatus::Ok)
+        return status;
+    exactDeals = plan.deals;
+    if (plan.deals > ExactDealLimit(control.threads))
+        return EngineStatus::TooManyDeals;
+    if (control.progressTotal != nullptr)
+        control.progressTotal->store(plan.deals);
+    return status;
+}
 
 } // namespace oddsmill

@@ -37,8 +37,30 @@ struct DrawExactPlan {
     uint64_t deals = 0; // saturating
 };
 
+// The plan of a draw game's record (hands[h].slots, handCount) dealt from `freeCards`: each
+// hand's typed cards and the count of its open slots.
+template <class Sim> DrawExactPlan DrawPlanOf(const Sim& sim, uint64_t freeCards)
+{
+    DrawExactPlan plan;
+    plan.handCount = sim.handCount;
+    plan.freeCards = freeCards;
+    for (int h = 0; h < sim.handCount; ++h) {
+        for (const CardSlot& slot : sim.hands[h].slots) {
+            if (slot.known)
+                plan.known[h] |= uint64_t(1) << CardIndex(slot.rank, slot.suit);
+            else
+                ++plan.open[h];
+        }
+    }
+    return plan;
+}
+
 // Fills plan.deals; DeckRanOut when the open positions need more cards than are left.
 EngineStatus CountDrawDeals(DrawExactPlan& plan);
+
+// CountDrawDeals, the deals into `exactDeals`, TooManyDeals past what enumerates in about a
+// minute, and the deals as the run's progress total.
+EngineStatus PrepareDrawExact(DrawExactPlan& plan, uint64_t& exactDeals, const RunControl& control);
 
 // Per hand and deal outcome: deals[sharers][class] (sharers 0: lost).
 struct DrawExactCounts {
@@ -67,9 +89,6 @@ namespace draw_exact_detail {
         std::vector<uint32_t> keys;
         std::vector<uint8_t> classes;
     };
-
-    // Every `count`-card set of `free`, in index order.
-    std::vector<uint64_t> SetsOf(uint64_t free, int count);
 
     class Walker {
     public:
@@ -174,12 +193,12 @@ EngineStatus EnumerateDrawDeals(const DrawExactPlan& plan, const RunControl& con
     Table tables[kDrawExactMaxHands];
     for (int h = 0; h < plan.handCount; ++h) {
         Table& t = tables[h];
-        t.masks = SetsOf(plan.freeCards, plan.open[h]);
-        for (uint64_t set : t.masks) {
+        ForEachSet(plan.freeCards, plan.open[h], [&](uint64_t set) {
             const auto [key, kind] = score(plan.known[h] | set);
+            t.masks.push_back(set);
             t.keys.push_back(key);
             t.classes.push_back(uint8_t(kind));
-        }
+        });
     }
     const size_t firsts = tables[0].masks.size();
     const uint64_t dealsPerFirst = firsts > 0 ? plan.deals / firsts : 0;
@@ -189,18 +208,13 @@ EngineStatus EnumerateDrawDeals(const DrawExactPlan& plan, const RunControl& con
     const size_t slices = std::max<size_t>(1, std::min(firsts, kSlicesPerThread * threads));
     const size_t sliceSize = (firsts + slices - 1) / slices;
     std::atomic<size_t> next { 0 };
-    std::atomic<bool> stopped { false };
-    std::atomic<uint64_t> done { 0 };
+    ExactProgress progress(control);
     std::vector<std::vector<DrawExactCounts>> workers(
         size_t(std::min<size_t>(size_t(threads), slices)),
         std::vector<DrawExactCounts>(size_t(plan.handCount)));
-    auto work = [&](std::vector<DrawExactCounts>& mine) {
+    RunOnWorkers(workers, [&](std::vector<DrawExactCounts>& mine) {
         Walker walker(plan.handCount, tables);
-        for (;;) {
-            if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed))
-                stopped.store(true, std::memory_order_relaxed);
-            if (stopped.load(std::memory_order_relaxed))
-                return;
+        while (!progress.Stopped()) {
             const size_t slice = next.fetch_add(1, std::memory_order_relaxed);
             const size_t first = slice * sliceSize;
             if (slice >= slices || first >= firsts)
@@ -208,24 +222,26 @@ EngineStatus EnumerateDrawDeals(const DrawExactPlan& plan, const RunControl& con
             const size_t end = std::min(firsts, first + sliceSize);
             for (size_t i = first; i < end; ++i)
                 walker.PlayFirst(i, mine.data());
-            const uint64_t deals = dealsPerFirst * (end - first);
-            const uint64_t total = done.fetch_add(deals, std::memory_order_relaxed) + deals;
-            if (control.progress != nullptr)
-                control.progress->fetch_add(deals, std::memory_order_relaxed);
-            if (control.afterBlock)
-                control.afterBlock(total);
+            progress.Report(dealsPerFirst * (end - first));
         }
-    };
-    std::vector<std::thread> pool;
-    for (size_t w = 1; w < workers.size(); ++w)
-        pool.emplace_back([&, w] { work(workers[w]); });
-    work(workers[0]);
-    for (auto& thread : pool)
-        thread.join();
+    });
     for (const auto& worker : workers)
         for (int h = 0; h < plan.handCount; ++h)
             counts[h].Add(worker[size_t(h)]);
-    return stopped.load() ? EngineStatus::Cancelled : EngineStatus::Ok;
+    return progress.WasStopped() ? EngineStatus::Cancelled : EngineStatus::Ok;
+}
+
+// An exact run of a draw game's record from its claimed Deck's free cards: DrawPlanOf,
+// PrepareDrawExact (into sim.exactDeals) and EnumerateDrawDeals.
+template <class Sim, class Score>
+EngineStatus EnumerateDrawRecord(Sim& sim, uint64_t freeCards, const RunControl& control,
+    Score score, DrawExactCounts counts[kDrawExactMaxHands])
+{
+    DrawExactPlan plan = DrawPlanOf(sim, freeCards);
+    const EngineStatus status = PrepareDrawExact(plan, sim.exactDeals, control);
+    if (status != EngineStatus::Ok)
+        return status;
+    return EnumerateDrawDeals(plan, control, score, counts);
 }
 
 // Adds the deals of class `kind` in `counts` to final-hands row `row`.

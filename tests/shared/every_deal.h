@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "eval/evaluators.h"
 
@@ -59,5 +61,26 @@ private:
     Score& score_;
     uint64_t cards_[8] = {};
 };
+
+// Every deal of hands given by their typed cards ((rank, suit) pairs), each filled up to
+// `handSize`, with the `dead` cards out of the deck.
+template <class Score>
+void DealEvery(const std::vector<std::vector<std::pair<int, int>>>& hands,
+    const std::vector<std::pair<int, int>>& dead, int handSize, Score& score)
+{
+    uint64_t known[8] = {};
+    int open[8] = {};
+    uint64_t taken = 0;
+    for (size_t h = 0; h < hands.size(); ++h) {
+        for (const auto& [rank, suit] : hands[h])
+            known[h] |= uint64_t(1) << (suit * 13 + rank);
+        open[h] = handSize - int(hands[h].size());
+        taken |= known[h];
+    }
+    for (const auto& [rank, suit] : dead)
+        taken |= uint64_t(1) << (suit * 13 + rank);
+    EveryDeal<Score> every(int(hands.size()), known, open, score);
+    every.Run(((uint64_t(1) << 52) - 1) & ~taken);
+}
 
 } // namespace oddsmill::test

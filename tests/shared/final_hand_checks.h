@@ -11,8 +11,20 @@
 #include <vector>
 
 #include "app/figures.h"
+#include "sim/final_hands.h"
 
 namespace oddsmill::testing {
+
+// Every counter of the first `rows` rows equal, row by row.
+inline void ExpectSameFinalHandCounts(
+    const FinalHandCounts& got, const FinalHandCounts& want, int rows)
+{
+    for (int row = 0; row < rows; ++row) {
+        EXPECT_EQ(got.rows[row].trials, want.rows[row].trials) << "row " << row;
+        EXPECT_EQ(got.rows[row].wins, want.rows[row].wins) << "row " << row;
+        EXPECT_EQ(got.rows[row].units, want.rows[row].units) << "row " << row;
+    }
+}
 
 // For every hand: the splitting rows' trials sum to the trials run and their shares to 100;
 // every row apart lies within them; the share-weighted mean of the rows' EVs is the hand's

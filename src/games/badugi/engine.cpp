@@ -358,28 +358,8 @@ namespace {
 
     // Exact mode, one draw: every deal of the open positions by the Badugi value, each hand's
     // deals classed by its final-hands row (the four-card hands by their top card).
-    EngineStatus EnumerateDeals(
-        BadugiSim& sim, const BadugiPlan& badugi, const Deck& deck, const RunControl& control)
+    EngineStatus EnumerateDeals(BadugiSim& sim, const Deck& deck, const RunControl& control)
     {
-        DrawExactPlan plan;
-        plan.handCount = sim.handCount;
-        plan.freeCards = deck.freeMask;
-        for (int h = 0; h < sim.handCount; ++h) {
-            for (int p = 0; p < kBadugiHandSize; ++p) {
-                if (sim.hands[h].slots[p].known != 0)
-                    plan.known[h] |= uint64_t(1) << badugi.start[h][p];
-                else
-                    ++plan.open[h];
-            }
-        }
-        EngineStatus status = CountDrawDeals(plan);
-        if (status != EngineStatus::Ok)
-            return status;
-        sim.exactDeals = plan.deals;
-        if (plan.deals > ExactDealLimit(control.threads))
-            return EngineStatus::TooManyDeals;
-        if (control.progressTotal != nullptr)
-            control.progressTotal->store(plan.deals);
         auto score = [](uint64_t cards) {
             uint8_t indexes[kBadugiHandSize];
             int n = 0;
@@ -391,7 +371,7 @@ namespace {
                 row == kFinalFourCards ? BadugiFourCardRowOf(value) : row };
         };
         DrawExactCounts counts[kDrawExactMaxHands];
-        status = EnumerateDrawDeals(plan, control, score, counts);
+        const EngineStatus status = EnumerateDrawRecord(sim, deck.freeMask, control, score, counts);
         if (status != EngineStatus::Ok)
             return status;
         for (int h = 0; h < sim.handCount; ++h) {
@@ -407,7 +387,7 @@ namespace {
                     c.shares.bySharers[s] += s >= 2 ? n : 0;
                 }
             }
-            StoreResults(sim.hands[h], c, plan.deals);
+            StoreResults(sim.hands[h], c, sim.exactDeals);
             if (control.finalHands) {
                 FinalHandCounts& finals = sim.hands[h].finalHands;
                 for (int row = kFinalBadugiFour; row <= kFinalBadugiKing; ++row) {
@@ -473,7 +453,7 @@ EngineStatus RunBadugiEngine(
 
     if (control.exact) {
         sim.status
-            = sim.draws == 1 ? EnumerateDeals(sim, plan, deck, control) : EngineStatus::NoExactMode;
+            = sim.draws == 1 ? EnumerateDeals(sim, deck, control) : EngineStatus::NoExactMode;
     } else {
         const uint64_t runKey = launchRng.DrawRunKey();
         const uint64_t trials = uint64_t(uint32_t(sim.trials));

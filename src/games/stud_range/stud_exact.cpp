@@ -7,39 +7,6 @@
 
 namespace oddsmill {
 
-namespace {
-
-    // Every `count`-card set of the cards in `free` (CardIndex bits), in index order.
-    template <class Visit> void ForEachSet(uint64_t free, int count, Visit visit)
-    {
-        int cards[kDeckSize];
-        int n = 0;
-        for (uint64_t rest = free; rest != 0; rest &= rest - 1)
-            cards[n++] = std::countr_zero(rest);
-        if (count > n)
-            return;
-        int pick[kStudHandSlots + 1];
-        for (int i = 0; i < count; ++i)
-            pick[i] = i;
-        for (;;) {
-            uint64_t set = 0;
-            for (int i = 0; i < count; ++i)
-                set |= uint64_t(1) << cards[pick[i]];
-            visit(set);
-            // The next set: the last pick that can move moves, the later ones follow it.
-            int i = count - 1;
-            while (i >= 0 && pick[i] == n - count + i)
-                --i;
-            if (i < 0)
-                return;
-            ++pick[i];
-            for (int j = i + 1; j < count; ++j)
-                pick[j] = pick[j - 1] + 1;
-        }
-    }
-
-} // namespace
-
 EngineStatus PlanStudExact(const StudDeal& deal, const RangeBlock* range, StudExactPlan& plan)
 {
     plan = StudExactPlan {};

@@ -89,31 +89,15 @@ namespace exact_detail {
     {
         const int threads = ResolveThreadCount(control.threads);
         const int settings = plan.Settings();
-        std::atomic<bool> stopped { false };
-        auto cancelled = [&] {
-            if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed))
-                stopped.store(true, std::memory_order_relaxed);
-            return stopped.load(std::memory_order_relaxed);
-        };
-        std::atomic<uint64_t> dealsDone { 0 };
-        auto report = [&](uint64_t deals) {
-            const uint64_t done = dealsDone.fetch_add(deals, std::memory_order_relaxed) + deals;
-            if (control.progress != nullptr)
-                control.progress->fetch_add(deals, std::memory_order_relaxed);
-            if (control.afterBlock)
-                control.afterBlock(done);
-        };
+        ExactProgress progress(control);
+        auto cancelled = [&] { return progress.Stopped(); };
+        auto report = [&](uint64_t deals) { progress.Report(deals); };
         // Runs work(worker) on `count` workers with zero counters, then merges them into the
         // prototype.
         const Tally zero = prototype;
         auto parallel = [&](int count, auto work) {
             std::vector<Tally> workers(size_t(count), zero);
-            std::vector<std::thread> pool;
-            for (int i = 1; i < count; ++i)
-                pool.emplace_back([&, i] { work(workers[size_t(i)]); });
-            work(workers[0]);
-            for (auto& thread : pool)
-                thread.join();
+            RunOnWorkers(workers, work);
             for (const Tally& worker : workers)
                 prototype.Merge(worker);
         };
@@ -160,7 +144,7 @@ namespace exact_detail {
                     });
             }
         }
-        return stopped.load() ? EngineStatus::Cancelled : EngineStatus::Ok;
+        return progress.WasStopped() ? EngineStatus::Cancelled : EngineStatus::Ok;
     }
 
 } // namespace exact_detail

@@ -395,25 +395,6 @@ namespace {
     // The number one counts under its row apart, which no other value reaches.
     EngineStatus EnumerateDeals(TripleDrawSim& sim, const Deck& deck, const RunControl& control)
     {
-        DrawExactPlan plan;
-        plan.handCount = sim.handCount;
-        plan.freeCards = deck.freeMask;
-        for (int h = 0; h < sim.handCount; ++h) {
-            for (const CardSlot& slot : sim.hands[h].slots) {
-                if (slot.known)
-                    plan.known[h] |= uint64_t(1) << CardIndex(slot.rank, slot.suit);
-                else
-                    ++plan.open[h];
-            }
-        }
-        EngineStatus status = CountDrawDeals(plan);
-        if (status != EngineStatus::Ok)
-            return status;
-        sim.exactDeals = plan.deals;
-        if (plan.deals > ExactDealLimit(control.threads))
-            return EngineStatus::TooManyDeals;
-        if (control.progressTotal != nullptr)
-            control.progressTotal->store(plan.deals);
         auto score = [](uint64_t cards) {
             uint64_t packed = 0;
             for (uint64_t rest = cards; rest != 0; rest &= rest - 1)
@@ -423,7 +404,7 @@ namespace {
             return std::pair<uint32_t, int> { value, row };
         };
         DrawExactCounts counts[kDrawExactMaxHands];
-        status = EnumerateDrawDeals(plan, control, score, counts);
+        const EngineStatus status = EnumerateDrawRecord(sim, deck.freeMask, control, score, counts);
         if (status != EngineStatus::Ok)
             return status;
         for (int h = 0; h < sim.handCount; ++h) {

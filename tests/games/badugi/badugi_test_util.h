@@ -46,6 +46,32 @@ inline std::array<uint8_t, 4> HandOf(std::string_view text)
     return hand;
 }
 
+// The obvious definition: the best over every subset with pairwise different suits and
+// ranks, more cards first, then the lower rank bits.
+inline BadugiValue SlowBadugi(const uint8_t cards[4])
+{
+    BadugiValue best = kBadugiWorst;
+    for (int subset = 1; subset < 16; ++subset) {
+        uint32_t ranks = 0, suits = 0;
+        int n = 0;
+        bool valid = true;
+        for (int i = 0; i < 4; ++i) {
+            if (((subset >> i) & 1) == 0)
+                continue;
+            const uint32_t rank = 1u << AceLow(cards[i] % kRankCount);
+            const uint32_t suit = 1u << (cards[i] / kRankCount);
+            valid = valid && (ranks & rank) == 0 && (suits & suit) == 0;
+            ranks |= rank;
+            suits |= suit;
+            ++n;
+        }
+        const BadugiValue value = (uint32_t(5 - n) << 16) | ranks;
+        if (valid && value < best)
+            best = value;
+    }
+    return best;
+}
+
 // Standard ranks written as rank characters, highest first ("Q8" -> Q, 8, K, K).
 inline DrawStandard StandardOf(std::string_view ranks)
 {

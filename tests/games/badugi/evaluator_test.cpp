@@ -146,32 +146,6 @@ namespace {
         EXPECT_STREQ(small, "4-car");
     }
 
-    // The obvious definition: the best over every subset with pairwise different suits and
-    // ranks, more cards first, then the lower rank bits.
-    BadugiValue SlowBadugi(const uint8_t cards[4])
-    {
-        BadugiValue best = kBadugiWorst;
-        for (int subset = 1; subset < 16; ++subset) {
-            uint32_t ranks = 0, suits = 0;
-            int n = 0;
-            bool valid = true;
-            for (int i = 0; i < 4; ++i) {
-                if (((subset >> i) & 1) == 0)
-                    continue;
-                const uint32_t rank = 1u << AceLow(cards[i] % kRankCount);
-                const uint32_t suit = 1u << (cards[i] / kRankCount);
-                valid = valid && (ranks & rank) == 0 && (suits & suit) == 0;
-                ranks |= rank;
-                suits |= suit;
-                ++n;
-            }
-            const BadugiValue value = (uint32_t(5 - n) << 16) | ranks;
-            if (valid && value < best)
-                best = value;
-        }
-        return best;
-    }
-
     // The KeepList names a best sub-hand, lowest card first, and nothing more.
     void ExpectKeepNamesBest(const uint8_t cards[4], KeepList keep, BadugiValue best)
     {
@@ -229,7 +203,7 @@ namespace {
                         // Each hand also in one other order, cycling through all 24.
                         uint8_t permuted[4];
                         Permute(sorted, int(hands % 24), permuted);
-                        const BadugiValue best = SlowBadugi(sorted);
+                        const BadugiValue best = test::SlowBadugi(sorted);
                         ++hands;
                         ++bySize[BadugiSize(best)];
                         const uint8_t* const orders[2] = { sorted, permuted };

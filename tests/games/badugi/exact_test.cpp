@@ -1,49 +1,19 @@
 // Exact mode of the Badugi engine with one draw against every deal written out by plain
-// nested loops, each hand valued by trying every sub-hand: every counter the same, the split
-// by size and the final hands included.
+// nested loops, each hand valued by trying every sub-hand (SlowBadugi): every counter the
+// same, the split by size and the final hands included.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "../../shared/every_deal.h"
+#include "../../shared/final_hand_checks.h"
 #include "badugi_test_util.h"
 #include "games/badugi/engine.h"
 #include "games/badugi/final_hands.h"
 
 namespace oddsmill {
 namespace {
-
-    // The best sub-hand of four cards without a shared rank or suit: the most cards, then the
-    // lowest top card, and so on down (BadugiValue's form, lower is better).
-    BadugiValue PlainBadugiValue(uint64_t cards)
-    {
-        int index[4];
-        int n = 0;
-        for (int c = 0; c < 52; ++c)
-            if ((cards >> c) & 1)
-                index[n++] = c;
-        BadugiValue best = kBadugiWorst;
-        for (int subset = 1; subset < 16; ++subset) {
-            uint32_t ranks = 0, suits = 0;
-            int size = 0;
-            bool clean = true;
-            for (int k = 0; k < 4; ++k) {
-                if (((subset >> k) & 1) == 0)
-                    continue;
-                const uint32_t rank = 1u << AceLow(index[k] % 13);
-                const uint32_t suit = 1u << (index[k] / 13);
-                clean = clean && (ranks & rank) == 0 && (suits & suit) == 0;
-                ranks |= rank;
-                suits |= suit;
-                ++size;
-            }
-            const BadugiValue value = (uint32_t(5 - size) << 16) | ranks;
-            if (clean && value < best)
-                best = value;
-        }
-        return best;
-    }
 
     enum { kWin, kLose, kTie };
 
@@ -60,7 +30,12 @@ namespace {
             BadugiValue values[kBadugiMaxHands];
             BadugiValue best = kBadugiWorst;
             for (int h = 0; h < handCount; ++h) {
-                values[h] = PlainBadugiValue(cards[h]);
+                uint8_t four[4];
+                int n = 0;
+                for (int c = 0; c < 52; ++c)
+                    if ((cards[h] >> c) & 1)
+                        four[n++] = uint8_t(c);
+                values[h] = test::SlowBadugi(four);
                 best = values[h] < best ? values[h] : best;
             }
             int sharing = 0;
@@ -112,20 +87,10 @@ namespace {
             test::FillSim(sim, inputs, c.dead, 5000, 1);
             BruteForce brute;
             brute.handCount = sim.handCount;
-            uint64_t known[kBadugiMaxHands] = {};
-            int open[kBadugiMaxHands] = {};
-            uint64_t taken = 0;
-            for (int h = 0; h < sim.handCount; ++h) {
-                const auto cards = test::CardsOf(c.hands[h]);
-                for (const auto& [rank, suit] : cards)
-                    known[h] |= uint64_t(1) << (suit * 13 + rank);
-                open[h] = kBadugiHandSize - int(cards.size());
-                taken |= known[h];
-            }
-            for (const auto& [rank, suit] : test::CardsOf(c.dead))
-                taken |= uint64_t(1) << (suit * 13 + rank);
-            test::EveryDeal<BruteForce> every(sim.handCount, known, open, brute);
-            every.Run(((uint64_t(1) << 52) - 1) & ~taken);
+            std::vector<std::vector<std::pair<int, int>>> typed;
+            for (const std::string& hand : c.hands)
+                typed.push_back(test::CardsOf(hand));
+            test::DealEvery(typed, test::CardsOf(c.dead), kBadugiHandSize, brute);
 
             for (int threads : { 1, 3 }) {
                 Rng launch;
@@ -155,13 +120,8 @@ namespace {
                     EXPECT_EQ(hand.tiesBadugi, s[kTie][0]);
                     EXPECT_EQ(hand.tiesThree, s[kTie][1]);
                     EXPECT_EQ(hand.tiesShort, s[kTie][2]);
-                    for (int row = 0; row < kBadugiFinalRows; ++row) {
-                        const FinalHandTally& got = hand.finalHands.rows[row];
-                        const FinalHandTally& want = brute.finals[h].rows[row];
-                        EXPECT_EQ(got.trials, want.trials) << "row " << row;
-                        EXPECT_EQ(got.wins, want.wins) << "row " << row;
-                        EXPECT_EQ(got.units, want.units) << "row " << row;
-                    }
+                    testing::ExpectSameFinalHandCounts(
+                        hand.finalHands, brute.finals[h], kBadugiFinalRows);
                 }
             }
         }

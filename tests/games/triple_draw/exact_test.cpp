@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../../shared/every_deal.h"
+#include "../../shared/final_hand_checks.h"
 #include "eval/evaluators.h"
 #include "eval/rank_tables.h"
 #include "games/triple_draw/engine.h"
@@ -71,21 +72,13 @@ namespace {
             sim.draws = 1;
             BruteForce brute;
             brute.handCount = sim.handCount;
-            uint64_t known[kTripleDrawMaxHands] = {};
-            int open[kTripleDrawMaxHands] = {};
-            uint64_t taken = 0;
-            for (int h = 0; h < sim.handCount; ++h) {
+            for (int h = 0; h < sim.handCount; ++h)
                 test::SetHand(sim.hands[h], c.hands[h], {}, {});
-                for (const auto& [rank, suit] : test::CardsOf(c.hands[h]))
-                    known[h] |= uint64_t(1) << (suit * 13 + rank);
-                open[h] = kTripleDrawHandSize - int(test::CardsOf(c.hands[h]).size());
-                taken |= known[h];
-            }
             test::SetDead(sim, c.dead);
-            for (const auto& [rank, suit] : test::CardsOf(c.dead))
-                taken |= uint64_t(1) << (suit * 13 + rank);
-            test::EveryDeal<BruteForce> every(sim.handCount, known, open, brute);
-            every.Run(((uint64_t(1) << 52) - 1) & ~taken);
+            std::vector<std::vector<std::pair<int, int>>> typed;
+            for (const std::string& hand : c.hands)
+                typed.push_back(test::CardsOf(hand));
+            test::DealEvery(typed, test::CardsOf(c.dead), kTripleDrawHandSize, brute);
 
             for (int threads : { 1, 3 }) {
                 Rng launch;
@@ -107,13 +100,8 @@ namespace {
                     evs += sim.hands[h].pct.ev;
                     for (int k = 0; k <= kMaxSharers; ++k)
                         EXPECT_EQ(sim.hands[h].counts.bySharers[k], brute.counts[h].bySharers[k]);
-                    for (int row = 0; row < kTripleDrawFinalRows; ++row) {
-                        const FinalHandTally& got = sim.hands[h].finalHands.rows[row];
-                        const FinalHandTally& want = brute.finals[h].rows[row];
-                        EXPECT_EQ(got.trials, want.trials) << "row " << row;
-                        EXPECT_EQ(got.wins, want.wins) << "row " << row;
-                        EXPECT_EQ(got.units, want.units) << "row " << row;
-                    }
+                    testing::ExpectSameFinalHandCounts(
+                        sim.hands[h].finalHands, brute.finals[h], kTripleDrawFinalRows);
                 }
                 EXPECT_NEAR(evs, 100.0, 1e-9);
             }
