@@ -190,9 +190,20 @@ EngineStatus EnumerateDrawDeals(const DrawExactPlan& plan, const RunControl& con
     DrawExactCounts counts[kDrawExactMaxHands])
 {
     using namespace draw_exact_detail;
+    // The outcome of a deal does not depend on the order the hands are walked in. The hand
+    // with the most completions walks last, in the counting loop; the one with the next
+    // most first, so that its completions share the work out among the threads (a pat hand
+    // first would leave one piece of work).
+    int order[kDrawExactMaxHands];
+    for (int h = 0; h < plan.handCount; ++h)
+        order[h] = h;
+    std::stable_sort(
+        order, order + plan.handCount, [&](int a, int b) { return plan.open[a] > plan.open[b]; });
+    std::rotate(order, order + 1, order + plan.handCount);
     Table tables[kDrawExactMaxHands];
-    for (int h = 0; h < plan.handCount; ++h) {
-        Table& t = tables[h];
+    for (int i = 0; i < plan.handCount; ++i) {
+        const int h = order[i];
+        Table& t = tables[i];
         ForEachSet(plan.freeCards, plan.open[h], [&](uint64_t set) {
             const auto [key, kind] = score(plan.known[h] | set);
             t.masks.push_back(set);
@@ -226,8 +237,8 @@ EngineStatus EnumerateDrawDeals(const DrawExactPlan& plan, const RunControl& con
         }
     });
     for (const auto& worker : workers)
-        for (int h = 0; h < plan.handCount; ++h)
-            counts[h].Add(worker[size_t(h)]);
+        for (int i = 0; i < plan.handCount; ++i)
+            counts[order[i]].Add(worker[size_t(i)]);
     return progress.WasStopped() ? EngineStatus::Cancelled : EngineStatus::Ok;
 }
 

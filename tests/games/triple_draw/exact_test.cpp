@@ -59,8 +59,8 @@ namespace {
         BuildRankTables(); // the ladder reads them
         const ExactCase cases[] = {
             { "one card against two", { "7c 5d 4h 3s", "8h 6c 2d" }, "Kd" },
-            { "three hands with ties and a pat hand",
-                { "7s 5s 4d 3c", "7h 5h 4c 3d", "8c 6d 4s 3h 2h" }, "2c 2d" },
+            { "a pat hand first, then two that tie",
+                { "8c 6d 4s 3h 2h", "7s 5s 4d 3c", "7h 5h 4c 3d" }, "2c 2d" },
             { "two cards each, many dead", { "2s 3s 4s", "9h Th Jh" },
                 "2c 3c 4c 5c 6c 7c 8c 9c Tc Jc Qc Kc Ac 2d 3d 4d 5d 6d 7d 8d 9d Td Jd Qd Kd" },
         };
