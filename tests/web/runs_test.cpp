@@ -273,20 +273,30 @@ namespace {
             ASSERT_EQ(started.status, 202) << started.body.dump();
             const json done = Client().WaitForRun(launch).body;
             const std::string name = game->name;
+            json exactDone = done;
             if (name != "stud-hi" && name != "stud-hilo") {
                 EXPECT_EQ(done["output"].get<std::string>().rfind(
                               "Error: exact mode is not available for ", 0),
                     0u)
                     << done["output"];
                 EXPECT_TRUE(done["figures"].is_null());
-                continue;
+                if (name != "badugi" && name != "triple-draw")
+                    continue;
+                // The draw games enumerate the Example with one draw.
+                const Answer oneDraw
+                    = Client().Post(Client().Path(launch, "/command"), launch.token,
+                        { { "id", "start" },
+                            { "controls", json::array({ { { "id", "draws" }, { "text", "1" } } }) },
+                            { "exact", true } });
+                ASSERT_EQ(oneDraw.status, 202) << oneDraw.body.dump();
+                exactDone = Client().WaitForRun(launch).body;
             }
-            const json& figures = done["figures"];
-            ASSERT_TRUE(figures.is_object()) << done.dump();
+            const json& figures = exactDone["figures"];
+            ASSERT_TRUE(figures.is_object()) << exactDone.dump();
             EXPECT_EQ(figures["exact"], true);
             EXPECT_EQ(figures["deals"], figures["trials_run"]);
-            EXPECT_EQ(done["progress"]["done"], figures["deals"]);
-            EXPECT_EQ(done["progress"]["unit"], "deals");
+            EXPECT_EQ(exactDone["progress"]["done"], figures["deals"]);
+            EXPECT_EQ(exactDone["progress"]["unit"], "deals");
             EXPECT_EQ(figures["hands"][0]["ev_se"], 0.0);
         }
     }
