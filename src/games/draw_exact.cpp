@@ -21,7 +21,7 @@ EngineStatus PrepareDrawExact(DrawExactPlan& plan, uint64_t& exactDeals, const R
     if (status != EngineStatus::Ok)
         return status;
     exactDeals = plan.deals;
-    if (plan.deals > ExactDealLimit(control.threads))
+    if (plan.deals > ExactDealLimit(control.threads, kDrawDealsPerSecond))
         return EngineStatus::TooManyDeals;
     if (control.progressTotal != nullptr)
         control.progressTotal->store(plan.deals);

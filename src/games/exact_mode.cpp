@@ -10,11 +10,6 @@ namespace oddsmill {
 
 namespace {
 
-    // Deals per second one thread enumerates, with room to spare: on this machine the stud
-    // Examples run at about 4.9 billion (stud high) and 1.9 billion (stud/8) per second on
-    // one thread (ExactStudHiExample and ExactStudHiLoExample of `make bench`), and a deal of
-    // four hands with two cards each to come at about 1.4 billion (stud/8, every thread).
-    constexpr uint64_t kDealsPerSecondPerThread = 1'000'000'000;
     constexpr uint64_t kSecondsAllowed = 60;
 
     // How a refusal ends: the way to an answer that does finish.
@@ -42,10 +37,10 @@ uint64_t SetCount(int n, int k)
     return uint64_t(count);
 }
 
-uint64_t ExactDealLimit(int threads)
+uint64_t ExactDealLimit(int threads, uint64_t dealsPerSecondPerThread)
 {
     const int used = ResolveThreadCount(threads);
-    return kDealsPerSecondPerThread * kSecondsAllowed * uint64_t(used);
+    return SaturatingProduct(dealsPerSecondPerThread * kSecondsAllowed, uint64_t(used));
 }
 
 void FormatThousands(uint64_t count, char* text, size_t capacity)

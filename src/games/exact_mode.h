@@ -102,9 +102,17 @@ template <class Worker, class Work> void RunOnWorkers(std::vector<Worker>& worke
         thread.join();
 }
 
+// Deals per second one thread enumerates, with room to spare. On this machine the stud
+// Examples run at about 4.9 billion (stud high) and 1.9 billion (stud/8) per second on one
+// thread (ExactStudHiExample and ExactStudHiLoExample of `make bench`), a deal of four hands
+// with two cards each to come at about 1.4 billion (stud/8, every thread); the draw games'
+// one-draw deals at about 700 million (their Exact* rows of `make bench`).
+constexpr uint64_t kStudDealsPerSecond = 1'000'000'000;
+constexpr uint64_t kDrawDealsPerSecond = 500'000'000;
+
 // The most deals an enumeration on `threads` threads (0: every hardware thread) takes on in
-// about a minute on this machine, at the measured rate of the stud enumerators.
-uint64_t ExactDealLimit(int threads);
+// about a minute, at `dealsPerSecondPerThread`.
+uint64_t ExactDealLimit(int threads, uint64_t dealsPerSecondPerThread);
 
 // `count` with a comma between each group of three digits, into text (at least 32 chars).
 void FormatThousands(uint64_t count, char* text, size_t capacity);

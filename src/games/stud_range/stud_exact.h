@@ -178,7 +178,8 @@ EngineStatus PrepareStudExact(const SlotLayout& layout, Record& record, StudDeal
         status = PlanStudExact(deal, record.rangeHand != 0 ? &record.range : nullptr, plan);
     if (status == EngineStatus::Ok) {
         record.exactDeals = plan.deals;
-        if (plan.deals > ExactDealLimit(control.threads) || plan.largestTable > kMaxCompletions)
+        if (plan.deals > ExactDealLimit(control.threads, kStudDealsPerSecond)
+            || plan.largestTable > kMaxCompletions)
             status = EngineStatus::TooManyDeals;
     }
     if (status != EngineStatus::Ok) {
