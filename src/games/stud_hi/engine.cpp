@@ -5,6 +5,7 @@
 #include <bit>
 
 #include "eval/evaluators.h"
+#include "games/stud_hi/final_hands.h"
 #include "games/stud_range/stud_exact.h"
 
 namespace oddsmill {
@@ -14,7 +15,9 @@ namespace {
     // One worker: its own Deck (inside the dealer) and counters. Workers sit side by side
     // in one array; the alignment keeps one's counters off another's cache lines.
     // kCommunity: the table is short of seventh-street cards (DealsCommunityCard).
-    template <bool kCommunity> class alignas(64) StudHiKernel {
+    // kFinalHands: also count each hand's final hand by its category (a run that asks for
+    // them); the plain instance does nothing more than before.
+    template <bool kCommunity, bool kFinalHands = false> class alignas(64) StudHiKernel {
     public:
         StudHiKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
             : dealer_(deal, range, perCombo)
@@ -38,9 +41,14 @@ namespace {
             for (int h = 0; h < handCount_; ++h)
                 outcomes_[h].Add(other.outcomes_[h]);
             categories_.Add(other.categories_, handCount_);
+            if constexpr (kFinalHands) {
+                for (int h = 0; h < handCount_; ++h)
+                    finalHands_[h].Add(other.finalHands_[h]);
+            }
         }
 
         const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
+        const FinalHandCounts& FinalHands(int hand) const { return finalHands_[hand]; }
         const CategoryOutcomes& Categories() const { return categories_; }
         uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
 
@@ -68,6 +76,13 @@ namespace {
                 // (1 a win alone).
                 for (int h = 0; h < handCount_; ++h)
                     ++outcomes_[h].bySharers[values[h] == best ? sharing : 0];
+                if constexpr (kFinalHands) {
+                    for (int h = 0; h < handCount_; ++h) {
+                        const int sharers = values[h] == best ? sharing : 0;
+                        finalHands_[h].Count(
+                            StudHiFinalRowOf(values[h]), sharers == 1, PotUnits(sharers));
+                    }
+                }
                 // Step 5: the dealt cards go back; the hole cards stay with their combination.
                 dealer_.ReturnDealt();
             }
@@ -80,22 +95,36 @@ namespace {
         uint64_t perCombo_;
         OutcomeCounts outcomes_[kStudMaxHands];
         CategoryOutcomes categories_;
+        FinalHandCounts finalHands_[kStudMaxHands] = {}; // only with kFinalHands
     };
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
+    template <bool kCommunity, bool kFinalHands>
+    EngineStatus PlayTrials(StudHiSim& sim, const StudDeal& deal, uint64_t runTrials,
+        uint64_t runKey, const RunControl& control)
+    {
+        StudHiKernel<kCommunity, kFinalHands> kernel(deal, &sim.range, sim.perCombo);
+        const EngineStatus status = RunTrials(kernel, runTrials, runKey, control);
+        if (status != EngineStatus::Ok)
+            return status;
+        for (int h = 0; h < sim.handCount; ++h) {
+            sim.hands[h].counts = kernel.Counts(h);
+            if constexpr (kFinalHands)
+                sim.hands[h].finalHands = kernel.FinalHands(h);
+        }
+        sim.categories = kernel.Categories();
+        sim.communityTrials = kernel.CommunityTrials();
+        sim.countedFinalHands = kFinalHands;
+        return status;
+    }
+
     template <bool kCommunity>
     EngineStatus PlayTrials(StudHiSim& sim, const StudDeal& deal, uint64_t runTrials,
         uint64_t runKey, const RunControl& control)
     {
-        StudHiKernel<kCommunity> kernel(deal, &sim.range, sim.perCombo);
-        const EngineStatus status = RunTrials(kernel, runTrials, runKey, control);
-        if (status != EngineStatus::Ok)
-            return status;
-        for (int h = 0; h < sim.handCount; ++h)
-            sim.hands[h].counts = kernel.Counts(h);
-        sim.categories = kernel.Categories();
-        sim.communityTrials = kernel.CommunityTrials();
-        return status;
+        return control.finalHands
+            ? PlayTrials<kCommunity, true>(sim, deal, runTrials, runKey, control)
+            : PlayTrials<kCommunity, false>(sim, deal, runTrials, runKey, control);
     }
 
     // Exact mode's tally: each hand's counts over every deal, and by range category.
@@ -236,12 +265,14 @@ EngineStatus RunStudHiEngine(
     sim.trialsRun = 0;
     sim.perCombo = 0;
     sim.communityTrials = 0;
+    sim.countedFinalHands = false; // exact mode leaves them out
     sim.categories = CategoryOutcomes {};
     if (sim.handCount < 0 || sim.handCount > kStudMaxHands || sim.deadCount < 0
         || sim.deadCount > kStudMaxDead)
         return sim.status = EngineStatus::DeckRanOut; // more positions than any Deck holds
     for (int h = 0; h < sim.handCount; ++h) {
         sim.hands[h].counts = OutcomeCounts {};
+        sim.hands[h].finalHands = FinalHandCounts {};
         sim.hands[h].pct = OutcomePercentages {};
     }
     const SlotLayout layout = StudLayout(sim);

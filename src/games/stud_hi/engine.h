@@ -9,6 +9,7 @@
 #include "games/stud_range/combo_table.h"
 #include "games/stud_range/stud_deal.h"
 #include "sim/driver.h"
+#include "sim/final_hands.h"
 #include "sim/outcomes.h"
 #include "sim/status.h"
 #include "sim/trace.h"
@@ -23,6 +24,7 @@ struct StudHand {
     CardSlot slots[kStudHandSlots];
     OutcomeCounts counts;
     OutcomePercentages pct;
+    FinalHandCounts finalHands; // by StudHiFinalRowOf, when countedFinalHands
 };
 
 // Filled by the run (hands, dead cards, counts, trials, range hand and its combinations);
@@ -42,6 +44,7 @@ struct StudHiSim {
     uint64_t perCombo; // trials per combination with a range hand
     uint64_t communityTrials; // trials dealt a community card as the seventh card
     CategoryOutcomes categories; // with a range hand: the counts by its combinations' category
+    bool countedFinalHands; // the run was asked for them (RunControl::finalHands), not exact
 };
 
 // The engine: setup (claims and trace), the trials on the trial driver, results. The run

@@ -3,6 +3,7 @@
 
 #include "app/report.h"
 #include "games/report_parts.h"
+#include "games/stud_hi/final_hands.h"
 #include "games/stud_hi/stud_hi.h"
 #include "games/stud_range/stud_input.h"
 
@@ -37,13 +38,16 @@ void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* 
 void FillStudHiFigures(const StudHiSim& sim, RunFigures& figures)
 {
     BeginRunFigures(figures, "stud-hi", uint64_t(sim.trials), sim.trialsRun);
+    figures.finalHands = sim.countedFinalHands;
     // A range hand's trials are stratified, equally many per combination; the errors treat
     // them as plain draws from the whole range, which overstates the spread a little (the
     // spread between combinations does not reach a stratified mean), never understates it.
     for (int h = 0; h < sim.handCount; ++h) {
         const StudHand& hand = sim.hands[h];
-        AddHandFigures(figures, hand.slots, kStudHandSlots, hand.pct,
+        HandFigures& figure = AddHandFigures(figures, hand.slots, kStudHandSlots, hand.pct,
             StandardErrors(hand.counts, sim.trialsRun));
+        if (sim.countedFinalHands)
+            figure.finalHands = FinalHandRows(hand.finalHands, sim.trialsRun, kStudHiFinalKinds);
     }
     if (sim.rangeHand) {
         figures.range = StudRangeFigures(sim.range, sim.perCombo);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "eval/evaluators.h"
+#include "games/stud_hilo/final_hands.h"
 #include "games/stud_range/category_outcomes.h"
 #include "games/stud_range/stud_exact.h"
 
@@ -12,8 +13,9 @@ namespace {
 
     // One worker: its own Deck (inside the dealer) and counters. Copyable, pointer-free apart
     // from the shared read-only setup. kCommunity: the table is short of seventh-street
-    // cards (DealsCommunityCard).
-    template <bool kCommunity> class HiLoKernel {
+    // cards (DealsCommunityCard). kFinalHands: also count each hand's final hand (a run
+    // that asks for them); the plain instance does nothing more than before.
+    template <bool kCommunity, bool kFinalHands = false> class HiLoKernel {
     public:
         HiLoKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
             : dealer_(deal, range, perCombo)
@@ -24,6 +26,10 @@ namespace {
             , counts_(size_t(categories_) * kStudMaxHands)
             , tallies_(handCount_ <= kHiLoTallyMaxHands ? categories_ : 0)
         {
+            if constexpr (kFinalHands) {
+                if (handCount_ <= kHiLoTallyMaxHands)
+                    finalTally_.Size(handCount_);
+            }
         }
 
         // With a range hand, each category of combinations has its own counters (and tally),
@@ -48,6 +54,11 @@ namespace {
                 counts_[i].Add(other.counts_[i]);
             for (size_t i = 0; i < tallies_.size(); ++i)
                 tallies_[i].Add(other.tallies_[i]);
+            if constexpr (kFinalHands) {
+                finalTally_.Add(other.finalTally_);
+                for (int h = 0; h < handCount_; ++h)
+                    finalHands_[h].Add(other.finalHands_[h]);
+            }
         }
 
         // Once the workers are merged: the hands' counts over every category, and a
@@ -66,6 +77,12 @@ namespace {
             return counts_[size_t(category) * kStudMaxHands + size_t(hand)];
         }
         uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
+        // Once the workers are merged.
+        const FinalHandCounts& FinalHands(int hand)
+        {
+            finalTally_.Drain(finalHands_);
+            return finalHands_[hand];
+        }
 
     private:
         // Trials [firstTrial, end), consecutive after BeginBlock, into counting_ (or, with
@@ -88,7 +105,18 @@ namespace {
                 }
                 // Step 3. Share the two half pots: tallied by outcome when the hands are few,
                 // which keeps the loop free of branches on who won.
-                if (handCount_ <= kHiLoTallyMaxHands)
+                if constexpr (kFinalHands) {
+                    const uint32_t outcome = HiLoOutcome(highs, lows, handCount_);
+                    if (handCount_ <= kHiLoTallyMaxHands) {
+                        ++tally_->trials[outcome];
+                        finalTally_.Count(outcome, lows);
+                    } else {
+                        AddHiLoOutcome(outcome, handCount_, 1, counting_);
+                        for (int h = 0; h < handCount_; ++h)
+                            CountHiLoFinalHand(
+                                outcome, h, handCount_, HiLoFinalRowOf(lows[h]), 1, finalHands_[h]);
+                    }
+                } else if (handCount_ <= kHiLoTallyMaxHands)
                     ++tally_->trials[HiLoOutcome(highs, lows, handCount_)];
                 else
                     ScoreHiLoTrial(highs, lows, handCount_, counting_);
@@ -115,25 +143,42 @@ namespace {
         // (a worker copies the prototype's pointers with it).
         HiLoCounters* counting_ = nullptr;
         HiLoTally* tally_ = nullptr; // its tally
+        // Only with kFinalHands: the counts, and with few hands their tally.
+        FinalHandCounts finalHands_[kStudMaxHands] = {};
+        HiLoFinalTally finalTally_;
     };
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
-    template <bool kCommunity>
+    template <bool kCommunity, bool kFinalHands>
     EngineStatus PlayTrials(StudHiLoSim& sim, const StudDeal& deal, uint64_t trialsToRun,
         uint64_t runKey, const RunControl& control)
     {
-        HiLoKernel<kCommunity> kernel(deal, sim.rangeHand ? &sim.range : nullptr, sim.perCombo);
+        HiLoKernel<kCommunity, kFinalHands> kernel(
+            deal, sim.rangeHand ? &sim.range : nullptr, sim.perCombo);
         const EngineStatus status = RunTrials(kernel, trialsToRun, runKey, control);
         if (status != EngineStatus::Ok)
             return status;
-        for (int h = 0; h < sim.handCount; ++h)
+        for (int h = 0; h < sim.handCount; ++h) {
             sim.hands[h].counts = kernel.Counts(h);
+            if constexpr (kFinalHands)
+                sim.hands[h].finalHands = kernel.FinalHands(h);
+        }
+        sim.countedFinalHands = kFinalHands;
         if (sim.rangeHand)
             for (int c = 0; c < kCategoryCount; ++c)
                 for (int h = 0; h < sim.handCount; ++h)
                     sim.categories[c][h] = kernel.CategoryCounts(c, h);
         sim.communityTrials = kernel.CommunityTrials();
         return status;
+    }
+
+    template <bool kCommunity>
+    EngineStatus PlayTrials(StudHiLoSim& sim, const StudDeal& deal, uint64_t trialsToRun,
+        uint64_t runKey, const RunControl& control)
+    {
+        return control.finalHands
+            ? PlayTrials<kCommunity, true>(sim, deal, trialsToRun, runKey, control)
+            : PlayTrials<kCommunity, false>(sim, deal, trialsToRun, runKey, control);
     }
 
     // How the last hand's completions free of `used` stand against the best high and low
@@ -363,8 +408,10 @@ EngineStatus RunStudHiLoEngine(
         trace.Print("----------\nStud/8 sim - %d hands, %d sims\n\n", sim.handCount, sim.trials);
     for (int h = 0; h < sim.handCount; ++h) {
         sim.hands[h].counts = HiLoCounters {};
+        sim.hands[h].finalHands = FinalHandCounts {};
         sim.hands[h].pct = HiLoPercentages {};
     }
+    sim.countedFinalHands = false; // exact mode leaves them out
     sim.trialsRun = 0;
     sim.communityTrials = 0;
     for (auto& category : sim.categories)

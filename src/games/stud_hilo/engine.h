@@ -10,6 +10,7 @@
 #include "games/stud_range/low_range.h"
 #include "games/stud_range/stud_deal.h"
 #include "sim/driver.h"
+#include "sim/final_hands.h"
 #include "sim/status.h"
 #include "sim/trace.h"
 
@@ -23,6 +24,7 @@ struct StudHiLoHand {
     CardSlot slots[kStudHandSlots];
     HiLoCounters counts; // meaningful only with status Ok
     HiLoPercentages pct; // written only with status Ok
+    FinalHandCounts finalHands; // by HiLoFinalRow, when countedFinalHands
 };
 
 // Filled by the run (hands, dead cards, counts, trials, the range block); the engine writes
@@ -42,6 +44,8 @@ struct StudHiLoSim {
     uint64_t perCombo = 0; // trials per combination with a range hand
     uint64_t communityTrials = 0; // trials dealt a community card as the seventh card
     uint64_t exactDeals = 0; // exact mode: the deals enumerated (or refused); 0 otherwise
+    bool countedFinalHands
+        = false; // the run was asked for them (RunControl::finalHands), not exact
     // With a range hand: each hand's counts over the combinations of each range category.
     HiLoCounters categories[kCategoryCount][kStudMaxHands];
 };

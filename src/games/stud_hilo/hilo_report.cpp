@@ -5,6 +5,7 @@
 
 #include "app/report.h"
 #include "games/report_parts.h"
+#include "games/stud_hilo/final_hands.h"
 #include "games/stud_range/stud_input.h"
 
 namespace oddsmill {
@@ -35,6 +36,7 @@ namespace {
 void FillStudHiLoFigures(const StudHiLoSim& sim, RunFigures& figures)
 {
     BeginRunFigures(figures, "stud-hilo", uint64_t(sim.trials), sim.trialsRun);
+    figures.finalHands = sim.countedFinalHands;
     // With a range hand the errors take the trials as plain draws from the whole range,
     // though each combination gets equally many: a little wider than the stratified truth.
     for (int h = 0; h < sim.handCount; ++h) {
@@ -48,6 +50,8 @@ void FillStudHiLoFigures(const StudHiLoSim& sim, RunFigures& figures)
         const double errors[] = { e.scoop, e.hiWin, e.hiLose, e.hiTie, e.loWin, e.loLose, e.loTie };
         for (size_t i = 0; i < std::size(extra); ++i)
             AddExtraFigure(f, kHiLoFigureNames[i], extra[i], errors[i]);
+        if (sim.countedFinalHands)
+            f.finalHands = FinalHandRows(hand.finalHands, sim.trialsRun, kHiLoFinalKinds);
     }
     if (sim.rangeHand) {
         figures.range = StudRangeFigures(sim.range, sim.perCombo);

@@ -1,0 +1,154 @@
+// What stud high hands end their trials with: the rows add up on the Example and leave its
+// run as it was, a deal with one outcome has one row, and a hand with one card to come
+// against every card it can get, valued by the ladder evaluator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "../../shared/every_deal.h"
+#include "../../shared/final_hand_checks.h"
+#include "app/games.h"
+#include "eval/evaluators.h"
+#include "games/stud_hi/final_hands.h"
+#include "games/stud_hi/stud_hi.h"
+#include "resources/templates.h"
+#include "stud_hi_test_util.h"
+
+namespace oddsmill {
+namespace {
+
+    using test::Cards;
+    using test::MakeSim;
+    using testing::ExpectFinalHandsAddUp;
+    using testing::ExpectOneFinalHand;
+    using testing::ExpectSameFinalHands;
+
+    std::string Narrow(const char16_t* wide)
+    {
+        std::string text;
+        for (; *wide != 0; ++wide)
+            text.push_back(char(*wide));
+        return text;
+    }
+
+    // The Example run on the form, with or without the final hands.
+    struct ExampleRun {
+        Shell shell;
+        Dialog dialog { *FindTemplate(kStudHiTemplate) };
+
+        ExampleRun(bool finalHands, int threads)
+        {
+            shell.options.finalHands = finalHands;
+            shell.options.threads = threads;
+            shell.currentForm = &dialog;
+            StudHiFormProc(shell, dialog, Message { MessageKind::Init, 0 });
+            StudHiFormProc(shell, dialog, Message { MessageKind::Command, stud_hi_ids::kExample });
+            StudHiFormProc(shell, dialog, Message { MessageKind::Command, stud_hi_ids::kStart });
+        }
+        std::string Plain() const { return Narrow(shell.reports.plainReport); }
+        std::string Forum() const { return Narrow(shell.reports.forumReport); }
+    };
+
+    // The engine on a record, counting final hands (or enumerating, with `exact`).
+    RunFigures RunCounting(StudHiSim& sim, bool exact = false)
+    {
+        Rng launch;
+        RunControl control;
+        control.finalHands = true;
+        control.exact = exact;
+        Trace trace;
+        EXPECT_EQ(RunStudHiEngine(sim, launch, control, trace), EngineStatus::Ok);
+        RunFigures figures;
+        FillStudHiFigures(sim, figures);
+        return figures;
+    }
+
+    TEST(StudHiFinalHands, ExampleRowsAddUpAndTheRunStaysAsItWas)
+    {
+        const ExampleRun plain(false, 1);
+        EXPECT_FALSE(plain.shell.figures.finalHands);
+        for (const HandFigures& hand : plain.shell.figures.hands)
+            EXPECT_TRUE(hand.finalHands.empty());
+
+        const ExampleRun counted(true, 1);
+        EXPECT_EQ(counted.Plain(), plain.Plain());
+        EXPECT_EQ(counted.Forum(), plain.Forum());
+        const RunFigures& figures = counted.shell.figures;
+        ASSERT_EQ(figures.hands.size(), 2u);
+        // The range hand's rows cover every trial of every combination.
+        ExpectFinalHandsAddUp(figures, true);
+        for (size_t h = 0; h < 2; ++h)
+            EXPECT_EQ(figures.hands[h].ev, plain.shell.figures.hands[h].ev);
+        ExpectSameFinalHands(figures, ExampleRun(true, 3).shell.figures);
+    }
+
+    TEST(StudHiFinalHands, EveryCardKnownGivesOneRowEach)
+    {
+        auto sim = MakeSim({ "Ts Js Qs Ks As 2c 3d", "2h 2d 2s 7c 8d 9h 4c" }, "", 20000);
+        const RunFigures figures = RunCounting(*sim);
+        ASSERT_EQ(figures.hands.size(), 2u);
+        ExpectOneFinalHand(figures.hands[0], { "straight_flush" }, 100);
+        ExpectOneFinalHand(figures.hands[1], { "three_of_a_kind" }, 0);
+    }
+
+    TEST(StudHiFinalHands, ExactModeLeavesThemOut)
+    {
+        auto sim = MakeSim({ "As Ad Ks Qs 7s 2d", "Kc Kd 9h 9c 3h 4h 5c" }, "", 20000);
+        const RunFigures figures = RunCounting(*sim, true);
+        EXPECT_FALSE(figures.finalHands);
+        for (const HandFigures& hand : figures.hands)
+            EXPECT_TRUE(hand.finalHands.empty());
+    }
+
+    TEST(StudHiFinalHands, OneCardToComeAgainstEveryCard)
+    {
+        const char* hands[] = { "As Ad Ks Qs 7s 2d", "Kc Kd 9h 9c 3h 4h 5c" };
+        uint64_t known[2] = {};
+        for (int h = 0; h < 2; ++h)
+            for (const test::TypedCard& card : Cards(hands[h]))
+                known[h] |= uint64_t(1) << (card.suit * 13 + card.rank);
+        // Hand 0 takes each card left in turn; hand 1 is complete.
+        struct Ways {
+            int cards = 0, won = 0;
+        };
+        std::map<std::string, Ways> ways;
+        int outcomes = 0;
+        const HandValue other = EvaluateHighLadder(test::MasksOfCards(known[1]));
+        for (int c = 0; c < 52; ++c) {
+            const uint64_t card = uint64_t(1) << c;
+            if (((known[0] | known[1]) & card) != 0)
+                continue;
+            const HandValue value = EvaluateHighLadder(test::MasksOfCards(known[0] | card));
+            Ways& row = ways[kStudHiFinalKinds[CategoryOf(value) - kHighCard].name];
+            ++row.cards;
+            row.won += value > other ? 1 : 0;
+            ++outcomes;
+        }
+        ASSERT_GE(ways.size(), 4u); // pair, two pair, trips, flush
+
+        constexpr int kTrials = 200000;
+        auto sim = MakeSim({ hands[0], hands[1] }, "", kTrials);
+        const RunFigures figures = RunCounting(*sim);
+        const HandFigures& drawing = figures.hands[0];
+        ASSERT_EQ(drawing.finalHands.size(), ways.size());
+        for (const FinalHandRow& row : drawing.finalHands) {
+            SCOPED_TRACE(row.name);
+            ASSERT_EQ(ways.count(row.name), 1u);
+            const Ways& w = ways[row.name];
+            const double p = double(w.cards) / outcomes;
+            EXPECT_NEAR(row.share, 100 * p, 4 * 100 * std::sqrt(p * (1 - p) / kTrials));
+            // Within a row the hand wins with some of its cards and loses with the others.
+            const double q = double(w.won) / w.cards;
+            const double rowTrials = double(row.trials);
+            EXPECT_NEAR(row.win, 100 * q, 4 * 100 * std::sqrt(q * (1 - q) / rowTrials) + 1e-9);
+            EXPECT_NEAR(row.ev, row.win, 1e-9); // no ties with a complete two pair against it
+        }
+        ASSERT_EQ(figures.hands[1].finalHands.size(), 1u);
+        EXPECT_EQ(figures.hands[1].finalHands[0].name, "two_pair");
+        EXPECT_EQ(figures.hands[1].finalHands[0].share, 100);
+    }
+
+} // namespace
+} // namespace oddsmill
