@@ -17,7 +17,8 @@ before(async () => ({ server, browser, available } = await startServerAndBrowser
 
 after(() => stopServerAndBrowser({ server, browser }));
 
-const DRAW_GAMES = ['triple-draw', 'badugi'];
+// Both draw games, and stud/8 for its scoops row apart.
+const GAMES = ['triple-draw', 'badugi', 'stud-hilo'];
 
 function commandLine(game, more) {
   const out = execFileSync(binaryPath(), ['run', game, '--example', '--set', 'trials=20000', '--format', 'json',
@@ -37,8 +38,8 @@ async function runExample(page, game) {
 const pct = (value) => `${value.toFixed(2)} %`;
 
 test('an open section counts each hand\'s final hands and shows them as a table per hand', async (t) => {
-  const games = DRAW_GAMES.filter((game) => available.includes(game));
-  if (games.length === 0) return t.skip('no draw game has landed');
+  const games = GAMES.filter((game) => available.includes(game));
+  if (games.length === 0) return t.skip('none of the games has landed');
   for (const game of games) {
     const expected = commandLine(game, ['--detail']);
     const page = await openPage(browser, server.url);
@@ -77,8 +78,8 @@ test('an open section counts each hand\'s final hands and shows them as a table 
 });
 
 test('a folded section counts nothing and shows nothing new', async (t) => {
-  const games = DRAW_GAMES.filter((game) => available.includes(game));
-  if (games.length === 0) return t.skip('no draw game has landed');
+  const games = GAMES.filter((game) => available.includes(game));
+  if (games.length === 0) return t.skip('none of the games has landed');
   const game = games[0];
   const expected = commandLine(game, []);
   const page = await openPage(browser, server.url);

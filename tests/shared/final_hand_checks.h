@@ -113,6 +113,30 @@ inline void ExpectSharesNear(
     }
 }
 
+// What a brute force found for a row: of the equally likely outcomes, those ending in it,
+// and how many of them the hand wins alone.
+struct RowWays {
+    int ways = 0, wins = 0;
+};
+
+// A hand against a brute force over `outcomes` equally likely outcomes: exactly the rows of
+// `ways`, each share, and the win within it, within four standard errors of its chance over
+// `trials` trials (exact where the chance is 0 or 1).
+inline void ExpectRowsNear(const HandFigures& hand, const std::map<std::string, RowWays>& ways,
+    int outcomes, uint64_t trials)
+{
+    ASSERT_EQ(hand.finalHands.size(), ways.size());
+    for (const FinalHandRow& row : hand.finalHands) {
+        SCOPED_TRACE(row.name);
+        const auto found = ways.find(row.name);
+        ASSERT_NE(found, ways.end());
+        const double p = double(found->second.ways) / outcomes;
+        EXPECT_NEAR(row.share, 100 * p, 4 * 100 * std::sqrt(p * (1 - p) / double(trials)));
+        const double q = double(found->second.wins) / found->second.ways;
+        EXPECT_NEAR(row.win, 100 * q, 4 * 100 * std::sqrt(q * (1 - q) / double(row.trials)) + 1e-9);
+    }
+}
+
 // The row of `name` in a hand's final hands, or nullptr.
 inline const FinalHandRow* FindFinalHand(const HandFigures& hand, const std::string& name)
 {

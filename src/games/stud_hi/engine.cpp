@@ -74,14 +74,12 @@ namespace {
                     sharing += values[h] == best ? 1 : 0;
                 // Step 4: score: below the best a loss (0), else the number sharing the best
                 // (1 a win alone).
-                for (int h = 0; h < handCount_; ++h)
-                    ++outcomes_[h].bySharers[values[h] == best ? sharing : 0];
-                if constexpr (kFinalHands) {
-                    for (int h = 0; h < handCount_; ++h) {
-                        const int sharers = values[h] == best ? sharing : 0;
+                for (int h = 0; h < handCount_; ++h) {
+                    const int sharers = values[h] == best ? sharing : 0;
+                    ++outcomes_[h].bySharers[sharers];
+                    if constexpr (kFinalHands)
                         finalHands_[h].Count(
                             StudHiFinalRowOf(values[h]), sharers == 1, PotUnits(sharers));
-                    }
                 }
                 // Step 5: the dealt cards go back; the hole cards stay with their combination.
                 dealer_.ReturnDealt();

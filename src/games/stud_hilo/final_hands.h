@@ -37,9 +37,12 @@ constexpr int kHiLoLowRows = kFinalScoop; // the rows that split the trials
 
 // The splitting row of an eight-or-better low (bit 0 the ace .. bit 7 the eight; 0 for
 // none), by its bit width: its top card, the 5 (width 5) at the lowest.
-inline constexpr uint8_t kHiLoRowOfWidth[9] = { kFinalNoLow, kFinalNoLow, kFinalNoLow,
-    kFinalNoLow, kFinalNoLow, kFinalLow5, kFinalLow6, kFinalLow7, kFinalLow8 };
-constexpr int HiLoFinalRowOf(uint16_t low) { return kHiLoRowOfWidth[std::bit_width(unsigned(low))]; }
+inline constexpr uint8_t kHiLoRowOfWidth[9] = { kFinalNoLow, kFinalNoLow, kFinalNoLow, kFinalNoLow,
+    kFinalNoLow, kFinalLow5, kFinalLow6, kFinalLow7, kFinalLow8 };
+constexpr int HiLoFinalRowOf(uint16_t low)
+{
+    return kHiLoRowOfWidth[std::bit_width(unsigned(low))];
+}
 
 // Counts `times` trials of one outcome (HiLoOutcome) into a hand's final hands, the hand
 // ending with a low of `row`: its pot share as AddHiLoOutcome gives it, the high half (or
@@ -98,8 +101,8 @@ public:
                 continue;
             const size_t hand = i / outcomes / kHiLoLowRows;
             const int row = int(i / outcomes % kHiLoLowRows);
-            CountHiLoFinalHand(uint32_t(i % outcomes), int(hand), handCount_, row, trials_[i],
-                finals[hand]);
+            CountHiLoFinalHand(
+                uint32_t(i % outcomes), int(hand), handCount_, row, trials_[i], finals[hand]);
             trials_[i] = 0;
         }
     }

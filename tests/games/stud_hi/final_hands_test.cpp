@@ -8,12 +8,12 @@
 #include <string>
 
 #include "../../shared/every_deal.h"
+#include "../../shared/example_run.h"
 #include "../../shared/final_hand_checks.h"
 #include "app/games.h"
 #include "eval/evaluators.h"
 #include "games/stud_hi/final_hands.h"
 #include "games/stud_hi/stud_hi.h"
-#include "resources/templates.h"
 #include "stud_hi_test_util.h"
 
 namespace oddsmill {
@@ -23,33 +23,16 @@ namespace {
     using test::MakeSim;
     using testing::ExpectFinalHandsAddUp;
     using testing::ExpectOneFinalHand;
+    using testing::ExpectRowsNear;
     using testing::ExpectSameFinalHands;
-
-    std::string Narrow(const char16_t* wide)
-    {
-        std::string text;
-        for (; *wide != 0; ++wide)
-            text.push_back(char(*wide));
-        return text;
-    }
+    using testing::RowWays;
 
     // The Example run on the form, with or without the final hands.
-    struct ExampleRun {
-        Shell shell;
-        Dialog dialog { *FindTemplate(kStudHiTemplate) };
-
-        ExampleRun(bool finalHands, int threads)
-        {
-            shell.options.finalHands = finalHands;
-            shell.options.threads = threads;
-            shell.currentForm = &dialog;
-            StudHiFormProc(shell, dialog, Message { MessageKind::Init, 0 });
-            StudHiFormProc(shell, dialog, Message { MessageKind::Command, stud_hi_ids::kExample });
-            StudHiFormProc(shell, dialog, Message { MessageKind::Command, stud_hi_ids::kStart });
-        }
-        std::string Plain() const { return Narrow(shell.reports.plainReport); }
-        std::string Forum() const { return Narrow(shell.reports.forumReport); }
-    };
+    test::ExampleRun Example(bool finalHands, int threads)
+    {
+        return test::ExampleRun(kStudHiTemplate, StudHiFormProc, stud_hi_ids::kExample,
+            stud_hi_ids::kStart, finalHands, threads);
+    }
 
     // The engine on a record, counting final hands (or enumerating, with `exact`).
     RunFigures RunCounting(StudHiSim& sim, bool exact = false)
@@ -67,12 +50,12 @@ namespace {
 
     TEST(StudHiFinalHands, ExampleRowsAddUpAndTheRunStaysAsItWas)
     {
-        const ExampleRun plain(false, 1);
+        const test::ExampleRun plain = Example(false, 1);
         EXPECT_FALSE(plain.shell.figures.finalHands);
         for (const HandFigures& hand : plain.shell.figures.hands)
             EXPECT_TRUE(hand.finalHands.empty());
 
-        const ExampleRun counted(true, 1);
+        const test::ExampleRun counted = Example(true, 1);
         EXPECT_EQ(counted.Plain(), plain.Plain());
         EXPECT_EQ(counted.Forum(), plain.Forum());
         const RunFigures& figures = counted.shell.figures;
@@ -81,7 +64,7 @@ namespace {
         ExpectFinalHandsAddUp(figures, true);
         for (size_t h = 0; h < 2; ++h)
             EXPECT_EQ(figures.hands[h].ev, plain.shell.figures.hands[h].ev);
-        ExpectSameFinalHands(figures, ExampleRun(true, 3).shell.figures);
+        ExpectSameFinalHands(figures, Example(true, 3).shell.figures);
     }
 
     TEST(StudHiFinalHands, EveryCardKnownGivesOneRowEach)
@@ -110,10 +93,7 @@ namespace {
             for (const test::TypedCard& card : Cards(hands[h]))
                 known[h] |= uint64_t(1) << (card.suit * 13 + card.rank);
         // Hand 0 takes each card left in turn; hand 1 is complete.
-        struct Ways {
-            int cards = 0, won = 0;
-        };
-        std::map<std::string, Ways> ways;
+        std::map<std::string, RowWays> ways;
         int outcomes = 0;
         const HandValue other = EvaluateHighLadder(test::MasksOfCards(known[1]));
         for (int c = 0; c < 52; ++c) {
@@ -121,9 +101,9 @@ namespace {
             if (((known[0] | known[1]) & card) != 0)
                 continue;
             const HandValue value = EvaluateHighLadder(test::MasksOfCards(known[0] | card));
-            Ways& row = ways[kStudHiFinalKinds[CategoryOf(value) - kHighCard].name];
-            ++row.cards;
-            row.won += value > other ? 1 : 0;
+            RowWays& row = ways[kStudHiFinalKinds[CategoryOf(value) - kHighCard].name];
+            ++row.ways;
+            row.wins += value > other ? 1 : 0;
             ++outcomes;
         }
         ASSERT_GE(ways.size(), 4u); // pair, two pair, trips, flush
@@ -131,20 +111,10 @@ namespace {
         constexpr int kTrials = 200000;
         auto sim = MakeSim({ hands[0], hands[1] }, "", kTrials);
         const RunFigures figures = RunCounting(*sim);
-        const HandFigures& drawing = figures.hands[0];
-        ASSERT_EQ(drawing.finalHands.size(), ways.size());
-        for (const FinalHandRow& row : drawing.finalHands) {
-            SCOPED_TRACE(row.name);
-            ASSERT_EQ(ways.count(row.name), 1u);
-            const Ways& w = ways[row.name];
-            const double p = double(w.cards) / outcomes;
-            EXPECT_NEAR(row.share, 100 * p, 4 * 100 * std::sqrt(p * (1 - p) / kTrials));
-            // Within a row the hand wins with some of its cards and loses with the others.
-            const double q = double(w.won) / w.cards;
-            const double rowTrials = double(row.trials);
-            EXPECT_NEAR(row.win, 100 * q, 4 * 100 * std::sqrt(q * (1 - q) / rowTrials) + 1e-9);
-            EXPECT_NEAR(row.ev, row.win, 1e-9); // no ties with a complete two pair against it
-        }
+        // Within a row the hand wins with some of its cards and loses with the others.
+        ExpectRowsNear(figures.hands[0], ways, outcomes, kTrials);
+        for (const FinalHandRow& row : figures.hands[0].finalHands)
+            EXPECT_NEAR(row.ev, row.win, 1e-9) << row.name; // no ties against a complete hand
         ASSERT_EQ(figures.hands[1].finalHands.size(), 1u);
         EXPECT_EQ(figures.hands[1].finalHands[0].name, "two_pair");
         EXPECT_EQ(figures.hands[1].finalHands[0].share, 100);

@@ -10,12 +10,12 @@
 #include <string>
 
 #include "../../shared/every_deal.h"
+#include "../../shared/example_run.h"
 #include "../../shared/final_hand_checks.h"
 #include "app/games.h"
 #include "eval/evaluators.h"
 #include "games/stud_hilo/hilo_report.h"
 #include "games/stud_hilo/stud_hilo.h"
-#include "resources/templates.h"
 #include "test_records.h"
 
 namespace oddsmill {
@@ -25,34 +25,17 @@ namespace {
     using hilo_test::NewSim;
     using testing::ExpectFinalHandsAddUp;
     using testing::ExpectOneFinalHand;
+    using testing::ExpectRowsNear;
     using testing::ExpectSameFinalHands;
     using testing::FindFinalHand;
-
-    std::string Narrow(const char16_t* wide)
-    {
-        std::string text;
-        for (; *wide != 0; ++wide)
-            text.push_back(char(*wide));
-        return text;
-    }
+    using testing::RowWays;
 
     // The Example run on the form, with or without the final hands.
-    struct ExampleRun {
-        Shell shell;
-        Dialog dialog { *FindTemplate(kStudHiLoTemplate) };
-
-        ExampleRun(bool finalHands, int threads)
-        {
-            shell.options.finalHands = finalHands;
-            shell.options.threads = threads;
-            shell.currentForm = &dialog;
-            StudHiLoFormProc(shell, dialog, { MessageKind::Init, 0 });
-            StudHiLoFormProc(shell, dialog, { MessageKind::Command, stud_hilo_ids::kExample });
-            StudHiLoFormProc(shell, dialog, { MessageKind::Command, stud_hilo_ids::kStart });
-        }
-        std::string Plain() const { return Narrow(shell.reports.plainReport); }
-        std::string Forum() const { return Narrow(shell.reports.forumReport); }
-    };
+    test::ExampleRun Example(bool finalHands, int threads)
+    {
+        return test::ExampleRun(kStudHiLoTemplate, StudHiLoFormProc, stud_hilo_ids::kExample,
+            stud_hilo_ids::kStart, finalHands, threads);
+    }
 
     RunFigures RunCounting(StudHiLoSim& sim)
     {
@@ -77,9 +60,9 @@ namespace {
 
     TEST(StudHiLoFinalHands, ExampleRowsAddUpAndGiveBackTheScoops)
     {
-        const ExampleRun plain(false, 1);
+        const test::ExampleRun plain = Example(false, 1);
         EXPECT_FALSE(plain.shell.figures.finalHands);
-        const ExampleRun counted(true, 1);
+        const test::ExampleRun counted = Example(true, 1);
         EXPECT_EQ(counted.Plain(), plain.Plain());
         EXPECT_EQ(counted.Forum(), plain.Forum());
         const RunFigures& figures = counted.shell.figures;
@@ -99,7 +82,7 @@ namespace {
                 scooped += row.apart ? 0 : row.share * row.win / 100;
             EXPECT_NEAR(scooped, scoop->share, 1e-9);
         }
-        ExpectSameFinalHands(figures, ExampleRun(true, 3).shell.figures);
+        ExpectSameFinalHands(figures, Example(true, 3).shell.figures);
     }
 
     TEST(StudHiLoFinalHands, EveryCardKnownGivesOneRowEach)
@@ -154,10 +137,7 @@ namespace {
         const HandValue other = EvaluateHighLadder(test::MasksOfCards(known[1]));
         const char* kRowOfTop[9] = { "no_low", "", "", "", "", "low_5", "low_6", "low_7", "low_8" };
 
-        struct Ways {
-            int pairs = 0, scoops = 0;
-        };
-        std::map<std::string, Ways> ways;
+        std::map<std::string, RowWays> ways;
         int outcomes = 0, scoops = 0;
         const uint64_t free = ~(known[0] | known[1]) & ((uint64_t(1) << 52) - 1);
         for (int a = 0; a < 52; ++a) {
@@ -169,9 +149,9 @@ namespace {
                 const HandValue high = EvaluateHighLadder(test::MasksOfCards(cards));
                 // Hand 0 scoops when its high is best: with a low it has the low half too.
                 const bool scooped = high > other;
-                Ways& row = ways[kRowOfTop[LowTop(cards)]];
-                ++row.pairs;
-                row.scoops += scooped ? 1 : 0;
+                RowWays& row = ways[kRowOfTop[LowTop(cards)]];
+                ++row.ways;
+                row.wins += scooped ? 1 : 0;
                 scoops += scooped ? 1 : 0;
                 ++outcomes;
             }
@@ -184,20 +164,11 @@ namespace {
         AddHand(*sim, hands[0]);
         AddHand(*sim, hands[1]);
         const RunFigures figures = RunCounting(*sim);
-        const HandFigures& drawing = figures.hands[0];
-        ASSERT_EQ(drawing.finalHands.size(), ways.size());
-        for (const FinalHandRow& row : drawing.finalHands) {
-            SCOPED_TRACE(row.name);
-            ASSERT_EQ(ways.count(row.name), 1u);
-            const Ways& w = ways[row.name];
-            const double p = double(w.pairs) / outcomes;
-            EXPECT_NEAR(row.share, 100 * p, 4 * 100 * std::sqrt(p * (1 - p) / kTrials));
-            const double q = double(w.scoops) / w.pairs;
-            EXPECT_NEAR(
-                row.win, 100 * q, 4 * 100 * std::sqrt(q * (1 - q) / double(row.trials)) + 1e-9);
+        ExpectRowsNear(figures.hands[0], ways, outcomes, kTrials);
+        for (const FinalHandRow& row : figures.hands[0].finalHands) {
             // With a low, a lost high still leaves hand 0 the low half.
             const bool low = row.name != "no_low" && row.name != "scoop";
-            EXPECT_NEAR(row.ev, low ? 50 + row.win / 2 : row.win, 1e-9);
+            EXPECT_NEAR(row.ev, low ? 50 + row.win / 2 : row.win, 1e-9) << row.name;
         }
     }
 
