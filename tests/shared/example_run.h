@@ -17,8 +17,7 @@ struct ExampleRun {
     Dialog dialog;
 
     // The form of `templateId`, run by `proc`, Example then START (their button ids).
-    ExampleRun(int templateId, FormProc proc, int example, int start, bool finalHands,
-        int threads)
+    ExampleRun(int templateId, FormProc proc, int example, int start, bool finalHands, int threads)
         : dialog(*FindTemplate(templateId))
     {
         shell.options.finalHands = finalHands;

@@ -2,12 +2,29 @@
 #include <cstring>
 
 #include "app/report.h"
+#include "games/final_hand_rows.h"
 #include "games/report_parts.h"
 #include "games/stud_hi/final_hands.h"
 #include "games/stud_hi/stud_hi.h"
 #include "games/stud_range/stud_input.h"
 
 namespace oddsmill {
+
+namespace {
+
+    constexpr FinalHandKind kStudHiFinalKinds[kStudHiFinalRows] = {
+        { "high_card", "High card" },
+        { "pair", "One pair" },
+        { "two_pair", "Two pair" },
+        { "three_of_a_kind", "Three of a kind" },
+        { "straight", "Straight" },
+        { "flush", "Flush" },
+        { "full_house", "Full house" },
+        { "four_of_a_kind", "Four of a kind" },
+        { "straight_flush", "Straight flush" },
+    };
+
+} // namespace
 
 void ComposeStudHiReport(const StudHiSim& sim, const RangeInputs& inputs, char* plain, char* forum)
 {

@@ -1,12 +1,12 @@
 // The kinds of hand a stud/8 hand ends its trials with, for the final-hands figures
 // (sim/final_hands.h): no low, or its low by top card; and apart from them, its scoops.
+// Their names and labels are the report's (hilo_report.cpp), in this order.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <vector>
 
-#include "games/final_hand_rows.h"
 #include "sim/final_hands.h"
 
 namespace oddsmill {
@@ -22,15 +22,6 @@ enum HiLoFinalRow : uint8_t {
     // the table, the high that took it all; its win share, then, is 100 %.
     kFinalScoop,
     kHiLoFinalRows
-};
-
-inline constexpr FinalHandKind kHiLoFinalKinds[kHiLoFinalRows] = {
-    { "no_low", "No low" },
-    { "low_8", "8 low" },
-    { "low_7", "7 low" },
-    { "low_6", "6 low" },
-    { "low_5", "5 low" },
-    { "scoop", "Scoop", true },
 };
 
 constexpr int kHiLoLowRows = kFinalScoop; // the rows that split the trials

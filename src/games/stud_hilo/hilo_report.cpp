@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/report.h"
+#include "games/final_hand_rows.h"
 #include "games/report_parts.h"
 #include "games/stud_hilo/final_hands.h"
 #include "games/stud_range/stud_input.h"
@@ -11,6 +12,15 @@
 namespace oddsmill {
 
 namespace {
+
+    constexpr FinalHandKind kHiLoFinalKinds[kHiLoFinalRows] = {
+        { "no_low", "No low" },
+        { "low_8", "8 low" },
+        { "low_7", "7 low" },
+        { "low_6", "6 low" },
+        { "low_5", "5 low" },
+        { "scoop", "Scoop", true },
+    };
 
     const char* const kHiLoFigureNames[]
         = { "scoop", "hi_win", "hi_lose", "hi_tie", "lo_win", "lo_lose", "lo_tie" };

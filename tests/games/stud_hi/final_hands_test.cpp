@@ -12,7 +12,7 @@
 #include "../../shared/final_hand_checks.h"
 #include "app/games.h"
 #include "eval/evaluators.h"
-#include "games/stud_hi/final_hands.h"
+#include "eval/rank_tables.h"
 #include "games/stud_hi/stud_hi.h"
 #include "stud_hi_test_util.h"
 
@@ -87,12 +87,15 @@ namespace {
 
     TEST(StudHiFinalHands, OneCardToComeAgainstEveryCard)
     {
+        BuildRankTables(); // the brute force values hands before any run builds them
         const char* hands[] = { "As Ad Ks Qs 7s 2d", "Kc Kd 9h 9c 3h 4h 5c" };
         uint64_t known[2] = {};
         for (int h = 0; h < 2; ++h)
             for (const test::TypedCard& card : Cards(hands[h]))
                 known[h] |= uint64_t(1) << (card.suit * 13 + card.rank);
         // Hand 0 takes each card left in turn; hand 1 is complete.
+        const char* kCategoryNames[] = { "high_card", "pair", "two_pair", "three_of_a_kind",
+            "straight", "flush", "full_house", "four_of_a_kind", "straight_flush" };
         std::map<std::string, RowWays> ways;
         int outcomes = 0;
         const HandValue other = EvaluateHighLadder(test::MasksOfCards(known[1]));
@@ -101,7 +104,7 @@ namespace {
             if (((known[0] | known[1]) & card) != 0)
                 continue;
             const HandValue value = EvaluateHighLadder(test::MasksOfCards(known[0] | card));
-            RowWays& row = ways[kStudHiFinalKinds[CategoryOf(value) - kHighCard].name];
+            RowWays& row = ways[kCategoryNames[CategoryOf(value) - kHighCard]];
             ++row.ways;
             row.wins += value > other ? 1 : 0;
             ++outcomes;

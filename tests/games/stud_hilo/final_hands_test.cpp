@@ -14,6 +14,7 @@
 #include "../../shared/final_hand_checks.h"
 #include "app/games.h"
 #include "eval/evaluators.h"
+#include "eval/rank_tables.h"
 #include "games/stud_hilo/hilo_report.h"
 #include "games/stud_hilo/stud_hilo.h"
 #include "test_records.h"
@@ -128,6 +129,7 @@ namespace {
 
     TEST(StudHiLoFinalHands, TwoCardsToComeAgainstEveryPair)
     {
+        BuildRankTables(); // the brute force values hands before any run builds them
         const char* hands[] = { "Ac 2d 3h Kc Qd", "Kh Kd 9h 9c 3c 4c 5d" };
         uint64_t known[2] = {};
         for (int h = 0; h < 2; ++h)
