@@ -23,6 +23,7 @@ struct FinalHandRow {
     // four-card Badugis by top card) or a tally across them (the stud/8 scoops). The shares
     // of the other rows sum to 100.
     bool apart = false;
+    std::string partOf; // for a row apart that is a part of another: that row's name
 };
 
 struct HandFigures {

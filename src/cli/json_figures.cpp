@@ -56,21 +56,39 @@ std::string DetailLines(const RunFigures& figures)
 
 std::string FinalHandLines(const HandFigures& hand)
 {
-    // A row apart is a part of (or a tally across) the rows above it: indented under them.
-    constexpr size_t kApartIndent = 2;
+    // A row that is a part of another comes right after it, indented under it; a tally across
+    // the rows (the stud/8 scoops) comes after all of them, below a rule, so that it does not
+    // read as a part of the last one.
+    constexpr size_t kPartIndent = 2;
+    const auto isPart = [](const FinalHandRow& row) { return row.apart && !row.partOf.empty(); };
+    const auto isAcross = [](const FinalHandRow& row) { return row.apart && row.partOf.empty(); };
     size_t width = std::strlen("Final hand");
     for (const FinalHandRow& row : hand.finalHands)
-        width = std::max(width, row.label.size() + (row.apart ? kApartIndent : 0));
+        width = std::max(width, row.label.size() + (isPart(row) ? kPartIndent : 0));
     std::string lines = "Hand " + std::to_string(hand.index) + " (" + hand.cards + ") ends with:\n";
     char line[200];
     std::snprintf(
         line, sizeof line, "  %-*s %8s %8s %8s\n", int(width), "Final hand", "share", "win", "EV");
     lines += line;
-    for (const FinalHandRow& row : hand.finalHands) {
-        const std::string label = std::string(row.apart ? kApartIndent : 0, ' ') + row.label;
+    const auto addRow = [&](const FinalHandRow& row) {
+        const std::string label = std::string(isPart(row) ? kPartIndent : 0, ' ') + row.label;
         std::snprintf(line, sizeof line, "  %-*s %7.2f%% %7.2f%% %7.2f%%\n", int(width),
             label.c_str(), row.share, row.win, row.ev);
         lines += line;
+    };
+    bool anyAcross = false;
+    for (const FinalHandRow& row : hand.finalHands) {
+        if (isAcross(row))
+            anyAcross = true;
+        else
+            addRow(row);
+    }
+    if (anyAcross) {
+        lines += "  " + std::string(width + 27, '-') + "\n";
+        for (const FinalHandRow& row : hand.finalHands) {
+            if (isAcross(row))
+                addRow(row);
+        }
     }
     return lines;
 }

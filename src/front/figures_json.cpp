@@ -38,7 +38,10 @@ nlohmann::ordered_json FiguresJson(const RunFigures& figures)
             for (const FinalHandRow& row : hand.finalHands)
                 rows.push_back({ { "name", row.name }, { "label", row.label },
                     { "trials", row.trials }, { "share", row.share }, { "win", row.win },
-                    { "ev", row.ev }, { "apart", row.apart } });
+                    { "ev", row.ev }, { "apart", row.apart },
+                    { "part_of",
+                        row.partOf.empty() ? nlohmann::ordered_json(nullptr)
+                                           : nlohmann::ordered_json(row.partOf) } });
             entry["final_hands"] = std::move(rows);
         }
         hands.push_back(std::move(entry));

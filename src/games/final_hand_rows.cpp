@@ -17,6 +17,7 @@ std::vector<FinalHandRow> FinalHandRows(
         row.name = kinds[r].name;
         row.label = kinds[r].label;
         row.apart = kinds[r].apart;
+        row.partOf = kinds[r].partOf != nullptr ? kinds[r].partOf : "";
         row.trials = tally.trials;
         const double trials = double(tally.trials);
         row.share = trialsRun > 0 ? 100.0 * trials / double(trialsRun) : 0;

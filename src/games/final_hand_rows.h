@@ -12,11 +12,13 @@
 namespace oddsmill {
 
 // A game's row of the tally: its names, and whether it stands apart from the rows that
-// split the trials (FinalHandRow::apart).
+// split the trials (FinalHandRow::apart), as a part of one of them (partOf, its name) or as
+// a tally across them (partOf null).
 struct FinalHandKind {
     const char* name;
     const char* label;
     bool apart = false;
+    const char* partOf = nullptr;
 };
 
 // The rows of `kinds` (kinds[r] is tally row r) that some trial ended in, in the kinds'

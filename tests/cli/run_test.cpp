@@ -531,12 +531,22 @@ namespace {
             EXPECT_EQ(lines.rfind(expected, 0), 0u) << lines;
             // One line per hand, then with a range hand a heading and one line per category
             // that holds combinations, then for a game that counts final hands a heading, a
-            // column line and one line per row, for each hand.
+            // column line and one line per row, for each hand (and a rule above the rows that
+            // tally across the others).
             const size_t categoryLines
                 = root.contains("range") ? root["range"]["by_category"].size() + 1 : 0;
             size_t finalHandLines = 0;
-            for (const auto& hand : root["hands"])
-                finalHandLines += hand.contains("final_hands") ? hand["final_hands"].size() + 2 : 0;
+            for (const auto& hand : root["hands"]) {
+                if (!hand.contains("final_hands"))
+                    continue;
+                finalHandLines += hand["final_hands"].size() + 2;
+                for (const auto& row : hand["final_hands"]) {
+                    if (row["apart"] == true && row["part_of"].is_null()) {
+                        ++finalHandLines;
+                        break;
+                    }
+                }
+            }
             EXPECT_EQ(size_t(std::count(lines.begin(), lines.end(), '\n')),
                 root["hands"].size() + categoryLines + finalHandLines);
 
@@ -579,7 +589,11 @@ namespace {
                 keys.push_back(key);
             EXPECT_EQ(keys,
                 (std::vector<std::string> {
-                    "name", "label", "trials", "share", "win", "ev", "apart" }));
+                    "name", "label", "trials", "share", "win", "ev", "apart", "part_of" }));
+            // The number one hand is a part of the 7 lows; the splitting rows are parts of none.
+            EXPECT_EQ(row["part_of"],
+                row["name"] == "low_75432" ? nlohmann::ordered_json("low_7")
+                                           : nlohmann::ordered_json(nullptr));
             names.push_back(row["name"]);
         }
         // One card to 7-5-4-3: a deuce makes the number one hand; a 6, or a pair, is worse
@@ -618,6 +632,21 @@ namespace {
             "  8 low       100.00%% %7.2f%% %7.2f%%\n",
             patWin, patWin);
         EXPECT_TRUE(detail.ends_with(patTable)) << detail;
+
+        // A tally across the rows (the stud/8 scoops) is not a part of the row above it: it
+        // comes below a rule, not indented.
+        REQUIRE_GAME("stud-hilo");
+        const ProcessResult hilo
+            = RunArgs({ "stud-hilo", "--example", "--set", kSmallTrials, "--detail" });
+        ASSERT_EQ(hilo.exitCode, 0) << hilo.err;
+        const size_t hilo0 = hilo.out.find("Hand 0 (");
+        const size_t hilo1 = hilo.out.find("Hand 1 (");
+        ASSERT_LT(hilo0, hilo1) << hilo.out;
+        const std::string hand0 = hilo.out.substr(hilo0, hilo1 - hilo0);
+        const size_t rule = hand0.find("\n  ---");
+        ASSERT_NE(rule, std::string::npos) << hand0;
+        EXPECT_LT(hand0.find("  5 low"), rule) << hand0;
+        EXPECT_EQ(hand0.find("Scoop"), hand0.find('\n', rule + 1) + 3) << hand0;
     }
 
     TEST(RunCommand, ExactEnumeratesEveryDealWithEveryErrorZero)

@@ -59,12 +59,18 @@ test('an open section counts each hand\'s final hands and shows them as a table 
     for (const hand of expected.hands) {
       const table = section.locator(`table[data-hand="${hand.index}"]`);
       assert.equal(await table.locator('caption').textContent(), `Hand ${hand.index}: ${hand.cards}`);
-      const rows = table.locator('tbody tr');
-      assert.equal(await rows.count(), hand.final_hands.length, `${game} hand ${hand.index}`);
-      for (const [i, kind] of hand.final_hands.entries()) {
+      // Parts of a row follow it in the body; a tally across the rows (the scoops) sits in the foot.
+      const rows = table.locator('tbody tr, tfoot tr');
+      const across = (kind) => kind.apart && kind.part_of === null;
+      const ordered = [...hand.final_hands.filter((kind) => !across(kind)), ...hand.final_hands.filter(across)];
+      assert.equal(await rows.count(), ordered.length, `${game} hand ${hand.index}`);
+      assert.equal(await table.locator('tfoot tr').count(), hand.final_hands.filter(across).length, game);
+      for (const [i, kind] of ordered.entries()) {
         const row = rows.nth(i);
         assert.equal(await row.getAttribute('data-final-hand'), kind.name);
-        assert.equal(await row.evaluate((element) => element.classList.contains('apart')), kind.apart, kind.name);
+        assert.equal(await row.evaluate((element) => element.classList.contains('apart')),
+          kind.apart && !across(kind), kind.name);
+        assert.equal(await row.evaluate((element) => element.classList.contains('across')), across(kind), kind.name);
         assert.equal(await row.locator('th').textContent(), kind.label);
         assert.deepEqual(await row.locator('td').allTextContents(), [pct(kind.share), pct(kind.win), pct(kind.ev)],
           `${game} hand ${hand.index}: ${kind.name}`);

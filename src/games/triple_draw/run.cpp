@@ -23,7 +23,7 @@ namespace {
     // The final-hands rows, by TripleDrawFinalRow.
     constexpr FinalHandKind kTripleDrawFinalKinds[kTripleDrawFinalRows] = {
         { "low_7", "7 low" },
-        { "low_75432", "7-5-4-3-2", true },
+        { "low_75432", "7-5-4-3-2", true, "low_7" },
         { "low_8", "8 low" },
         { "low_9", "9 low" },
         { "low_10", "10 low" },

@@ -16,11 +16,14 @@ function handTable(hand) {
   headTable(table, [['Final hand', ''], ['Share', 'of the trials run'], ['Win', 'won alone, of those trials'],
     ['EV', 'the hand\'s pot share over those trials']]);
   const body = table.createTBody();
+  // A row that is a part of another comes right after it, indented; a tally across the rows
+  // (the stud/8 scoops) goes below them all, in the table's foot.
+  const across = (kind) => kind.apart && !kind.part_of;
+  const foot = hand.final_hands.some(across) ? table.createTFoot() : null;
   for (const kind of hand.final_hands) {
-    const row = body.insertRow();
+    const row = (across(kind) ? foot : body).insertRow();
     row.dataset.finalHand = kind.name;
-    // A row apart is a part of the row above it (or a tally across rows): indented.
-    if (kind.apart) row.classList.add('apart');
+    if (kind.apart) row.classList.add(across(kind) ? 'across' : 'apart');
     rowHeading(row, kind.label);
     const share = row.insertCell();
     share.className = 'share';
