@@ -122,6 +122,8 @@ test('Back to the game list is there only on a form and waits for its run', asyn
   await openGame(page, available[0]);
   assert.ok(await page.locator('#back-box').isVisible());
   await byName(page, 'example').click();
+  // The Example's own field texts arrive with its answer: type only after it.
+  await settled(page);
   await byName(page, 'trials').fill('2000000000');
   await byName(page, 'start').click();
   await page.locator('#progress').waitFor();

@@ -88,6 +88,8 @@ test('"README.TXT" in the triple draw help links to the guide; the text stays as
     const page = await openPage(browser, server.url);
     await openGame(page, 'triple-draw');
     await byName(page, 'example').click();
+    // The Example's own field texts arrive with its answer: type only after it.
+    await settled(page);
     await byName(page, 'trials').fill('5000');
     await byName(page, 'pat2_1').fill('');
     await byName(page, 'start').click();
