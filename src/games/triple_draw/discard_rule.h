@@ -2,10 +2,19 @@
 // ChooseDiscards and the engine's trial loop, which keeps ranks instead of Card references.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
+#include "eval/evaluators.h"
 #include "eval/rank_tables.h"
 #include "games/triple_draw/engine.h"
+
+#if defined(__SSSE3__) && !defined(ODDSMILL_PORTABLE)
+#define ODDSMILL_DISCARD_VECTOR 1
+#include <immintrin.h>
+#else
+#define ODDSMILL_DISCARD_VECTOR 0
+#endif
 
 namespace oddsmill {
 
@@ -61,5 +70,124 @@ inline uint8_t ChooseDiscardsByRank(
     }
     return 0; // not reached: a straight holds every rank from top - 4 to top
 }
+
+// The card at each of a hand's five positions, as the trial loop holds them: byte p of
+// `bits` is the card at position p as suit * 16 + rank (bytes 5 to 7 zero), `packed` the
+// hand's four 16-bit suit masks in one word.
+inline int RankAtPosition(uint64_t bits, int position) { return int(bits >> (8 * position)) & 15; }
+
+namespace discard_rule {
+    constexpr uint32_t kPairBits = (1u << 10) - 1;
+    // By the equal pairs of positions (in the lane order of DiscardChooser::Choose): the
+    // later position of each, the second card of a rank.
+    struct Seconds {
+        uint8_t of[kPairBits + 1];
+    };
+    constexpr Seconds MakeSeconds()
+    {
+        constexpr uint8_t kLaterOfLane[10] = { 1, 2, 2, 3, 3, 3, 4, 4, 4, 4 };
+        Seconds seconds {};
+        for (uint32_t pairs = 0; pairs <= kPairBits; ++pairs) {
+            for (int lane = 0; lane < 10; ++lane) {
+                if ((pairs >> lane) & 1u)
+                    seconds.of[pairs] = uint8_t(seconds.of[pairs] | (1u << kLaterOfLane[lane]));
+            }
+        }
+        return seconds;
+    }
+    inline constexpr Seconds kSeconds = MakeSeconds();
+} // namespace discard_rule
+
+// ChooseDiscardsByRank for one standard, prepared once per run: the same positions from the
+// same cards, without a loop. On processors with byte shuffles the five positions are
+// compared in one vector: every earlier position against every later one for the second
+// card of a rank, and a lookup by rank for the kept and the allowed ranks.
+class DiscardChooser {
+public:
+    explicit DiscardChooser(const TripleDrawStandard& standard = kAlwaysPatStandard)
+        : standard_(standard)
+    {
+        using namespace discard_rule;
+        const uint32_t allowed = (2u << standard.patRank) - 1;
+        const uint32_t staying = standard.keep & allowed;
+        for (int rank = 0; rank < 16; ++rank) {
+            thrownRank_[rank] = ((staying >> rank) & 1u) != 0 ? 0 : 0x80;
+            aboveRank_[rank] = ((allowed >> rank) & 1u) != 0 ? 0 : 0x80;
+        }
+        for (int top = 0; top < kRankCount; ++top) {
+            int breakRank = -1; // no straight, or the wheel: it stands pat
+            if (top == 0 || top == kWheelTop)
+                breakRank = -1;
+            else if (top == kSix || top == kSevenHigh)
+                breakRank = kSix;
+            else if ((standard.straights & (1u << top)) != 0)
+                breakRank = top;
+            else
+                breakRank = top - 1;
+            breakRank_[top] = int8_t(breakRank);
+        }
+    }
+
+    uint8_t Choose(uint64_t bits, uint64_t packed) const
+    {
+        using namespace discard_rule;
+        if (standard_.alwaysPat)
+            return 0;
+#if ODDSMILL_DISCARD_VECTOR
+        // Every card byte holds its rank in its low four bits, which is all a byte shuffle
+        // reads of an index under 128.
+        const __m128i cards = _mm_cvtsi64_si128(int64_t(bits));
+        const __m128i ranks = _mm_and_si128(cards, _mm_set1_epi8(15));
+        // The ten pairs of positions (later, earlier), the pairs of each later position
+        // together: (1,0), (2,0), (2,1), (3,0) .. (3,2), (4,0) .. (4,3). Lanes 10 to 15
+        // compare two zero bytes.
+        const __m128i later = _mm_shuffle_epi8(
+            ranks, _mm_setr_epi8(1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5));
+        const __m128i earlier = _mm_shuffle_epi8(
+            ranks, _mm_setr_epi8(0, 0, 1, 0, 1, 2, 0, 1, 2, 3, 6, 6, 6, 6, 6, 6));
+        const uint32_t pairs = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(later, earlier)));
+        const uint32_t unkept = uint32_t(_mm_movemask_epi8(_mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(thrownRank_)), cards)));
+        const uint32_t above = uint32_t(_mm_movemask_epi8(_mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(aboveRank_)), cards)));
+        if (((pairs & kPairBits) | (above & kPositionBits)) != 0)
+            return uint8_t((unkept & kPositionBits) | kSeconds.of[pairs & kPairBits]);
+#else
+        uint32_t unkept = 0;
+        uint32_t above = 0;
+        for (int p = 0; p < kTripleDrawHandSize; ++p) {
+            unkept |= uint32_t(thrownRank_[RankAtPosition(bits, p)] >> 7) << p;
+            above |= uint32_t(aboveRank_[RankAtPosition(bits, p)] >> 7) << p;
+        }
+        const uint32_t seen = FoldOr(packed);
+        if (std::popcount(seen) != kTripleDrawHandSize || above != 0) {
+            uint32_t seconds = 0;
+            uint32_t earlier = 0;
+            for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                const uint32_t bit = 1u << RankAtPosition(bits, p);
+                seconds |= uint32_t((bit & earlier) != 0) << p;
+                earlier |= bit;
+            }
+            return uint8_t(unkept | seconds);
+        }
+#endif
+        // Five different ranks, none above the pat rank: a hand, broken only when straight.
+        const int breakRank = breakRank_[Tables().straightTop[FoldOr(packed)]];
+        if (breakRank < 0)
+            return 0;
+        for (int p = 0; p < kTripleDrawHandSize; ++p) {
+            if (RankAtPosition(bits, p) == breakRank)
+                return uint8_t(1u << p);
+        }
+        return 0; // not reached: a straight holds every rank from top - 4 to top
+    }
+
+private:
+    static constexpr uint32_t kPositionBits = (1u << kTripleDrawHandSize) - 1;
+    TripleDrawStandard standard_;
+    alignas(16) uint8_t thrownRank_[16]; // 0x80: a card of this rank never stays
+    alignas(16) uint8_t aboveRank_[16]; // 0x80: the rank lies above the pat rank
+    int8_t breakRank_[kRankCount]; // by straight top: the rank thrown to break it; -1 none
+};
 
 } // namespace oddsmill

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cassert>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "eval/evaluators.h"
 #include "eval/rank_tables.h"
@@ -62,7 +64,9 @@ namespace {
     // instance does nothing more than before.
     template <bool kRoomy, bool kFinalHands = false> class TripleDrawKernel {
     public:
-        TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim)
+        // valueTables: with one draw, value hands with one or two cards to come by a table
+        // of their deals (the cards they end with are then not kept for FinalCard).
+        TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim, bool valueTables = true)
             : freeMask_(deck.freeMask)
             , remaining_(uint32_t(deck.remaining))
         {
@@ -71,6 +75,7 @@ namespace {
             for (int h = 0; h < handCount_; ++h) {
                 const TripleDrawHand& hand = sim.hands[h];
                 bool open = false;
+                openOf_[h] = 0;
                 for (int p = 0; p < kTripleDrawHandSize; ++p) {
                     const CardSlot& slot = hand.slots[p];
                     if (slot.known) {
@@ -79,12 +84,14 @@ namespace {
                         openHand_[openCount_] = uint8_t(h);
                         openPos_[openCount_] = uint8_t(p);
                         ++openCount_;
+                        ++openOf_[h];
+                        openMask_[h] = uint8_t(openMask_[h] | (1u << p));
                         open = true;
                     }
                 }
                 bool draws = false;
                 for (int d = 0; d < laterDraws_; ++d) {
-                    standards_[h][d] = hand.standards[d];
+                    choosers_[h][d] = DiscardChooser(hand.standards[d]);
                     draws = draws || !hand.standards[d].alwaysPat;
                 }
                 drawing_[h] = draws;
@@ -97,6 +104,8 @@ namespace {
             for (int i = 0; i < sim.deadCount; ++i)
                 deadCards_ |= uint64_t(1) << CardIndex(sim.dead[i].rank, sim.dead[i].suit);
             assert(!kRoomy || HoldsEveryThrow(deck, sim));
+            if (valueTables && laterDraws_ == 0)
+                dealValues_ = std::make_shared<const DealValues>(slots_, openMask_, handCount_);
         }
 
         EngineStatus RunBlock(Rng& blockRng, uint64_t /*firstTrial*/, uint64_t count)
@@ -135,11 +144,20 @@ namespace {
             if constexpr (!kRoomy)
                 shuffleCount_ = 0;
             TrialDeck deck = { freeMask_, remaining_ };
+            HandValue values[kTripleDrawMaxHands];
+            if (dealValues_ != nullptr) {
+                const EngineStatus status = DealAndValue<kPlain>(rng, deck, values);
+                if (status == EngineStatus::Ok)
+                    Score(values);
+                return status;
+            }
             EngineStatus status = DealOpenSlots<kPlain>(rng, deck);
             for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
                 status = PlayLaterDraw<kPlain>(rng, deck, d);
             if (status == EngineStatus::Ok) {
-                Score();
+                for (int h = 0; h < handCount_; ++h)
+                    values[h] = fixed_[h] ? fixedValue_[h] : Evaluate(current_[h]);
+                Score(values);
                 if constexpr (!kRoomy)
                     shuffledTrials_ += shuffleCount_ > 0 ? 1 : 0;
             }
@@ -154,19 +172,26 @@ namespace {
         uint64_t ShuffledBack(int i) const { return shuffledBack_[i]; }
 
     private:
-        // Five cards of a hand: their ranks, and their bits in four 16-bit suit masks packed
-        // into one word (suit * 16 + rank).
+        // Five cards of a hand in two words: byte p of `bits` the card at position p as
+        // suit * 16 + rank, and `packed` its four 16-bit suit masks, kept up to date card by
+        // card so neither a valuation nor a discard choice reads single bytes. A position
+        // not dealt yet holds kNoCard, which no suit mask holds.
         struct HandCards {
-            uint8_t rank[kTripleDrawHandSize];
-            uint8_t bit[kTripleDrawHandSize];
+            static constexpr uint64_t kNoCard = 63;
+            uint64_t bits = kNoCard * 0x0101010101;
+            uint64_t packed = 0;
             void Set(int position, int cardIndex)
             {
-                rank[position] = kCardTables.rank[cardIndex];
-                bit[position] = kCardTables.bit[cardIndex];
+                const int shift = 8 * position;
+                const uint64_t bit = kCardTables.bit[cardIndex];
+                const uint64_t old = (bits >> shift) & 0xFF;
+                packed = (packed & ~(uint64_t(1) << old)) | (uint64_t(1) << bit);
+                bits = (bits & ~(uint64_t(0xFF) << shift)) | (bit << shift);
             }
             int CardAt(int position) const
             {
-                return CardIndex(bit[position] & 15, bit[position] >> 4);
+                const int bit = int(bits >> (8 * position)) & 0xFF;
+                return CardIndex(bit & 15, bit >> 4);
             }
         };
 
@@ -197,17 +222,87 @@ namespace {
         // Nothing has been thrown yet, so a Deck that runs out here cannot be refilled.
         //
         // The known cards are copied before the open slots are dealt straight into the current
-        // cards: a copy right after the byte stores of a deal would wait for each of them.
-        // Without later draws nothing overwrites a known card, so they stay from the start.
+        // cards, which also clears the suit masks of the last trial's dealt cards.
         template <bool kPlain> EngineStatus DealOpenSlots(Rng& rng, TrialDeck& deck)
         {
-            if (laterDraws_ > 0)
-                std::memcpy(current_, slots_, sizeof current_);
+            std::memcpy(current_, slots_, sizeof current_);
             for (int i = 0; i < openCount_; ++i) {
                 const int index = deck.template Deal<kPlain>(rng);
                 if (index < 0)
                     return EngineStatus::DeckRanOut;
                 current_[openHand_[i]].Set(openPos_[i], index);
+            }
+            return EngineStatus::Ok;
+        }
+
+        // The value of every deal of a hand's one or two open positions by the card indexes
+        // dealt: first * 52 + second, or the one card. Built once per run and shared by its
+        // workers.
+        struct DealValues {
+            std::vector<HandValue> byDeal[kTripleDrawMaxHands];
+            DealValues(const HandCards slots[], const uint8_t openMask[], int handCount)
+            {
+                for (int h = 0; h < handCount; ++h) {
+                    const int first = std::countr_zero(openMask[h]);
+                    const int last = 31 - std::countl_zero(uint32_t(openMask[h]));
+                    if (std::popcount(openMask[h]) == 1) {
+                        byDeal[h].resize(kDeckSize);
+                        for (int c = 0; c < kDeckSize; ++c) {
+                            HandCards hand = slots[h];
+                            hand.Set(first, c);
+                            byDeal[h][size_t(c)] = Evaluate(hand);
+                        }
+                    } else if (std::popcount(openMask[h]) == 2) {
+                        byDeal[h].resize(kDeckSize * kDeckSize);
+                        for (int a = 0; a < kDeckSize; ++a) {
+                            for (int b = 0; b < kDeckSize; ++b) {
+                                if (b == a)
+                                    continue;
+                                HandCards hand = slots[h];
+                                hand.Set(first, a);
+                                hand.Set(last, b);
+                                byDeal[h][size_t(a * kDeckSize + b)] = Evaluate(hand);
+                            }
+                        }
+                    }
+                }
+            }
+        };
+
+        // One draw with the deal tables: the open positions are dealt in hand and position
+        // order as in DealOpenSlots; a hand with one or two of them is valued by its table,
+        // one with more is dealt into its cards and evaluated.
+        template <bool kPlain>
+        EngineStatus DealAndValue(Rng& rng, TrialDeck& deck, HandValue values[kTripleDrawMaxHands])
+        {
+            const DealValues& tables = *dealValues_;
+            for (int h = 0; h < handCount_; ++h) {
+                const int open = openOf_[h];
+                if (open == 0) {
+                    values[h] = fixedValue_[h];
+                } else if (open == 1) {
+                    const int card = deck.template Deal<kPlain>(rng);
+                    if (card < 0)
+                        return EngineStatus::DeckRanOut;
+                    values[h] = tables.byDeal[h][size_t(card)];
+                } else if (open == 2) {
+                    const int first = deck.template Deal<kPlain>(rng);
+                    if (first < 0)
+                        return EngineStatus::DeckRanOut;
+                    const int second = deck.template Deal<kPlain>(rng);
+                    if (second < 0)
+                        return EngineStatus::DeckRanOut;
+                    values[h] = tables.byDeal[h][size_t(first * kDeckSize + second)];
+                } else {
+                    HandCards hand = slots_[h];
+                    for (uint32_t left = openMask_[h]; left != 0; left &= left - 1) {
+                        const int card = deck.template Deal<kPlain>(rng);
+                        if (card < 0)
+                            return EngineStatus::DeckRanOut;
+                        hand.Set(std::countr_zero(left), card);
+                    }
+                    values[h] = Evaluate(hand);
+                }
             }
             return EngineStatus::Ok;
         }
@@ -218,8 +313,9 @@ namespace {
         {
             uint32_t thrown[kTripleDrawMaxHands];
             for (int h = 0; h < handCount_; ++h)
-                thrown[h]
-                    = drawing_[h] ? ChooseDiscardsByRank(current_[h].rank, standards_[h][draw]) : 0;
+                thrown[h] = drawing_[h]
+                    ? choosers_[h][draw].Choose(current_[h].bits, current_[h].packed)
+                    : 0;
             for (int h = 0; h < handCount_; ++h) {
                 // The hand as its turn begins: its own discards, should the Deck run out.
                 HandCards before;
@@ -268,12 +364,10 @@ namespace {
         }
 
         // Steps 3 and 4: the lowest deuce-to-seven value wins; k hands on it share the trial.
-        void Score()
+        void Score(const HandValue values[kTripleDrawMaxHands])
         {
-            HandValue values[kTripleDrawMaxHands];
             HandValue best = kAboveEveryValue;
             for (int h = 0; h < handCount_; ++h) {
-                values[h] = fixed_[h] ? fixedValue_[h] : Evaluate(current_[h]);
                 if (LowBeats(values[h], best))
                     best = values[h];
             }
@@ -296,10 +390,7 @@ namespace {
 
         static HandValue Evaluate(const HandCards& cards)
         {
-            uint64_t packed = 0;
-            for (int p = 0; p < kTripleDrawHandSize; ++p)
-                packed |= uint64_t(1) << cards.bit[p];
-            return EvaluateDeuceToSevenPacked(packed);
+            return EvaluateDeuceToSevenPacked(cards.packed);
         }
 
         uint64_t freeMask_; // the Deck after the typed and dead cards were claimed
@@ -309,7 +400,10 @@ namespace {
         int openCount_ = 0;
         uint8_t openHand_[kMaxOpenSlots] = {};
         uint8_t openPos_[kMaxOpenSlots] = {};
-        TripleDrawStandard standards_[kTripleDrawMaxHands][kTripleDrawLaterDraws] = {};
+        DiscardChooser choosers_[kTripleDrawMaxHands][kTripleDrawLaterDraws];
+        uint8_t openOf_[kTripleDrawMaxHands] = {}; // open positions of each hand
+        uint8_t openMask_[kTripleDrawMaxHands] = {}; // bit p: position p is open
+        std::shared_ptr<const DealValues> dealValues_; // one draw only, when asked for
         bool drawing_[kTripleDrawMaxHands] = {}; // some later draw may throw cards
         bool fixed_[kTripleDrawMaxHands] = {}; // no card is ever dealt to it
         HandValue fixedValue_[kTripleDrawMaxHands] = {};
@@ -330,7 +424,7 @@ struct TripleDrawTrials::Kernel {
 };
 
 TripleDrawTrials::TripleDrawTrials(const Deck& deck, const TripleDrawSim& sim)
-    : kernel_(std::make_unique<Kernel>(Kernel { TripleDrawKernel<false>(deck, sim) }))
+    : kernel_(std::make_unique<Kernel>(Kernel { TripleDrawKernel<false>(deck, sim, false) }))
 {
 }
 

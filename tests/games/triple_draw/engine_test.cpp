@@ -416,31 +416,48 @@ namespace {
 
     TEST(TripleDrawEngine, MatchesATrialByTrialReplay)
     {
-        // Three draws, and one draw, where the known cards are never copied back.
-        for (const int draws : { 3, 1 }) {
-            SCOPED_TRACE(draws);
-            EngineRun run(40000, draws); // three blocks, the last one short
-            if (draws == 3) {
-                AddExampleHands(run);
-                run.Add("0", Standard(9, 1u << 7), Standard(6)); // five, then its standards
-            } else {
-                run.Add("7c 5d 4h 3s");
-                run.Add("8h 6c 2d");
-                run.Add("0");
-                SetDead(run.sim, "Kd");
-            }
-            run.threads = 3;
-            const TripleDrawSim input = run.sim;
-            const Rng launch = run.launch;
-            run.Go();
-            ASSERT_EQ(run.sim.status, EngineStatus::Ok);
-            ExpectInvariants(run.sim);
-            const std::vector<uint32_t> counts = ReplayWins(input, launch);
-            for (int h = 0; h < run.sim.handCount; ++h) {
-                SCOPED_TRACE(h);
-                EXPECT_EQ(run.sim.hands[h].counts.Wins(), counts[size_t(h) * 3]);
-                EXPECT_EQ(run.sim.hands[h].counts.Losses(), counts[size_t(h) * 3 + 1]);
-                EXPECT_EQ(run.sim.hands[h].counts.Ties(), counts[size_t(h) * 3 + 2]);
+        // Three draws; and one draw, where hands with one or two open positions are valued by
+        // a table of their deals, and every other shape (none to five open) by its cards.
+        struct Case {
+            int draws;
+            std::vector<const char*> hands;
+            const char* dead;
+        };
+        const Case cases[] = {
+            { 3, {}, "" },
+            { 1, { "7c 5d 4h 3s", "8h 6c 2d", "0" }, "Kd" },
+            { 1, { "Ac 2d 3h 4s 5c", "9s", "2c 3c", "Kh Qh Jh Th", "8d 7d 6d" }, "" },
+            { 1, { "7h 4c", "6s 5s 3d 2h", "0", "0", "Ts 9h 8s 6c" }, "2s 3s" },
+        };
+        for (const Case& c : cases) {
+            for (const bool finalHands : { false, true }) {
+                SCOPED_TRACE(testing::Message() << c.draws << " draws, " << c.hands.size()
+                                                << " hands, final hands " << finalHands);
+                EngineRun run(40000, c.draws); // three blocks, the last one short
+                if (c.draws == 3) {
+                    AddExampleHands(run);
+                    run.Add("0", Standard(9, 1u << 7), Standard(6)); // five, then its standards
+                } else {
+                    for (const char* hand : c.hands)
+                        run.Add(hand);
+                    SetDead(run.sim, c.dead);
+                }
+                run.threads = 3;
+                const TripleDrawSim input = run.sim;
+                const Rng launch = run.launch;
+                RunControl control;
+                control.threads = run.threads;
+                control.finalHands = finalHands;
+                RunTripleDrawEngine(run.sim, run.launch, control, run.trace);
+                ASSERT_EQ(run.sim.status, EngineStatus::Ok);
+                ExpectInvariants(run.sim);
+                const std::vector<uint32_t> counts = ReplayWins(input, launch);
+                for (int h = 0; h < run.sim.handCount; ++h) {
+                    SCOPED_TRACE(h);
+                    EXPECT_EQ(run.sim.hands[h].counts.Wins(), counts[size_t(h) * 3]);
+                    EXPECT_EQ(run.sim.hands[h].counts.Losses(), counts[size_t(h) * 3 + 1]);
+                    EXPECT_EQ(run.sim.hands[h].counts.Ties(), counts[size_t(h) * 3 + 2]);
+                }
             }
         }
     }

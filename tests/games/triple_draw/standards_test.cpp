@@ -7,6 +7,7 @@
 
 #include "eval/evaluators.h"
 #include "eval/rank_tables.h"
+#include "games/triple_draw/discard_rule.h"
 #include "games/triple_draw/triple_draw.h"
 #include "test_cards.h"
 
@@ -50,6 +51,51 @@ namespace {
         { "A-2-3-4-5 is no straight", "Ac 2d 3h 4s 5c", Standard(12), 0x00 },
         { "five typed cards never draw", "9c 9d 9h Ks As", kAlwaysPatStandard, 0x00 },
     };
+
+    // The prepared chooser throws what the rule throws, for every sequence of five ranks
+    // (five of one rank aside) under every pat rank, with keep and straights sets from none
+    // to all, and for the hand that always stands pat.
+    TEST(DiscardChooser, ThrowsWhatTheRuleThrowsForEveryRankSequence)
+    {
+        BuildRankTables();
+        std::vector<TripleDrawStandard> standards = { kAlwaysPatStandard };
+        const RankMask keeps[] = { 0, Bit(kEight), Bit(kNine) | Bit(kTen) | Bit(11), kAllRanks };
+        const RankMask straights[] = { 0, Bit(5) | Bit(kEight) | Bit(kTen), 0x1FC0 };
+        for (int pat = 0; pat < kRankCount; ++pat) {
+            for (size_t k = 0; k < std::size(keeps); ++k)
+                standards.push_back(Standard(pat, keeps[k], straights[k % std::size(straights)]));
+        }
+        for (const TripleDrawStandard& standard : standards) {
+            SCOPED_TRACE(testing::Message()
+                << "pat " << int(standard.patRank) << " keep " << standard.keep << " straights "
+                << standard.straights << " always " << int(standard.alwaysPat));
+            const DiscardChooser chooser(standard);
+            int failures = 0;
+            for (int code = 0; code < 371293 && failures < 5; ++code) { // 13^5 sequences
+                uint8_t ranks[kTripleDrawHandSize];
+                int held[kRankCount] = {};
+                uint64_t bits = 0;
+                uint64_t packed = 0;
+                bool possible = true;
+                for (int p = 0, rest = code; p < kTripleDrawHandSize; ++p, rest /= kRankCount) {
+                    ranks[p] = uint8_t(rest % kRankCount);
+                    const int suit = held[ranks[p]]++; // each card of a rank in its own suit
+                    possible = possible && suit < 4;
+                    bits |= uint64_t(suit * 16 + ranks[p]) << (8 * p);
+                    packed |= uint64_t(1) << (suit * 16 + ranks[p]);
+                }
+                if (!possible)
+                    continue;
+                const uint8_t expected = ChooseDiscardsByRank(ranks, standard);
+                const uint8_t chosen = chooser.Choose(bits, packed);
+                if (chosen != expected) {
+                    ++failures;
+                    ADD_FAILURE() << "sequence " << code << ": " << int(chosen) << " instead of "
+                                  << int(expected);
+                }
+            }
+        }
+    }
 
     class ChooseDiscardsTest : public testing::TestWithParam<DiscardCase> { };
 
