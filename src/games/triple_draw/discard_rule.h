@@ -150,8 +150,14 @@ public:
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(thrownRank_)), cards)));
         const uint32_t above = uint32_t(_mm_movemask_epi8(_mm_shuffle_epi8(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(aboveRank_)), cards)));
-        if (((pairs & kPairBits) | (above & kPositionBits)) != 0)
-            return uint8_t((unkept & kPositionBits) | kSeconds.of[pairs & kPairBits]);
+        const uint32_t drawing = (unkept & kPositionBits) | kSeconds.of[pairs & kPairBits];
+        // Whether the hand is made is a coin toss to a branch predictor: both answers are
+        // computed and one is kept by a mask. A made straight throws its break rank's card.
+        const int breakRank = breakRank_[Tables().straightTop[FoldOr(packed)]];
+        const uint32_t breaking
+            = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(ranks, _mm_set1_epi8(char(breakRank)))));
+        const uint32_t made = 0u - uint32_t(((pairs & kPairBits) | (above & kPositionBits)) == 0);
+        return uint8_t((breaking & kPositionBits & made) | (drawing & ~made));
 #else
         uint32_t unkept = 0;
         uint32_t above = 0;
@@ -170,9 +176,8 @@ public:
             }
             return uint8_t(unkept | seconds);
         }
-#endif
         // Five different ranks, none above the pat rank: a hand, broken only when straight.
-        const int breakRank = breakRank_[Tables().straightTop[FoldOr(packed)]];
+        const int breakRank = breakRank_[Tables().straightTop[seen]];
         if (breakRank < 0)
             return 0;
         for (int p = 0; p < kTripleDrawHandSize; ++p) {
@@ -180,6 +185,7 @@ public:
                 return uint8_t(1u << p);
         }
         return 0; // not reached: a straight holds every rank from top - 4 to top
+#endif
     }
 
 private:
