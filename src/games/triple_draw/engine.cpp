@@ -104,8 +104,11 @@ namespace {
             for (int i = 0; i < sim.deadCount; ++i)
                 deadCards_ |= uint64_t(1) << CardIndex(sim.dead[i].rank, sim.dead[i].suit);
             assert(!kRoomy || HoldsEveryThrow(deck, sim));
-            if (valueTables && laterDraws_ == 0)
+            if (valueTables && laterDraws_ == 0) {
                 dealValues_ = std::make_shared<const DealValues>(slots_, openMask_, handCount_);
+                for (int h = 0; h < handCount_; ++h)
+                    byDeal_[h] = dealValues_->byDeal[h].data();
+            }
         }
 
         EngineStatus RunBlock(Rng& blockRng, uint64_t /*firstTrial*/, uint64_t count)
@@ -275,7 +278,7 @@ namespace {
         template <bool kPlain>
         EngineStatus DealAndValue(Rng& rng, TrialDeck& deck, HandValue values[kTripleDrawMaxHands])
         {
-            const DealValues& tables = *dealValues_;
+            const HandValue* const* const byDeal = byDeal_;
             for (int h = 0; h < handCount_; ++h) {
                 const int open = openOf_[h];
                 if (open == 0) {
@@ -284,7 +287,7 @@ namespace {
                     const int card = deck.template Deal<kPlain>(rng);
                     if (card < 0)
                         return EngineStatus::DeckRanOut;
-                    values[h] = tables.byDeal[h][size_t(card)];
+                    values[h] = byDeal[h][card];
                 } else if (open == 2) {
                     const int first = deck.template Deal<kPlain>(rng);
                     if (first < 0)
@@ -292,7 +295,7 @@ namespace {
                     const int second = deck.template Deal<kPlain>(rng);
                     if (second < 0)
                         return EngineStatus::DeckRanOut;
-                    values[h] = tables.byDeal[h][size_t(first * kDeckSize + second)];
+                    values[h] = byDeal[h][first * kDeckSize + second];
                 } else {
                     HandCards hand = slots_[h];
                     for (uint32_t left = openMask_[h]; left != 0; left &= left - 1) {
@@ -404,6 +407,7 @@ namespace {
         uint8_t openOf_[kTripleDrawMaxHands] = {}; // open positions of each hand
         uint8_t openMask_[kTripleDrawMaxHands] = {}; // bit p: position p is open
         std::shared_ptr<const DealValues> dealValues_; // one draw only, when asked for
+        const HandValue* byDeal_[kTripleDrawMaxHands] = {}; // into *dealValues_
         bool drawing_[kTripleDrawMaxHands] = {}; // some later draw may throw cards
         bool fixed_[kTripleDrawMaxHands] = {}; // no card is ever dealt to it
         HandValue fixedValue_[kTripleDrawMaxHands] = {};
