@@ -119,11 +119,46 @@ namespace {
             // A generator with no scripted values left stays so for the whole block: its
             // trials skip the check on every number.
             Rng rng = blockRng;
-            const bool plain = !rng.Scripted();
+            EngineStatus status = EngineStatus::Ok;
+            if (rng.Scripted()) {
+                for (uint64_t t = 0; t < count && status == EngineStatus::Ok; ++t)
+                    status = Trial<false>(rng);
+            } else {
+                switch (handCount_) {
+                case 2:
+                    status = PlainTrials<2>(rng, count);
+                    break;
+                case 3:
+                    status = PlainTrials<3>(rng, count);
+                    break;
+                case 4:
+                    status = PlainTrials<4>(rng, count);
+                    break;
+                case 5:
+                    status = PlainTrials<5>(rng, count);
+                    break;
+                case 6:
+                    status = PlainTrials<6>(rng, count);
+                    break;
+                default:
+                    status = PlainTrials<0>(rng, count);
+                    break;
+                }
+            }
+            blockRng = rng;
+            return status;
+        }
+
+        // The trials of a block whose generator has no scripted value left; kHands: the hand
+        // count, fixed so the loops over the hands unroll (0: the run's, however many). One
+        // function per count, so the compiler inlines the whole trial into each.
+        template <int kHands> [[gnu::noinline]] EngineStatus PlainTrials(Rng& rng, uint64_t count)
+        {
+            Rng local = rng; // in registers, as in RunBlock
             EngineStatus status = EngineStatus::Ok;
             for (uint64_t t = 0; t < count && status == EngineStatus::Ok; ++t)
-                status = plain ? Trial<true>(rng) : Trial<false>(rng);
-            blockRng = rng;
+                status = Trial<true, kHands>(local);
+            rng = local;
             return status;
         }
 
@@ -142,7 +177,7 @@ namespace {
         EngineStatus RunTrial(Rng& rng) { return Trial<false>(rng); }
 
         // kPlain: the generator has no scripted values left.
-        template <bool kPlain> EngineStatus Trial(Rng& rng)
+        template <bool kPlain, int kHands = 0> [[gnu::always_inline]] EngineStatus Trial(Rng& rng)
         {
             if constexpr (!kRoomy)
                 shuffleCount_ = 0;
@@ -151,16 +186,16 @@ namespace {
             if (dealValues_ != nullptr) {
                 const EngineStatus status = DealAndValue<kPlain>(rng, deck, values);
                 if (status == EngineStatus::Ok)
-                    Score(values);
+                    Score<kHands>(values);
                 return status;
             }
             EngineStatus status = DealOpenSlots<kPlain>(rng, deck);
             for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
-                status = PlayLaterDraw<kPlain>(rng, deck, d);
+                status = PlayLaterDraw<kPlain, kHands>(rng, deck, d);
             if (status == EngineStatus::Ok) {
-                for (int h = 0; h < handCount_; ++h)
+                for (int h = 0; h < Hands<kHands>(); ++h)
                     values[h] = fixed_[h] ? fixedValue_[h] : Evaluate(current_[h]);
-                Score(values);
+                Score<kHands>(values);
                 if constexpr (!kRoomy)
                     shuffledTrials_ += shuffleCount_ > 0 ? 1 : 0;
             }
@@ -183,7 +218,7 @@ namespace {
             static constexpr uint64_t kNoCard = 63;
             uint64_t bits = kNoCard * 0x0101010101;
             uint64_t packed = 0;
-            void Set(int position, int cardIndex)
+            [[gnu::always_inline]] void Set(int position, int cardIndex)
             {
                 const int shift = 8 * position;
                 const uint64_t bit = kCardTables.bit[cardIndex];
@@ -206,7 +241,7 @@ namespace {
             uint64_t freeMask;
             uint32_t remaining;
 
-            template <bool kPlain> int Deal(Rng& rng)
+            template <bool kPlain> [[gnu::always_inline]] int Deal(Rng& rng)
             {
                 // A roomy Deck holds every card a trial can deal: no test per card.
                 if (!kRoomy && remaining == 0) [[unlikely]]
@@ -226,7 +261,8 @@ namespace {
         //
         // The known cards are copied before the open slots are dealt straight into the current
         // cards, which also clears the suit masks of the last trial's dealt cards.
-        template <bool kPlain> EngineStatus DealOpenSlots(Rng& rng, TrialDeck& deck)
+        template <bool kPlain>
+        [[gnu::always_inline]] EngineStatus DealOpenSlots(Rng& rng, TrialDeck& deck)
         {
             std::memcpy(current_, slots_, sizeof current_);
             for (int i = 0; i < openCount_; ++i) {
@@ -276,7 +312,8 @@ namespace {
         // order as in DealOpenSlots; a hand with one or two of them is valued by its table,
         // one with more is dealt into its cards and evaluated.
         template <bool kPlain>
-        EngineStatus DealAndValue(Rng& rng, TrialDeck& deck, HandValue values[kTripleDrawMaxHands])
+        [[gnu::always_inline]] EngineStatus DealAndValue(
+            Rng& rng, TrialDeck& deck, HandValue values[kTripleDrawMaxHands])
         {
             const HandValue* const* const byDeal = byDeal_;
             for (int h = 0; h < handCount_; ++h) {
@@ -312,14 +349,15 @@ namespace {
 
         // Step 2: every hand chooses its discards before any replacement is dealt; then the
         // thrown positions are refilled in hand and position order, each hand in its turn.
-        template <bool kPlain> EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
+        template <bool kPlain, int kHands>
+        [[gnu::always_inline]] EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
         {
             uint32_t thrown[kTripleDrawMaxHands];
-            for (int h = 0; h < handCount_; ++h)
+            for (int h = 0; h < Hands<kHands>(); ++h)
                 thrown[h] = drawing_[h]
                     ? choosers_[h][draw].Choose(current_[h].bits, current_[h].packed)
                     : 0;
-            for (int h = 0; h < handCount_; ++h) {
+            for (int h = 0; h < Hands<kHands>(); ++h) {
                 // The hand as its turn begins: its own discards, should the Deck run out.
                 HandCards before;
                 if constexpr (!kRoomy)
@@ -367,18 +405,19 @@ namespace {
         }
 
         // Steps 3 and 4: the lowest deuce-to-seven value wins; k hands on it share the trial.
-        void Score(const HandValue values[kTripleDrawMaxHands])
+        template <int kHands>
+        [[gnu::always_inline]] void Score(const HandValue values[kTripleDrawMaxHands])
         {
             HandValue best = kAboveEveryValue;
-            for (int h = 0; h < handCount_; ++h) {
+            for (int h = 0; h < Hands<kHands>(); ++h) {
                 if (LowBeats(values[h], best))
                     best = values[h];
             }
             int sharing = 0;
-            for (int h = 0; h < handCount_; ++h)
+            for (int h = 0; h < Hands<kHands>(); ++h)
                 sharing += values[h] == best;
             // One counter per outcome: 0 lost, 1 won alone, k tied among k hands.
-            for (int h = 0; h < handCount_; ++h) {
+            for (int h = 0; h < Hands<kHands>(); ++h) {
                 const int sharers = values[h] == best ? sharing : 0;
                 ++outcomes_[h].bySharers[sharers];
                 if constexpr (kFinalHands) {
@@ -390,6 +429,8 @@ namespace {
                 }
             }
         }
+
+        template <int kHands> int Hands() const { return kHands != 0 ? kHands : handCount_; }
 
         static HandValue Evaluate(const HandCards& cards)
         {
