@@ -416,8 +416,9 @@ namespace {
 
     TEST(TripleDrawEngine, MatchesATrialByTrialReplay)
     {
-        // Three draws; and one draw, where hands with one or two open positions are valued by
-        // a table of their deals, and every other shape (none to five open) by its cards.
+        // Three draws; two and six hands; and one draw, where hands with one or two open
+        // positions are valued by a table of their deals, and every other shape (none to five
+        // open) by its cards.
         struct Case {
             int draws;
             std::vector<const char*> hands;
@@ -425,6 +426,11 @@ namespace {
         };
         const Case cases[] = {
             { 3, {}, "" },
+            { 3, { "7c 5d 4h", "0" }, "" },
+            { 2,
+                { "2c 3c 4c 5c 7d", "Ac Kc Qc Jc 9d", "8h 8s 8d 8c 2h", "6h 6s 6d 6c 3h",
+                    "7c 5d 4h 3s", "2d 4d 5h 7h" },
+                "" },
             { 1, { "7c 5d 4h 3s", "8h 6c 2d", "0" }, "Kd" },
             { 1, { "Ac 2d 3h 4s 5c", "9s", "2c 3c", "Kh Qh Jh Th", "8d 7d 6d" }, "" },
             { 1, { "7h 4c", "6s 5s 3d 2h", "0", "0", "Ts 9h 8s 6c" }, "2s 3s" },
@@ -434,12 +440,12 @@ namespace {
                 SCOPED_TRACE(testing::Message() << c.draws << " draws, " << c.hands.size()
                                                 << " hands, final hands " << finalHands);
                 EngineRun run(40000, c.draws); // three blocks, the last one short
-                if (c.draws == 3) {
+                if (c.hands.empty()) {
                     AddExampleHands(run);
                     run.Add("0", Standard(9, 1u << 7), Standard(6)); // five, then its standards
                 } else {
                     for (const char* hand : c.hands)
-                        run.Add(hand);
+                        run.Add(hand, Standard(9, 1u << 7), Standard(8));
                     SetDead(run.sim, c.dead);
                 }
                 run.threads = 3;
