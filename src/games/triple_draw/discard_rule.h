@@ -147,9 +147,9 @@ public:
             ranks, _mm_setr_epi8(0, 0, 1, 0, 1, 2, 0, 1, 2, 3, 6, 6, 6, 6, 6, 6));
         const uint32_t pairs = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(later, earlier)));
         const uint32_t unkept = uint32_t(_mm_movemask_epi8(_mm_shuffle_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(thrownRank_)), cards)));
-        const uint32_t above = uint32_t(_mm_movemask_epi8(_mm_shuffle_epi8(
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(aboveRank_)), cards)));
+            _mm_load_si128(reinterpret_cast<const __m128i*>(thrownRank_)), cards)));
+        const uint32_t above = uint32_t(_mm_movemask_epi8(
+            _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(aboveRank_)), cards)));
         const uint32_t drawing = (unkept & kPositionBits) | kSeconds.of[pairs & kPairBits];
         // Whether the hand is made is a coin toss to a branch predictor: both answers are
         // computed and one is kept by a mask. A made straight throws its break rank's card.

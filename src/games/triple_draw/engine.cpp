@@ -94,7 +94,6 @@ namespace {
                     choosers_[h][d] = DiscardChooser(hand.standards[d]);
                     draws = draws || !hand.standards[d].alwaysPat;
                 }
-                drawing_[h] = draws;
                 // A hand that is never dealt a card has the same value in every trial.
                 fixed_[h] = !open && !draws;
                 current_[h] = slots_[h];
@@ -189,7 +188,7 @@ namespace {
                     Score<kHands>(values);
                 return status;
             }
-            EngineStatus status = DealOpenSlots<kPlain>(rng, deck);
+            EngineStatus status = DealOpenSlots<kPlain, kHands>(rng, deck);
             for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
                 status = PlayLaterDraw<kPlain, kHands>(rng, deck, d);
             if (status == EngineStatus::Ok) {
@@ -261,10 +260,10 @@ namespace {
         //
         // The known cards are copied before the open slots are dealt straight into the current
         // cards, which also clears the suit masks of the last trial's dealt cards.
-        template <bool kPlain>
+        template <bool kPlain, int kHands>
         [[gnu::always_inline]] EngineStatus DealOpenSlots(Rng& rng, TrialDeck& deck)
         {
-            std::memcpy(current_, slots_, sizeof current_);
+            std::memcpy(current_, slots_, sizeof current_[0] * size_t(Hands<kHands>()));
             for (int i = 0; i < openCount_; ++i) {
                 const int index = deck.template Deal<kPlain>(rng);
                 if (index < 0)
@@ -354,9 +353,7 @@ namespace {
         {
             uint32_t thrown[kTripleDrawMaxHands];
             for (int h = 0; h < Hands<kHands>(); ++h)
-                thrown[h] = drawing_[h]
-                    ? choosers_[h][draw].Choose(current_[h].bits, current_[h].packed)
-                    : 0;
+                thrown[h] = choosers_[h][draw].Choose(current_[h].bits, current_[h].packed);
             for (int h = 0; h < Hands<kHands>(); ++h) {
                 // The hand as its turn begins: its own discards, should the Deck run out.
                 HandCards before;
@@ -449,7 +446,6 @@ namespace {
         uint8_t openMask_[kTripleDrawMaxHands] = {}; // bit p: position p is open
         std::shared_ptr<const DealValues> dealValues_; // one draw only, when asked for
         const HandValue* byDeal_[kTripleDrawMaxHands] = {}; // into *dealValues_
-        bool drawing_[kTripleDrawMaxHands] = {}; // some later draw may throw cards
         bool fixed_[kTripleDrawMaxHands] = {}; // no card is ever dealt to it
         HandValue fixedValue_[kTripleDrawMaxHands] = {};
         HandCards slots_[kTripleDrawMaxHands] = {}; // the known cards of the first draw
