@@ -123,26 +123,13 @@ namespace {
                 for (uint64_t t = 0; t < count && status == EngineStatus::Ok; ++t)
                     status = Trial<false>(rng);
             } else {
-                switch (handCount_) {
-                case 2:
-                    status = PlainTrials<2>(rng, count);
-                    break;
-                case 3:
-                    status = PlainTrials<3>(rng, count);
-                    break;
-                case 4:
-                    status = PlainTrials<4>(rng, count);
-                    break;
-                case 5:
-                    status = PlainTrials<5>(rng, count);
-                    break;
-                case 6:
-                    status = PlainTrials<6>(rng, count);
-                    break;
-                default:
-                    status = PlainTrials<0>(rng, count);
-                    break;
-                }
+                using PlainTrialsOf = EngineStatus (TripleDrawKernel::*)(Rng&, uint64_t);
+                static constexpr PlainTrialsOf kByHandCount[kTripleDrawMaxHands + 1]
+                    = { &TripleDrawKernel::PlainTrials<0>, &TripleDrawKernel::PlainTrials<0>,
+                          &TripleDrawKernel::PlainTrials<2>, &TripleDrawKernel::PlainTrials<3>,
+                          &TripleDrawKernel::PlainTrials<4>, &TripleDrawKernel::PlainTrials<5>,
+                          &TripleDrawKernel::PlainTrials<6> };
+                status = (this->*kByHandCount[handCount_])(rng, count);
             }
             blockRng = rng;
             return status;
