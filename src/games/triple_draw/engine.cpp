@@ -64,8 +64,9 @@ namespace {
     // instance does nothing more than before.
     template <bool kRoomy, bool kFinalHands = false> class TripleDrawKernel {
     public:
-        // valueTables: with one draw, value hands with one or two cards to come by a table
-        // of their deals (the cards they end with are then not kept for FinalCard).
+        // valueTables: hands with one or two cards to come are valued (one draw, the cards
+        // they end with then not kept for FinalCard) or choose their 2nd draw's throws by a
+        // table of their first deals.
         TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim, bool valueTables = true)
             : freeMask_(deck.freeMask)
             , remaining_(uint32_t(deck.remaining))
@@ -86,6 +87,9 @@ namespace {
                         ++openCount_;
                         ++openOf_[h];
                         openMask_[h] = uint8_t(openMask_[h] | (1u << p));
+                        if (openOf_[h] == 1)
+                            firstOpenShift_[h] = uint8_t(8 * p);
+                        lastOpenShift_[h] = uint8_t(8 * p);
                         open = true;
                     }
                 }
@@ -100,6 +104,8 @@ namespace {
                 if (fixed_[h])
                     fixedValue_[h] = Evaluate(slots_[h]);
             }
+            for (int h = 0; h < handCount_; ++h)
+                firstOpenKeyMask_[h] = openOf_[h] == 2 ? 0xFC0 : 0;
             for (int i = 0; i < sim.deadCount; ++i)
                 deadCards_ |= uint64_t(1) << CardIndex(sim.dead[i].rank, sim.dead[i].suit);
             assert(!kRoomy || HoldsEveryThrow(deck, sim));
@@ -107,6 +113,13 @@ namespace {
                 dealValues_ = std::make_shared<const DealValues>(slots_, openMask_, handCount_);
                 for (int h = 0; h < handCount_; ++h)
                     byDeal_[h] = dealValues_->byDeal[h].data();
+            }
+            if (valueTables && laterDraws_ > 0) {
+                firstThrows_ = std::make_shared<const FirstThrows>(*this);
+                for (int h = 0; h < handCount_; ++h) {
+                    if (!firstThrows_->byDeal[h].empty())
+                        firstThrowsByDeal_[h] = firstThrows_->byDeal[h].data();
+                }
             }
         }
 
@@ -294,6 +307,45 @@ namespace {
             }
         };
 
+        // The 2nd draw's throws of a hand with one or two open positions, by the card bytes
+        // the first draw dealt into them (FirstDealKey): until then nothing else changes its
+        // cards. Built once per run and shared by its workers.
+        struct FirstThrows {
+            std::vector<uint8_t> byDeal[kTripleDrawMaxHands];
+            explicit FirstThrows(const TripleDrawKernel& kernel)
+            {
+                for (int h = 0; h < kernel.handCount_; ++h) {
+                    const uint32_t open = kernel.openMask_[h];
+                    if (std::popcount(open) != 1 && std::popcount(open) != 2)
+                        continue;
+                    const int first = std::countr_zero(open);
+                    const int last = 31 - std::countl_zero(open);
+                    byDeal[h].resize(kFirstDealKeys);
+                    // A first card at the last position when only one is open: the same.
+                    for (int a = 0; a < kDeckSize; ++a) {
+                        for (int b = 0; b < kDeckSize; ++b) {
+                            if (first == last ? b != a : b == a)
+                                continue;
+                            HandCards hand = kernel.slots_[h];
+                            hand.Set(first, a);
+                            hand.Set(last, b);
+                            byDeal[h][kernel.FirstDealKey(h, hand.bits)]
+                                = kernel.choosers_[h][0].Choose(hand.bits, hand.packed);
+                        }
+                    }
+                }
+            }
+        };
+        static constexpr int kFirstDealKeys = 64 * 64;
+        // Two card bytes (suit * 16 + rank, under 64) of a hand's open positions; its one
+        // card byte when only one is open.
+        uint32_t FirstDealKey(int h, uint64_t bits) const
+        {
+            const uint32_t first = uint32_t(bits >> firstOpenShift_[h]) & 63;
+            const uint32_t last = uint32_t(bits >> lastOpenShift_[h]) & 63;
+            return ((first << 6) & firstOpenKeyMask_[h]) | last;
+        }
+
         // One draw with the deal tables: the open positions are dealt in hand and position
         // order as in DealOpenSlots; a hand with one or two of them is valued by its table,
         // one with more is dealt into its cards and evaluated.
@@ -339,8 +391,12 @@ namespace {
         [[gnu::always_inline]] EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
         {
             uint32_t thrown[kTripleDrawMaxHands];
-            for (int h = 0; h < Hands<kHands>(); ++h)
-                thrown[h] = choosers_[h][draw].Choose(current_[h].bits, current_[h].packed);
+            for (int h = 0; h < Hands<kHands>(); ++h) {
+                if (draw == 0 && firstThrowsByDeal_[h] != nullptr)
+                    thrown[h] = firstThrowsByDeal_[h][FirstDealKey(h, current_[h].bits)];
+                else
+                    thrown[h] = choosers_[h][draw].Choose(current_[h].bits, current_[h].packed);
+            }
             for (int h = 0; h < Hands<kHands>(); ++h) {
                 // The hand as its turn begins: its own discards, should the Deck run out.
                 HandCards before;
@@ -433,6 +489,11 @@ namespace {
         uint8_t openMask_[kTripleDrawMaxHands] = {}; // bit p: position p is open
         std::shared_ptr<const DealValues> dealValues_; // one draw only, when asked for
         const HandValue* byDeal_[kTripleDrawMaxHands] = {}; // into *dealValues_
+        std::shared_ptr<const FirstThrows> firstThrows_; // later draws only, when asked for
+        const uint8_t* firstThrowsByDeal_[kTripleDrawMaxHands] = {}; // into *firstThrows_
+        uint8_t firstOpenShift_[kTripleDrawMaxHands] = {}; // 8 * the first open position
+        uint8_t lastOpenShift_[kTripleDrawMaxHands] = {}; // 8 * the last open position
+        uint32_t firstOpenKeyMask_[kTripleDrawMaxHands] = {}; // 0: one open position
         bool fixed_[kTripleDrawMaxHands] = {}; // no card is ever dealt to it
         HandValue fixedValue_[kTripleDrawMaxHands] = {};
         HandCards slots_[kTripleDrawMaxHands] = {}; // the known cards of the first draw
