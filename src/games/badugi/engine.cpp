@@ -3,7 +3,9 @@
 // open slot, then per later draw the evaluator's numbers hand by hand followed by one deal
 // per replaced card; the showdown uses none.
 #include <cstring>
+#include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "eval/hand_value.h"
 #include "games/badugi/evaluate_cases.h"
@@ -125,6 +127,8 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
     , startRemaining_(preparedDeck.remaining)
     , roomy_(false)
     , startHands_ {}
+    , firstTable_ {}
+    , firstEntries_ {}
     , hands_ {}
     , values_ {}
     , counters_ {}
@@ -135,6 +139,27 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
     // The most a trial can deal: every open slot, then four cards per hand and later draw.
     const int mostDealt = plan_.openCount + plan_.laterDraws * plan_.handCount * kBadugiHandSize;
     roomy_ = startRemaining_ >= mostDealt;
+
+    // Every hand with one or two open slots looks its first decision up: its showdown value
+    // with one draw, its first later draw's throw with more.
+    auto tables = std::make_shared<std::vector<FirstDrawTable>>(size_t(plan_.handCount));
+    for (int h = 0; h < plan_.handCount; ++h) {
+        bool open[kBadugiHandSize] = {};
+        for (int i = 0; i < plan_.openCount; ++i) {
+            if (plan_.openPlace[i] / kBadugiHandSize == h)
+                open[plan_.openPlace[i] % kBadugiHandSize] = true;
+        }
+        (*tables)[size_t(h)]
+            = BuildFirstDrawTable(plan_.start[h], open, plan_.limits[0][h], startFree_);
+    }
+    for (int h = 0; h < plan_.handCount; ++h) {
+        const FirstDrawTable& table = (*tables)[size_t(h)];
+        if (table.openCount != 0) {
+            firstTable_[h] = &table;
+            firstEntries_[h] = table.entries.data();
+        }
+    }
+    firstTables_ = std::move(tables);
 }
 
 template <bool kFinalHands>
@@ -148,7 +173,7 @@ const uint8_t* BadugiTrialKernel<kFinalHands>::FinalCards(int hand) const
 
 template <bool kFinalHands>
 template <bool kPlain>
-EngineStatus BadugiTrialKernel<kFinalHands>::Trial(Rng& rng)
+[[gnu::always_inline]] inline EngineStatus BadugiTrialKernel<kFinalHands>::Trial(Rng& rng)
 {
     using badugi_cases::ReplaceCard;
     // The plan's counts in locals: the stores to the hands could otherwise alias them.
@@ -182,6 +207,17 @@ EngineStatus BadugiTrialKernel<kFinalHands>::Trial(Rng& rng)
         hand = ReplaceCard(hand, place % kBadugiHandSize, card);
     }
 
+    // The hands with a first-draw table: with one draw their value is final.
+    if (laterDraws == 0) {
+        for (int h = 0; h < handCount; ++h) {
+            if (firstTable_[h] != nullptr) {
+                const uint32_t key = FirstDrawKey(*firstTable_[h], hands_[h]);
+                values_[h] = FirstDrawValue(firstEntries_[h][key]);
+                valueKnown[h] = true;
+            }
+        }
+    }
+
     // Step 2. The later draws. Every hand chooses before any replacement is dealt, so the
     // evaluator's numbers of all hands come before the draw's deals.
     for (int d = 0; d < laterDraws; ++d) {
@@ -192,17 +228,30 @@ EngineStatus BadugiTrialKernel<kFinalHands>::Trial(Rng& rng)
         for (int h = 0; h < handCount; ++h) {
             if (plan_.startPat[d][h])
                 continue;
-            if (!keepKnown[h]) {
-                values_[h] = badugi_cases::Evaluate<true>(hands_[h], &keeps[h], &rng);
-                valueKnown[h] = true;
-            }
             int n;
-            const uint32_t list
-                = PackDiscards(keeps[h], values_[h] & 0x1FFF, plan_.limits[d][h], n);
+            uint32_t list;
+            if (d == 0 && firstTable_[h] != nullptr) {
+                // The table's entry draws the numbers the evaluator would. A hand that stands
+                // pat is evaluated again at the next draw, which draws no number for it.
+                const FirstDrawEntry entry
+                    = firstEntries_[h][FirstDrawKey(*firstTable_[h], hands_[h])];
+                values_[h] = FirstDrawValue(entry);
+                const uint32_t outcome = FirstDrawOutcome(
+                    FirstDrawChoice(entry), [&rng] { return NextNumber<kPlain>(rng); });
+                list = FirstDrawDiscards(entry, outcome, n);
+                keepKnown[h] = false;
+                valueKnown[h] = n == 0;
+            } else {
+                if (!keepKnown[h]) {
+                    values_[h] = badugi_cases::Evaluate<true>(hands_[h], &keeps[h], &rng);
+                    valueKnown[h] = true;
+                }
+                list = PackDiscards(keeps[h], values_[h] & 0x1FFF, plan_.limits[d][h], n);
+                keepKnown[h] = valueKnown[h] = n == 0;
+            }
             const uint32_t places = list + 0x04040404u * uint32_t(h);
             std::memcpy(&replacePlace[replaceCount], &places, sizeof places);
             replaceCount += n;
-            keepKnown[h] = valueKnown[h] = n == 0;
         }
         // The hands as the draw's deals begin: what the drawing hand threw in this draw,
         // should the Deck run out while it draws. Only a Deck that can run out needs it.
@@ -305,9 +354,17 @@ EngineStatus BadugiTrialKernel<kFinalHands>::RunBlock(Rng& rng, uint64_t, uint64
 {
     // A generator with no scripted values left stays so for the whole block: its trials
     // skip the check on every number, and with cards enough the check on every deal.
-    const bool plain = roomy_ && !rng.Scripted();
+    if (roomy_ && !rng.Scripted()) {
+        // The generator's state in a local whose address never escapes, so that it can stay
+        // in registers from trial to trial.
+        Rng local = rng;
+        for (uint64_t t = 0; t < count; ++t)
+            Trial<true>(local);
+        rng = local;
+        return EngineStatus::Ok;
+    }
     for (uint64_t t = 0; t < count; ++t) {
-        const EngineStatus status = plain ? Trial<true>(rng) : Trial<false>(rng);
+        const EngineStatus status = Trial<false>(rng);
         if (status != EngineStatus::Ok) [[unlikely]]
             return status;
     }

@@ -156,7 +156,8 @@ inline BadugiValue EvaluateOnePair(PackedHand hand, KeepList* keep, Rng* rng)
 // here without branches: the lowest card of every suit, found lane by lane. The value alone
 // needs no case at all; with a KeepList the other shapes go through the case table, which
 // draws their numbers.
-template <bool kKeep> inline BadugiValue Evaluate(PackedHand hand, KeepList* keep, Rng* rng)
+template <bool kKeep>
+[[gnu::always_inline]] inline BadugiValue Evaluate(PackedHand hand, KeepList* keep, Rng* rng)
 {
     const auto& codes = kBadugiCardCodes;
     const uint64_t lanes = codes.lane[PackedCard(hand, 0)] | codes.lane[PackedCard(hand, 1)]
@@ -168,7 +169,12 @@ template <bool kKeep> inline BadugiValue Evaluate(PackedHand hand, KeepList* kee
             const uint8_t cards[kBadugiHandSize]
                 = { uint8_t(PackedCard(hand, 0)), uint8_t(PackedCard(hand, 1)),
                       uint8_t(PackedCard(hand, 2)), uint8_t(PackedCard(hand, 3)) };
-            return EvaluateShaped<true>(cards, keep, rng);
+            // A copy for the call: the caller's generator, whose address never escapes,
+            // can then stay in registers.
+            Rng shaped = *rng;
+            const BadugiValue value = EvaluateShaped<true>(cards, keep, &shaped);
+            *rng = shaped;
+            return value;
         } else {
             return ValueOfLanes(lanes);
         }

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "games/badugi/engine.h"
+#include "games/badugi/first_draw.h"
 #include "sim/final_hands.h"
 
 namespace oddsmill {
@@ -87,6 +90,11 @@ private:
     int32_t startRemaining_;
     bool roomy_; // no trial can run the Deck out
     uint32_t startHands_[kBadugiMaxHands]; // plan_.start packed as hands_ holds them
+    // The first-draw tables of the hands with one or two open slots, shared by the copies of
+    // a kernel (read only); a hand without one has null entries.
+    std::shared_ptr<const std::vector<FirstDrawTable>> firstTables_;
+    const FirstDrawTable* firstTable_[kBadugiMaxHands];
+    const FirstDrawEntry* firstEntries_[kBadugiMaxHands];
 
     // The rare step of a draw that finds the Deck empty (see above): the cards that go back.
     uint64_t ShuffleDiscardsBack(uint64_t freeMask, const uint32_t drawStart[kBadugiMaxHands],

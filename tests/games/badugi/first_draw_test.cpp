@@ -1,0 +1,189 @@
+// The first-draw tables against the evaluator and PackDiscards they stand in for: for every
+// deal of the open slots of every hand shape, under draw standards that stand pat, keep and
+// break, the same value, the same numbers drawn and the same positions thrown.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <vector>
+
+#include "badugi_test_util.h"
+#include "games/badugi/evaluate_cases.h"
+#include "games/badugi/first_draw.h"
+
+namespace oddsmill {
+namespace {
+
+    // Numbers 0..11 cover both parities, every value mod 3 and every two lowest bits; the
+    // second, half the first, makes all four parity pairs for the cases that draw twice.
+    constexpr int kFirstNumbers = 12;
+
+    // Compares one deal under every script. Returns false on the first difference.
+    bool SameAsEvaluator(
+        const FirstDrawTable& table, const uint8_t cards[kBadugiHandSize], const KeepLimits& limits)
+    {
+        const FirstDrawEntry entry
+            = table.entries.at(FirstDrawKey(table, badugi_cases::PackHand(cards)));
+        for (int first = 0; first < kFirstNumbers; ++first) {
+            const int script[2] = { first, first >> 1 };
+            Rng plain, looked;
+            plain.Script(script, 2);
+            looked.Script(script, 2);
+            KeepList keep = 0;
+            const BadugiValue value = EvaluateBadugiIndexes(cards, keep, plain);
+            int count = 0;
+            const uint32_t list = PackDiscards(keep, value & 0x1FFF, limits, count);
+
+            const uint32_t outcome
+                = FirstDrawOutcome(FirstDrawChoice(entry), [&looked] { return looked.Next(); });
+            int tableCount = -1;
+            const uint32_t tableList = FirstDrawDiscards(entry, outcome, tableCount);
+            const uint32_t used = count == 0 ? 0 : uint32_t(~uint64_t(0) >> (64 - 8 * count));
+            const bool same = FirstDrawValue(entry) == value
+                && looked.ScriptedUsed() == plain.ScriptedUsed() && tableCount == count
+                && (tableList & used) == (list & used);
+            EXPECT_TRUE(same) << "cards " << int(cards[0]) << ' ' << int(cards[1]) << ' '
+                              << int(cards[2]) << ' ' << int(cards[3]) << " first number " << first
+                              << std::hex << ": value " << FirstDrawValue(entry) << '/' << value
+                              << " thrown " << tableList << '/' << list << std::dec << " count "
+                              << tableCount << '/' << count << " drawn " << looked.ScriptedUsed()
+                              << '/' << plain.ScriptedUsed();
+            if (!same)
+                return false;
+        }
+        return true;
+    }
+
+    // Typed cards of every hand shape a table serves: pairs, trips, shared and different suits.
+    const char* const kTwoTyped[] = { "Ah 2c", "7c 7d", "2c 5c", "Kd Qd" };
+    const char* const kThreeTyped[]
+        = { "8h Jc Qd", "7h 7d 7s", "4c 4d 9c", "2s 5s 9s", "Ac 2c 2d" };
+    // Standards that never reject, reject a rough badugi, break most three-card hands, keep
+    // only the best cards, and every limit at the ace.
+    const char* const kStandards[] = { "", "Q8", "K76", "5432", "J", "AAAA" };
+
+    // Every placement of `typed` (in order) around the open positions `openMask`, every
+    // standard, every deal of the open slots from the cards left.
+    void CompareShape(const char* typed, uint32_t openMask, int& deals)
+    {
+        const auto typedCards = test::CardsOf(typed);
+        uint8_t start[kBadugiHandSize] = {};
+        bool open[kBadugiHandSize] = {};
+        uint64_t free = (uint64_t(1) << kDeckSize) - 1;
+        std::vector<int> positions;
+        size_t next = 0;
+        for (int p = 0; p < kBadugiHandSize; ++p) {
+            open[p] = ((openMask >> p) & 1) != 0;
+            if (open[p]) {
+                positions.push_back(p);
+                continue;
+            }
+            const auto& [rank, suit] = typedCards.at(next++);
+            start[p] = uint8_t(CardIndex(rank, suit));
+            free &= ~(uint64_t(1) << start[p]);
+        }
+        ASSERT_EQ(next, typedCards.size());
+        // A dead card as well: the table must leave out every card the slots cannot get.
+        free &= ~(uint64_t(1) << test::IndexOf("Ks"));
+        for (const char* standardText : kStandards) {
+            const KeepLimits limits = LimitsOf(test::StandardOf(standardText));
+            const FirstDrawTable table = BuildFirstDrawTable(start, open, limits, free);
+            ASSERT_EQ(table.openCount, int(positions.size()));
+            uint8_t cards[kBadugiHandSize] = { start[0], start[1], start[2], start[3] };
+            for (int a = 0; a < kDeckSize; ++a) {
+                if (((free >> a) & 1) == 0)
+                    continue;
+                cards[positions[0]] = uint8_t(a);
+                if (positions.size() == 1) {
+                    ++deals;
+                    if (!SameAsEvaluator(table, cards, limits))
+                        return;
+                    continue;
+                }
+                for (int b = 0; b < kDeckSize; ++b) {
+                    if (b == a || ((free >> b) & 1) == 0)
+                        continue;
+                    cards[positions[1]] = uint8_t(b);
+                    ++deals;
+                    if (!SameAsEvaluator(table, cards, limits))
+                        return;
+                }
+            }
+        }
+    }
+
+    TEST(BadugiFirstDraw, EveryDealOfOneOpenSlotMatchesTheEvaluator)
+    {
+        int deals = 0;
+        for (const char* typed : kThreeTyped) {
+            for (int p = 0; p < kBadugiHandSize; ++p)
+                CompareShape(typed, 1u << p, deals);
+        }
+        // 5 hands, 4 places of the open slot, 6 standards, 48 cards.
+        EXPECT_EQ(deals, 5 * 4 * 6 * 48);
+    }
+
+    TEST(BadugiFirstDraw, EveryDealOfTwoOpenSlotsMatchesTheEvaluator)
+    {
+        int deals = 0;
+        for (const char* typed : kTwoTyped) {
+            for (uint32_t mask = 0; mask < 16; ++mask) {
+                if (std::popcount(mask) == 2)
+                    CompareShape(typed, mask, deals);
+            }
+        }
+        // 4 hands, 6 places of the open slots, 6 standards, 49 * 48 ordered deals.
+        EXPECT_EQ(deals, 4 * 6 * 6 * 49 * 48);
+    }
+
+    TEST(BadugiFirstDraw, HandsWithNoOrManyOpenSlotsHaveNoTable)
+    {
+        const uint8_t start[kBadugiHandSize] = { 0, 14, 28, 42 };
+        const KeepLimits limits = LimitsOf(kKingStandard);
+        const uint64_t free = (uint64_t(1) << kDeckSize) - 1;
+        for (const uint32_t mask : { 0u, 7u, 11u, 15u }) {
+            bool open[kBadugiHandSize];
+            for (int p = 0; p < kBadugiHandSize; ++p)
+                open[p] = ((mask >> p) & 1) != 0;
+            const FirstDrawTable table = BuildFirstDrawTable(start, open, limits, free);
+            EXPECT_EQ(table.openCount, 0) << mask;
+            EXPECT_TRUE(table.entries.empty()) << mask;
+        }
+    }
+
+    // Each way a choice reads its numbers, pinned by hand: the comparisons above are only as
+    // good as the evaluator's reading, so each kind of choice must really occur.
+    TEST(BadugiFirstDraw, EveryKindOfChoiceOccurs)
+    {
+        struct Case {
+            const char* typed; // two cards at positions 0 and 1
+            const char* dealt; // the open positions 2 and 3
+            BadugiChoiceDraw choice;
+        };
+        const Case kCases[] = {
+            { "Ah 2c", "3d 4s", kChoiceFixed },
+            { "2c 2d", "5h 7s", kChoiceParity }, // a pair and two singles in four suits
+            { "7c 7d", "7h 2s", kChoiceThird }, // trips and an odd card in four suits
+            { "7c 7d", "7h 7s", kChoiceQuarter }, // four of a kind
+            { "7c 7d", "9h 9s", kChoiceTwoParities }, // two pairs in four suits
+        };
+        const bool open[kBadugiHandSize] = { false, false, true, true };
+        for (const Case& c : kCases) {
+            const auto typed = test::CardsOf(c.typed);
+            const auto dealt = test::CardsOf(c.dealt);
+            const uint8_t start[kBadugiHandSize]
+                = { uint8_t(CardIndex(typed[0].first, typed[0].second)),
+                      uint8_t(CardIndex(typed[1].first, typed[1].second)), 0, 0 };
+            const uint64_t free = (uint64_t(1) << kDeckSize) - 1 - (uint64_t(1) << start[0])
+                - (uint64_t(1) << start[1]);
+            const FirstDrawTable table
+                = BuildFirstDrawTable(start, open, LimitsOf(kKingStandard), free);
+            const uint32_t key = uint32_t(CardIndex(dealt[0].first, dealt[0].second))
+                | uint32_t(CardIndex(dealt[1].first, dealt[1].second)) << kFirstDrawKeyBits;
+            EXPECT_EQ(FirstDrawChoice(table.entries.at(key)), c.choice)
+                << c.typed << ' ' << c.dealt;
+        }
+    }
+
+} // namespace
+} // namespace oddsmill
