@@ -127,8 +127,9 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
     , startRemaining_(preparedDeck.remaining)
     , roomy_(false)
     , startHands_ {}
-    , firstTable_ {}
-    , firstEntries_ {}
+    , slotTable_ {}
+    , slotEntries_ {}
+    , typedMask_ {}
     , hands_ {}
     , values_ {}
     , counters_ {}
@@ -140,26 +141,37 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
     const int mostDealt = plan_.openCount + plan_.laterDraws * plan_.handCount * kBadugiHandSize;
     roomy_ = startRemaining_ >= mostDealt;
 
-    // Every hand with one or two open slots looks its first decision up: its showdown value
-    // with one draw, its first later draw's throw with more.
-    auto tables = std::make_shared<std::vector<FirstDrawTable>>(size_t(plan_.handCount));
+    // Every hand with one or two open slots looks its decisions up while its typed cards
+    // stay: its showdown value, and its throw at each later draw. The tables cover every
+    // card but the hand's own typed ones, so that discards shuffled back are covered too.
+    const int tableDraws = plan_.evaluateEveryHand ? 0
+        : plan_.laterDraws > 0                     ? plan_.laterDraws
+                                                   : 1;
+    auto tables = std::make_shared<std::vector<OpenSlotTable>>(
+        size_t(tableDraws) * size_t(plan_.handCount));
     for (int h = 0; h < plan_.handCount; ++h) {
         bool open[kBadugiHandSize] = {};
         for (int i = 0; i < plan_.openCount; ++i) {
             if (plan_.openPlace[i] / kBadugiHandSize == h)
                 open[plan_.openPlace[i] % kBadugiHandSize] = true;
         }
-        (*tables)[size_t(h)]
-            = BuildFirstDrawTable(plan_.start[h], open, plan_.limits[0][h], startFree_);
-    }
-    for (int h = 0; h < plan_.handCount; ++h) {
-        const FirstDrawTable& table = (*tables)[size_t(h)];
-        if (table.openCount != 0) {
-            firstTable_[h] = &table;
-            firstEntries_[h] = table.entries.data();
+        uint64_t cards = (uint64_t(1) << kDeckSize) - 1;
+        for (int p = 0; p < kBadugiHandSize; ++p) {
+            if (!open[p]) {
+                typedMask_[h] |= 0xFFu << (8 * p);
+                cards &= ~(uint64_t(1) << plan_.start[h][p]);
+            }
+        }
+        for (int d = 0; d < tableDraws; ++d) {
+            OpenSlotTable& table = (*tables)[size_t(d * plan_.handCount + h)];
+            table = BuildOpenSlotTable(plan_.start[h], open, plan_.limits[d][h], cards);
+            if (table.openCount != 0) {
+                slotTable_[d][h] = &table;
+                slotEntries_[d][h] = table.entries.data();
+            }
         }
     }
-    firstTables_ = std::move(tables);
+    slotTables_ = std::move(tables);
 }
 
 template <bool kFinalHands>
@@ -207,17 +219,6 @@ template <bool kPlain>
         hand = ReplaceCard(hand, place % kBadugiHandSize, card);
     }
 
-    // The hands with a first-draw table: with one draw their value is final.
-    if (laterDraws == 0) {
-        for (int h = 0; h < handCount; ++h) {
-            if (firstTable_[h] != nullptr) {
-                const uint32_t key = FirstDrawKey(*firstTable_[h], hands_[h]);
-                values_[h] = FirstDrawValue(firstEntries_[h][key]);
-                valueKnown[h] = true;
-            }
-        }
-    }
-
     // Step 2. The later draws. Every hand chooses before any replacement is dealt, so the
     // evaluator's numbers of all hands come before the draw's deals.
     for (int d = 0; d < laterDraws; ++d) {
@@ -230,15 +231,15 @@ template <bool kPlain>
                 continue;
             int n;
             uint32_t list;
-            if (d == 0 && firstTable_[h] != nullptr) {
+            if (slotTable_[d][h] != nullptr && TypedStay(h)) {
                 // The table's entry draws the numbers the evaluator would. A hand that stands
-                // pat is evaluated again at the next draw, which draws no number for it.
-                const FirstDrawEntry entry
-                    = firstEntries_[h][FirstDrawKey(*firstTable_[h], hands_[h])];
-                values_[h] = FirstDrawValue(entry);
-                const uint32_t outcome = FirstDrawOutcome(
-                    FirstDrawChoice(entry), [&rng] { return NextNumber<kPlain>(rng); });
-                list = FirstDrawDiscards(entry, outcome, n);
+                // pat chooses again at the next draw, which draws no number for it.
+                const OpenSlotEntry entry
+                    = slotEntries_[d][h][OpenSlotKey(*slotTable_[d][h], hands_[h])];
+                values_[h] = OpenSlotValue(entry);
+                const uint32_t outcome = OpenSlotOutcome(
+                    OpenSlotChoice(entry), [&rng] { return NextNumber<kPlain>(rng); });
+                list = OpenSlotDiscards(entry, outcome, n);
                 keepKnown[h] = false;
                 valueKnown[h] = n == 0;
             } else {
@@ -283,7 +284,12 @@ template <bool kPlain>
     // Step 3. Showdown: the best value and how many other hands share it, without branches
     // (which hand is best is as good as random).
     for (int h = 0; h < handCount; ++h) {
-        if (!valueKnown[h])
+        if (valueKnown[h])
+            continue;
+        if (slotTable_[0][h] != nullptr && TypedStay(h))
+            values_[h]
+                = OpenSlotValue(slotEntries_[0][h][OpenSlotKey(*slotTable_[0][h], hands_[h])]);
+        else
             values_[h] = badugi_cases::Evaluate<false>(hands_[h], nullptr, nullptr);
     }
     BadugiValue best = kBadugiWorst;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "games/badugi/engine.h"
-#include "games/badugi/first_draw.h"
+#include "games/badugi/open_slots.h"
 #include "sim/final_hands.h"
 
 namespace oddsmill {
@@ -30,6 +30,8 @@ struct BadugiPlan {
     // Such a hand that keeps its four cards under the draw's standard: it stands pat.
     bool startPat[kBadugiLaterDraws][kBadugiMaxHands] = {};
     uint64_t deadCards = 0; // bit i for each dead card's index: they never come back
+    // Evaluate every hand, with no open-slot table: the reference the tables must match.
+    bool evaluateEveryHand = false;
 };
 
 // Outcome classes of the size tally, and the final-size classes.
@@ -84,17 +86,22 @@ public:
 
 private:
     template <bool kPlain> EngineStatus Trial(Rng& rng);
+    // Whether hand h still holds every typed card in its own slot.
+    bool TypedStay(int h) const { return ((hands_[h] ^ startHands_[h]) & typedMask_[h]) == 0; }
 
     BadugiPlan plan_;
     uint64_t startFree_; // the prepared Deck's free cards, bit i for card index i
     int32_t startRemaining_;
     bool roomy_; // no trial can run the Deck out
     uint32_t startHands_[kBadugiMaxHands]; // plan_.start packed as hands_ holds them
-    // The first-draw tables of the hands with one or two open slots, shared by the copies of
-    // a kernel (read only); a hand without one has null entries.
-    std::shared_ptr<const std::vector<FirstDrawTable>> firstTables_;
-    const FirstDrawTable* firstTable_[kBadugiMaxHands];
-    const FirstDrawEntry* firstEntries_[kBadugiMaxHands];
+    // The open-slot tables of the hands with one or two open slots, one per later draw (the
+    // first also gives the showdown value), shared by the copies of a kernel (read only). A
+    // hand looks its cards up while its typed cards are all still in their slots
+    // (TypedStay). A hand without tables has null entries.
+    std::shared_ptr<const std::vector<OpenSlotTable>> slotTables_;
+    const OpenSlotTable* slotTable_[kBadugiLaterDraws][kBadugiMaxHands];
+    const OpenSlotEntry* slotEntries_[kBadugiLaterDraws][kBadugiMaxHands];
+    uint32_t typedMask_[kBadugiMaxHands]; // 0xFF in the bytes of the typed slots
 
     // The rare step of a draw that finds the Deck empty (see above): the cards that go back.
     uint64_t ShuffleDiscardsBack(uint64_t freeMask, const uint32_t drawStart[kBadugiMaxHands],

@@ -1,9 +1,9 @@
-// The first decision of a hand with one or two open slots, worked out once per run for every
-// card the slots can be dealt: its value, how many numbers the choice draws and how each
-// is read, and for every outcome of those numbers the positions it throws before the first
-// later draw. The trial loop then looks the dealt cards up instead of evaluating; the
-// evaluator and PackDiscards stay the reference the table is built from, case for case and
-// number for number.
+// The decisions of a hand with one or two open slots while its typed cards stay in their
+// slots, worked out once per run for every card those slots can hold: its value, how many
+// numbers its choice draws and how each is read, and for every outcome of those numbers the
+// positions it throws before a later draw. The trial loop looks the cards up instead of
+// evaluating; the evaluator and PackDiscards stay the reference the table is built from,
+// case for case and number for number.
 #pragma once
 
 #include <cstdint>
@@ -31,28 +31,28 @@ enum BadugiChoiceDraw : uint32_t {
 //   bits 16..18  the BadugiChoiceDraw
 //   bits 19..62  four outcomes of 11 bits: positions thrown, two bits each, first replaced
 //                lowest; then their count (0..4) in the top three bits
-using FirstDrawEntry = uint64_t;
+using OpenSlotEntry = uint64_t;
 
-constexpr int kFirstDrawKeyBits = 6; // a card index per open slot
-constexpr int kFirstDrawOutcomeBits = 11;
-constexpr int kFirstDrawOutcomeShift = 19;
+constexpr int kOpenSlotKeyBits = 6; // a card index per open slot
+constexpr int kOpenSlotOutcomeBits = 11;
+constexpr int kOpenSlotOutcomeShift = 19;
 
-constexpr BadugiValue FirstDrawValue(FirstDrawEntry entry)
+constexpr BadugiValue OpenSlotValue(OpenSlotEntry entry)
 {
     return BadugiValue(entry & 0x1FFF) | BadugiValue((entry << 3) & 0x70000);
 }
 
-constexpr BadugiChoiceDraw FirstDrawChoice(FirstDrawEntry entry)
+constexpr BadugiChoiceDraw OpenSlotChoice(OpenSlotEntry entry)
 {
     return BadugiChoiceDraw((entry >> 16) & 7);
 }
 
 // The positions thrown under outcome `outcome`, one per byte as PackDiscards gives them
 // (the bytes past the count are zero), and their count.
-inline uint32_t FirstDrawDiscards(FirstDrawEntry entry, uint32_t outcome, int& count)
+inline uint32_t OpenSlotDiscards(OpenSlotEntry entry, uint32_t outcome, int& count)
 {
     const uint32_t bits
-        = uint32_t(entry >> (kFirstDrawOutcomeShift + kFirstDrawOutcomeBits * outcome));
+        = uint32_t(entry >> (kOpenSlotOutcomeShift + kOpenSlotOutcomeBits * outcome));
     count = int((bits >> 8) & 7);
 #if ODDSMILL_BMI2
     return _pdep_u32(bits & 0xFF, 0x03030303u);
@@ -62,7 +62,7 @@ inline uint32_t FirstDrawDiscards(FirstDrawEntry entry, uint32_t outcome, int& c
 }
 
 // The outcome of a choice from its numbers, drawn by `next` as many times as it reads.
-template <class Next> inline uint32_t FirstDrawOutcome(BadugiChoiceDraw choice, Next&& next)
+template <class Next> inline uint32_t OpenSlotOutcome(BadugiChoiceDraw choice, Next&& next)
 {
     if (choice == kChoiceFixed) [[likely]]
         return 0;
@@ -77,16 +77,16 @@ template <class Next> inline uint32_t FirstDrawOutcome(BadugiChoiceDraw choice, 
 }
 
 // The table of one hand: the open positions (the first lower) and the entries by key.
-struct FirstDrawTable {
+struct OpenSlotTable {
     int openCount = 0; // 1 or 2; 0: the hand has no table
     uint32_t keyMask = 0; // the key's bits in the packed hand (card of slot k at bits 8k..)
     int shift[2] = { 0, 0 };
-    std::vector<FirstDrawEntry> entries;
+    std::vector<OpenSlotEntry> entries;
 };
 
 // The key of a packed hand (position k in bits 8k..8k+7): the first open slot's card, then
 // the second's above it.
-inline uint32_t FirstDrawKey(const FirstDrawTable& table, uint32_t hand)
+inline uint32_t OpenSlotKey(const OpenSlotTable& table, uint32_t hand)
 {
 #if ODDSMILL_BMI2
     return _pext_u32(hand, table.keyMask);
@@ -98,9 +98,9 @@ inline uint32_t FirstDrawKey(const FirstDrawTable& table, uint32_t hand)
 }
 
 // Builds the table of a hand whose typed cards are `start` (open positions ignored) and
-// whose first later draw keeps to `limits`; `free` holds the cards its slots can be dealt.
+// whose draw keeps to `limits`; `free` holds the cards its open slots can hold.
 // Leaves it empty (openCount 0) for a hand with no or more than two open slots.
-FirstDrawTable BuildFirstDrawTable(const uint8_t start[kBadugiHandSize],
+OpenSlotTable BuildOpenSlotTable(const uint8_t start[kBadugiHandSize],
     const bool open[kBadugiHandSize], const KeepLimits& limits, uint64_t free);
 
 } // namespace oddsmill

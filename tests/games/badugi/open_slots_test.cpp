@@ -1,15 +1,17 @@
-// The first-draw tables against the evaluator and PackDiscards they stand in for: for every
+// The open-slot tables against the evaluator and PackDiscards they stand in for: for every
 // deal of the open slots of every hand shape, under draw standards that stand pat, keep and
 // break, the same value, the same numbers drawn and the same positions thrown.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "badugi_test_util.h"
 #include "games/badugi/evaluate_cases.h"
-#include "games/badugi/first_draw.h"
+#include "games/badugi/kernel.h"
+#include "games/badugi/open_slots.h"
 
 namespace oddsmill {
 namespace {
@@ -20,10 +22,10 @@ namespace {
 
     // Compares one deal under every script. Returns false on the first difference.
     bool SameAsEvaluator(
-        const FirstDrawTable& table, const uint8_t cards[kBadugiHandSize], const KeepLimits& limits)
+        const OpenSlotTable& table, const uint8_t cards[kBadugiHandSize], const KeepLimits& limits)
     {
-        const FirstDrawEntry entry
-            = table.entries.at(FirstDrawKey(table, badugi_cases::PackHand(cards)));
+        const OpenSlotEntry entry
+            = table.entries.at(OpenSlotKey(table, badugi_cases::PackHand(cards)));
         for (int first = 0; first < kFirstNumbers; ++first) {
             const int script[2] = { first, first >> 1 };
             Rng plain, looked;
@@ -35,16 +37,16 @@ namespace {
             const uint32_t list = PackDiscards(keep, value & 0x1FFF, limits, count);
 
             const uint32_t outcome
-                = FirstDrawOutcome(FirstDrawChoice(entry), [&looked] { return looked.Next(); });
+                = OpenSlotOutcome(OpenSlotChoice(entry), [&looked] { return looked.Next(); });
             int tableCount = -1;
-            const uint32_t tableList = FirstDrawDiscards(entry, outcome, tableCount);
+            const uint32_t tableList = OpenSlotDiscards(entry, outcome, tableCount);
             const uint32_t used = count == 0 ? 0 : uint32_t(~uint64_t(0) >> (64 - 8 * count));
-            const bool same = FirstDrawValue(entry) == value
+            const bool same = OpenSlotValue(entry) == value
                 && looked.ScriptedUsed() == plain.ScriptedUsed() && tableCount == count
                 && (tableList & used) == (list & used);
             EXPECT_TRUE(same) << "cards " << int(cards[0]) << ' ' << int(cards[1]) << ' '
                               << int(cards[2]) << ' ' << int(cards[3]) << " first number " << first
-                              << std::hex << ": value " << FirstDrawValue(entry) << '/' << value
+                              << std::hex << ": value " << OpenSlotValue(entry) << '/' << value
                               << " thrown " << tableList << '/' << list << std::dec << " count "
                               << tableCount << '/' << count << " drawn " << looked.ScriptedUsed()
                               << '/' << plain.ScriptedUsed();
@@ -87,7 +89,7 @@ namespace {
         free &= ~(uint64_t(1) << test::IndexOf("Ks"));
         for (const char* standardText : kStandards) {
             const KeepLimits limits = LimitsOf(test::StandardOf(standardText));
-            const FirstDrawTable table = BuildFirstDrawTable(start, open, limits, free);
+            const OpenSlotTable table = BuildOpenSlotTable(start, open, limits, free);
             ASSERT_EQ(table.openCount, int(positions.size()));
             uint8_t cards[kBadugiHandSize] = { start[0], start[1], start[2], start[3] };
             for (int a = 0; a < kDeckSize; ++a) {
@@ -112,7 +114,7 @@ namespace {
         }
     }
 
-    TEST(BadugiFirstDraw, EveryDealOfOneOpenSlotMatchesTheEvaluator)
+    TEST(BadugiOpenSlot, EveryDealOfOneOpenSlotMatchesTheEvaluator)
     {
         int deals = 0;
         for (const char* typed : kThreeTyped) {
@@ -123,7 +125,7 @@ namespace {
         EXPECT_EQ(deals, 5 * 4 * 6 * 48);
     }
 
-    TEST(BadugiFirstDraw, EveryDealOfTwoOpenSlotsMatchesTheEvaluator)
+    TEST(BadugiOpenSlot, EveryDealOfTwoOpenSlotsMatchesTheEvaluator)
     {
         int deals = 0;
         for (const char* typed : kTwoTyped) {
@@ -136,7 +138,7 @@ namespace {
         EXPECT_EQ(deals, 4 * 6 * 6 * 49 * 48);
     }
 
-    TEST(BadugiFirstDraw, HandsWithNoOrManyOpenSlotsHaveNoTable)
+    TEST(BadugiOpenSlot, HandsWithNoOrManyOpenSlotsHaveNoTable)
     {
         const uint8_t start[kBadugiHandSize] = { 0, 14, 28, 42 };
         const KeepLimits limits = LimitsOf(kKingStandard);
@@ -145,7 +147,7 @@ namespace {
             bool open[kBadugiHandSize];
             for (int p = 0; p < kBadugiHandSize; ++p)
                 open[p] = ((mask >> p) & 1) != 0;
-            const FirstDrawTable table = BuildFirstDrawTable(start, open, limits, free);
+            const OpenSlotTable table = BuildOpenSlotTable(start, open, limits, free);
             EXPECT_EQ(table.openCount, 0) << mask;
             EXPECT_TRUE(table.entries.empty()) << mask;
         }
@@ -153,7 +155,7 @@ namespace {
 
     // Each way a choice reads its numbers, pinned by hand: the comparisons above are only as
     // good as the evaluator's reading, so each kind of choice must really occur.
-    TEST(BadugiFirstDraw, EveryKindOfChoiceOccurs)
+    TEST(BadugiOpenSlot, EveryKindOfChoiceOccurs)
     {
         struct Case {
             const char* typed; // two cards at positions 0 and 1
@@ -176,13 +178,87 @@ namespace {
                       uint8_t(CardIndex(typed[1].first, typed[1].second)), 0, 0 };
             const uint64_t free = (uint64_t(1) << kDeckSize) - 1 - (uint64_t(1) << start[0])
                 - (uint64_t(1) << start[1]);
-            const FirstDrawTable table
-                = BuildFirstDrawTable(start, open, LimitsOf(kKingStandard), free);
+            const OpenSlotTable table
+                = BuildOpenSlotTable(start, open, LimitsOf(kKingStandard), free);
             const uint32_t key = uint32_t(CardIndex(dealt[0].first, dealt[0].second))
-                | uint32_t(CardIndex(dealt[1].first, dealt[1].second)) << kFirstDrawKeyBits;
-            EXPECT_EQ(FirstDrawChoice(table.entries.at(key)), c.choice)
-                << c.typed << ' ' << c.dealt;
+                | uint32_t(CardIndex(dealt[1].first, dealt[1].second)) << kOpenSlotKeyBits;
+            EXPECT_EQ(OpenSlotChoice(table.entries.at(key)), c.choice) << c.typed << ' ' << c.dealt;
         }
+    }
+
+    // Whole blocks with the tables against the same blocks evaluating every hand: the same
+    // counts, final hands, shuffles and numbers drawn.
+    template <class Kernel>
+    void ExpectSameBlocks(const BadugiPlan& plan, const Deck& deck, int hands, uint64_t& shuffled)
+    {
+        BadugiPlan reference = plan;
+        reference.evaluateEveryHand = true;
+        Kernel looked(plan, deck), evaluated(reference, deck);
+        constexpr uint64_t kTrials = 3000;
+        for (uint64_t block = 0; block < 3; ++block) {
+            Rng a(12345, block), b(12345, block);
+            ASSERT_EQ(looked.RunBlock(a, block * kTrials, kTrials), EngineStatus::Ok);
+            ASSERT_EQ(evaluated.RunBlock(b, block * kTrials, kTrials), EngineStatus::Ok);
+            EXPECT_TRUE(a.SameState(b)) << "block " << block;
+        }
+        EXPECT_EQ(looked.ShuffledTrials(), evaluated.ShuffledTrials());
+        shuffled += looked.ShuffledTrials();
+        for (int h = 0; h < hands; ++h) {
+            const BadugiCounters& x = looked.Counters(h);
+            const BadugiCounters& y = evaluated.Counters(h);
+            for (int o = 0; o < kOutcomes; ++o) {
+                for (int c = 0; c < kSizeClasses; ++c)
+                    EXPECT_EQ(x.byOutcome[o][c], y.byOutcome[o][c]) << "hand " << h;
+            }
+            for (int k = 0; k <= kMaxSharers; ++k)
+                EXPECT_EQ(x.shares.bySharers[k], y.shares.bySharers[k]) << "hand " << h;
+            for (int r = 0; r < kMaxFinalHandRows; ++r) {
+                const FinalHandTally& p = looked.FinalHands(h).rows[r];
+                const FinalHandTally& q = evaluated.FinalHands(h).rows[r];
+                EXPECT_EQ(p.trials, q.trials) << "hand " << h << " row " << r;
+                EXPECT_EQ(p.wins, q.wins) << "hand " << h << " row " << r;
+                EXPECT_EQ(p.units, q.units) << "hand " << h << " row " << r;
+            }
+        }
+    }
+
+    TEST(BadugiOpenSlots, RunsCountAsEvaluatingEveryHand)
+    {
+        using test::HandInput;
+        struct Deal {
+            std::vector<HandInput> hands;
+            const char* dead;
+            int draws;
+        };
+        // One and two open slots beside hands with none or more, standards that stand pat,
+        // keep and break (so that typed cards are thrown too), pairs and trips typed, and six
+        // hands whose later draws run the Deck out and shuffle the discards back.
+        const Deal kDeals[] = {
+            { { { "Ah 2c", "Q8", "KJ" }, { "8h Jc Qd", "K", "K" }, { "Td Jh Qc Ks", "", "" } }, "",
+                3 },
+            { { { "Ac 3d 5h", "", "" }, { "2s 4c", "", "" } }, "Kd", 1 },
+            { { { "7c 7d", "KK", "K9" }, { "4h 4d 4s", "9", "8" }, { "", "KKKK", "KKKK" } }, "Qd",
+                3 },
+            { { { "2d 3d", "98", "76" }, { "Kc Qh Js", "5", "5" }, { "6c", "K87", "765" } }, "As",
+                2 },
+            { { { "Ac 2d", "AAAA", "AAAA" }, { "3c 4d", "KK", "K8" }, { "5c 6d", "AAAA", "AAAA" },
+                  { "7c 8d", "KK", "KK" }, { "9c Td", "AAAA", "AAAA" }, { "Jc Qd", "KK", "KK" } },
+                "", 3 },
+        };
+        uint64_t shuffled = 0;
+        for (const Deal& deal : kDeals) {
+            SCOPED_TRACE(deal.hands[0].cards + " draws " + std::to_string(deal.draws));
+            BadugiSim sim;
+            test::FillSim(sim, deal.hands, deal.dead, 9000, deal.draws);
+            Deck deck;
+            BadugiPlan plan;
+            Trace silent;
+            ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), EngineStatus::Ok);
+            ExpectSameBlocks<BadugiKernel>(plan, deck, sim.handCount, shuffled);
+            ExpectSameBlocks<BadugiFinalHandsKernel>(plan, deck, sim.handCount, shuffled);
+        }
+        // The six-hand deal shuffles: the tables are checked on that path as well.
+        EXPECT_GT(shuffled, 0u);
     }
 
 } // namespace

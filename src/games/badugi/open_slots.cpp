@@ -1,5 +1,5 @@
-// The first-draw tables, built from the evaluator and PackDiscards themselves.
-#include "games/badugi/first_draw.h"
+// The open-slot tables, built from the evaluator and PackDiscards themselves.
+#include "games/badugi/open_slots.h"
 
 namespace oddsmill {
 
@@ -22,7 +22,7 @@ namespace {
         return bits;
     }
 
-    FirstDrawEntry EntryOf(const uint8_t cards[kBadugiHandSize], const KeepLimits& limits)
+    OpenSlotEntry EntryOf(const uint8_t cards[kBadugiHandSize], const KeepLimits& limits)
     {
         BadugiValue value = 0;
         size_t used = 0;
@@ -50,19 +50,18 @@ namespace {
                                       : kChoiceQuarter;
         }
         const uint32_t packedValue = (value & 0x1FFF) | ((value >> 16) & 7) << 13;
-        FirstDrawEntry entry = FirstDrawEntry(packedValue) | FirstDrawEntry(choice) << 16;
+        OpenSlotEntry entry = OpenSlotEntry(packedValue) | OpenSlotEntry(choice) << 16;
         for (int outcome = 0; outcome < 4; ++outcome)
-            entry |= outcomes[outcome]
-                << (kFirstDrawOutcomeShift + kFirstDrawOutcomeBits * outcome);
+            entry |= outcomes[outcome] << (kOpenSlotOutcomeShift + kOpenSlotOutcomeBits * outcome);
         return entry;
     }
 
 } // namespace
 
-FirstDrawTable BuildFirstDrawTable(const uint8_t start[kBadugiHandSize],
+OpenSlotTable BuildOpenSlotTable(const uint8_t start[kBadugiHandSize],
     const bool open[kBadugiHandSize], const KeepLimits& limits, uint64_t free)
 {
-    FirstDrawTable table;
+    OpenSlotTable table;
     int positions[2] = { 0, 0 };
     int openCount = 0;
     for (int p = 0; p < kBadugiHandSize; ++p) {
@@ -81,8 +80,8 @@ FirstDrawTable BuildFirstDrawTable(const uint8_t start[kBadugiHandSize],
     table.keyMask = 0x3Fu << table.shift[0];
     if (openCount == 2)
         table.keyMask |= 0x3Fu << table.shift[1];
-    const int secondCards = openCount == 2 ? 1 << kFirstDrawKeyBits : 1;
-    table.entries.assign(size_t(1) << (kFirstDrawKeyBits * openCount), 0);
+    const int secondCards = openCount == 2 ? 1 << kOpenSlotKeyBits : 1;
+    table.entries.assign(size_t(1) << (kOpenSlotKeyBits * openCount), 0);
     uint8_t cards[kBadugiHandSize] = { start[0], start[1], start[2], start[3] };
     for (int first = 0; first < kDeckSize; ++first) {
         if (((free >> first) & 1) == 0)
@@ -94,7 +93,7 @@ FirstDrawTable BuildFirstDrawTable(const uint8_t start[kBadugiHandSize],
                     continue;
                 cards[positions[1]] = uint8_t(second);
             }
-            table.entries[size_t(first) | size_t(second) << kFirstDrawKeyBits]
+            table.entries[size_t(first) | size_t(second) << kOpenSlotKeyBits]
                 = EntryOf(cards, limits);
         }
     }
