@@ -130,6 +130,8 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
     , slotTable_ {}
     , slotEntries_ {}
     , typedMask_ {}
+    , openList_ {}
+    , openCount_ {}
     , hands_ {}
     , values_ {}
     , counters_ {}
@@ -137,6 +139,10 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
 {
     for (int h = 0; h < kBadugiMaxHands; ++h)
         startHands_[h] = hands_[h] = badugi_cases::PackHand(plan_.start[h]);
+    for (int i = 0; i < plan_.openCount; ++i) {
+        const int h = plan_.openPlace[i] / kBadugiHandSize;
+        openList_[h] |= uint32_t(plan_.openPlace[i] % kBadugiHandSize) << (8 * openCount_[h]++);
+    }
     // The most a trial can deal: every open slot, then four cards per hand and later draw.
     const int mostDealt = plan_.openCount + plan_.laterDraws * plan_.handCount * kBadugiHandSize;
     roomy_ = startRemaining_ >= mostDealt;
@@ -327,6 +333,131 @@ template <bool kPlain>
 }
 
 template <bool kFinalHands>
+template <int kHands>
+[[gnu::always_inline]] inline void BadugiTrialKernel<kFinalHands>::PlainTrial(Rng& rng)
+{
+    // Trial<true> with the hand count fixed: every loop over the hands unrolls, so the hands,
+    // their values and their choices live in registers. The deals go hand by hand, each
+    // through its own slots or discards in order, which is the order of Trial's lists.
+    using badugi_cases::ReplaceCard;
+    const int laterDraws = plan_.laterDraws;
+    FreeCards free { startFree_, uint32_t(startRemaining_) };
+    uint32_t hands[kHands];
+    bool keepKnown[kHands], valueKnown[kHands];
+    KeepList keeps[kHands];
+    BadugiValue values[kHands];
+#pragma GCC unroll 8
+    for (int h = 0; h < kHands; ++h) {
+        hands[h] = startHands_[h];
+        keepKnown[h] = plan_.startKeepKnown[h];
+        valueKnown[h] = plan_.startValueKnown[h];
+        keeps[h] = plan_.startKeep[h];
+        values[h] = plan_.startValue[h];
+    }
+
+    // Step 1. The open slots.
+#pragma GCC unroll 8
+    for (int h = 0; h < kHands; ++h) {
+        uint32_t list = openList_[h];
+        for (int j = 0; j < openCount_[h]; ++j, list >>= 8)
+            hands[h] = ReplaceCard(hands[h], int(list & 0xFF), DealFree<true>(free, rng));
+    }
+
+    // Step 2. The later draws: every hand chooses, then every hand is dealt.
+    for (int d = 0; d < laterDraws; ++d) {
+        uint32_t lists[kHands];
+        int counts[kHands];
+#pragma GCC unroll 8
+        for (int h = 0; h < kHands; ++h) {
+            counts[h] = 0;
+            lists[h] = 0;
+            if (plan_.startPat[d][h])
+                continue;
+            if (slotTable_[d][h] != nullptr && ((hands[h] ^ startHands_[h]) & typedMask_[h]) == 0) {
+                const OpenSlotEntry entry
+                    = slotEntries_[d][h][OpenSlotKey(*slotTable_[d][h], hands[h])];
+                values[h] = OpenSlotValue(entry);
+                const uint32_t outcome = OpenSlotOutcome(
+                    OpenSlotChoice(entry), [&rng] { return NextNumber<true>(rng); });
+                lists[h] = OpenSlotDiscards(entry, outcome, counts[h]);
+                keepKnown[h] = false;
+                valueKnown[h] = counts[h] == 0;
+            } else {
+                if (!keepKnown[h]) {
+                    values[h] = badugi_cases::Evaluate<true>(hands[h], &keeps[h], &rng);
+                    valueKnown[h] = true;
+                }
+                lists[h]
+                    = PackDiscards(keeps[h], values[h] & 0x1FFF, plan_.limits[d][h], counts[h]);
+                keepKnown[h] = valueKnown[h] = counts[h] == 0;
+            }
+        }
+#pragma GCC unroll 8
+        for (int h = 0; h < kHands; ++h) {
+            uint32_t list = lists[h];
+            for (int j = 0; j < counts[h]; ++j, list >>= 8)
+                hands[h] = ReplaceCard(hands[h], int(list & 0xFF), DealFree<true>(free, rng));
+        }
+    }
+
+    // Step 3. Showdown.
+#pragma GCC unroll 8
+    for (int h = 0; h < kHands; ++h) {
+        if (valueKnown[h])
+            continue;
+        if (slotTable_[0][h] != nullptr && ((hands[h] ^ startHands_[h]) & typedMask_[h]) == 0)
+            values[h] = OpenSlotValue(slotEntries_[0][h][OpenSlotKey(*slotTable_[0][h], hands[h])]);
+        else
+            values[h] = badugi_cases::Evaluate<false>(hands[h], nullptr, nullptr);
+    }
+    BadugiValue best = kBadugiWorst;
+#pragma GCC unroll 8
+    for (int h = 0; h < kHands; ++h)
+        best = LowBeats(values[h], best) ? values[h] : best;
+    int sharers = -1;
+#pragma GCC unroll 8
+    for (int h = 0; h < kHands; ++h)
+        sharers += values[h] == best ? 1 : 0;
+
+        // Step 4. Tally, as Trial does.
+#pragma GCC unroll 8
+    for (int h = 0; h < kHands; ++h) {
+        const BadugiValue value = values[h];
+        BadugiCounters& c = counters_[h];
+        const uint32_t lost = LowBeats(best, value);
+        const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
+        ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
+        c.shares.bySharers[sharers + 1] += tied;
+        if constexpr (kFinalHands) {
+            const int sharing = int(lost ^ 1u) * (sharers + 1);
+            const uint64_t units = PotUnits(sharing);
+            FinalHandCounts& finals = finalHands_[h];
+            const int row = BadugiFinalRowOf(value);
+            finals.Count(row, sharing == 1, units);
+            if (row == kFinalFourCards)
+                finals.Count(BadugiFourCardRowOf(value), sharing == 1, units);
+        }
+    }
+#pragma GCC unroll 8
+    for (int h = 0; h < kHands; ++h) {
+        hands_[h] = hands[h];
+        values_[h] = values[h];
+    }
+}
+
+template <bool kFinalHands>
+template <int kHands>
+void BadugiTrialKernel<kFinalHands>::PlainBlock(Rng& rng, uint64_t count)
+{
+    // The generator's state in a local whose address never escapes, so that it can stay in
+    // registers from trial to trial.
+    Rng local = rng;
+    for (uint64_t t = 0; t < count; ++t)
+        PlainTrial<kHands>(local);
+    rng = local;
+}
+
+template <bool kFinalHands>
 uint64_t BadugiTrialKernel<kFinalHands>::ShuffleDiscardsBack(uint64_t freeMask,
     const uint32_t drawStart[kBadugiMaxHands], const uint8_t* replacePlace, int replaceCount,
     int drawer)
@@ -361,13 +492,26 @@ EngineStatus BadugiTrialKernel<kFinalHands>::RunBlock(Rng& rng, uint64_t, uint64
     // A generator with no scripted values left stays so for the whole block: its trials
     // skip the check on every number, and with cards enough the check on every deal.
     if (roomy_ && !rng.Scripted()) {
-        // The generator's state in a local whose address never escapes, so that it can stay
-        // in registers from trial to trial.
-        Rng local = rng;
-        for (uint64_t t = 0; t < count; ++t)
-            Trial<true>(local);
-        rng = local;
-        return EngineStatus::Ok;
+        switch (plan_.handCount) {
+        case 1:
+            PlainBlock<1>(rng, count);
+            return EngineStatus::Ok;
+        case 2:
+            PlainBlock<2>(rng, count);
+            return EngineStatus::Ok;
+        case 3:
+            PlainBlock<3>(rng, count);
+            return EngineStatus::Ok;
+        case 4:
+            PlainBlock<4>(rng, count);
+            return EngineStatus::Ok;
+        case 5:
+            PlainBlock<5>(rng, count);
+            return EngineStatus::Ok;
+        default:
+            PlainBlock<kBadugiMaxHands>(rng, count);
+            return EngineStatus::Ok;
+        }
     }
     for (uint64_t t = 0; t < count; ++t) {
         const EngineStatus status = Trial<false>(rng);

@@ -86,6 +86,9 @@ public:
 
 private:
     template <bool kPlain> EngineStatus Trial(Rng& rng);
+    // A block of plain trials (see RunBlock) with the hand count fixed at compile time.
+    template <int kHands> void PlainTrial(Rng& rng);
+    template <int kHands> void PlainBlock(Rng& rng, uint64_t count);
     // Whether hand h still holds every typed card in its own slot.
     bool TypedStay(int h) const { return ((hands_[h] ^ startHands_[h]) & typedMask_[h]) == 0; }
 
@@ -102,6 +105,9 @@ private:
     const OpenSlotTable* slotTable_[kBadugiLaterDraws][kBadugiMaxHands];
     const OpenSlotEntry* slotEntries_[kBadugiLaterDraws][kBadugiMaxHands];
     uint32_t typedMask_[kBadugiMaxHands]; // 0xFF in the bytes of the typed slots
+    // Each hand's open slots, one per byte in slot order, and their count.
+    uint32_t openList_[kBadugiMaxHands];
+    int openCount_[kBadugiMaxHands];
 
     // The rare step of a draw that finds the Deck empty (see above): the cards that go back.
     uint64_t ShuffleDiscardsBack(uint64_t freeMask, const uint32_t drawStart[kBadugiMaxHands],

@@ -186,23 +186,11 @@ namespace {
         }
     }
 
-    // Whole blocks with the tables against the same blocks evaluating every hand: the same
-    // counts, final hands, shuffles and numbers drawn.
+    // The counts of two kernels, hand by hand.
     template <class Kernel>
-    void ExpectSameBlocks(const BadugiPlan& plan, const Deck& deck, int hands, uint64_t& shuffled)
+    void ExpectSameCounts(const Kernel& looked, const Kernel& evaluated, int hands)
     {
-        BadugiPlan reference = plan;
-        reference.evaluateEveryHand = true;
-        Kernel looked(plan, deck), evaluated(reference, deck);
-        constexpr uint64_t kTrials = 3000;
-        for (uint64_t block = 0; block < 3; ++block) {
-            Rng a(12345, block), b(12345, block);
-            ASSERT_EQ(looked.RunBlock(a, block * kTrials, kTrials), EngineStatus::Ok);
-            ASSERT_EQ(evaluated.RunBlock(b, block * kTrials, kTrials), EngineStatus::Ok);
-            EXPECT_TRUE(a.SameState(b)) << "block " << block;
-        }
         EXPECT_EQ(looked.ShuffledTrials(), evaluated.ShuffledTrials());
-        shuffled += looked.ShuffledTrials();
         for (int h = 0; h < hands; ++h) {
             const BadugiCounters& x = looked.Counters(h);
             const BadugiCounters& y = evaluated.Counters(h);
@@ -220,6 +208,30 @@ namespace {
                 EXPECT_EQ(p.units, q.units) << "hand " << h << " row " << r;
             }
         }
+    }
+
+    // Whole blocks with the tables against the same blocks evaluating every hand, and against
+    // the same trials run one by one on the general trial: the same counts, final hands,
+    // shuffles and numbers drawn.
+    template <class Kernel>
+    void ExpectSameBlocks(const BadugiPlan& plan, const Deck& deck, int hands, uint64_t& shuffled)
+    {
+        BadugiPlan reference = plan;
+        reference.evaluateEveryHand = true;
+        Kernel looked(plan, deck), evaluated(reference, deck), stepped(reference, deck);
+        constexpr uint64_t kTrials = 3000;
+        for (uint64_t block = 0; block < 3; ++block) {
+            Rng a(12345, block), b(12345, block), c(12345, block);
+            ASSERT_EQ(looked.RunBlock(a, block * kTrials, kTrials), EngineStatus::Ok);
+            ASSERT_EQ(evaluated.RunBlock(b, block * kTrials, kTrials), EngineStatus::Ok);
+            for (uint64_t t = 0; t < kTrials; ++t)
+                ASSERT_EQ(stepped.RunTrial(c), EngineStatus::Ok);
+            EXPECT_TRUE(a.SameState(b)) << "block " << block;
+            EXPECT_TRUE(a.SameState(c)) << "block " << block;
+        }
+        ExpectSameCounts(looked, evaluated, hands);
+        ExpectSameCounts(looked, stepped, hands);
+        shuffled += looked.ShuffledTrials();
     }
 
     TEST(BadugiOpenSlots, RunsCountAsEvaluatingEveryHand)
