@@ -191,6 +191,79 @@ const uint8_t* BadugiTrialKernel<kFinalHands>::FinalCards(int hand) const
 
 template <bool kFinalHands>
 template <bool kPlain>
+[[gnu::always_inline]] inline uint32_t BadugiTrialKernel<kFinalHands>::Choose(int d, int h,
+    uint32_t hand, bool& keepKnown, bool& valueKnown, KeepList& keep, BadugiValue& value, int& n,
+    Rng& rng) const
+{
+    if (slotTable_[d][h] != nullptr && TypedStay(h, hand)) {
+        // The table's entry draws the numbers the evaluator would. A hand that stands pat
+        // chooses again at the next draw, which draws no number for it.
+        const OpenSlotEntry entry = slotEntries_[d][h][OpenSlotKey(*slotTable_[d][h], hand)];
+        value = OpenSlotValue(entry);
+        const uint32_t outcome
+            = OpenSlotOutcome(OpenSlotChoice(entry), [&rng] { return NextNumber<kPlain>(rng); });
+        const uint32_t list = OpenSlotDiscards(entry, outcome, n);
+        keepKnown = false;
+        valueKnown = n == 0;
+        return list;
+    }
+    if (!keepKnown)
+        value = badugi_cases::Evaluate<true>(hand, &keep, &rng);
+    const uint32_t list = PackDiscards(keep, value & 0x1FFF, plan_.limits[d][h], n);
+    keepKnown = valueKnown = n == 0;
+    return list;
+}
+
+template <bool kFinalHands>
+[[gnu::always_inline]] inline void BadugiTrialKernel<kFinalHands>::Showdown(
+    int count, const uint32_t* hands, const bool* valueKnown, BadugiValue* values)
+{
+#pragma GCC unroll 8
+    for (int h = 0; h < count; ++h) {
+        if (valueKnown[h])
+            continue;
+        if (slotTable_[0][h] != nullptr && TypedStay(h, hands[h]))
+            values[h] = OpenSlotValue(slotEntries_[0][h][OpenSlotKey(*slotTable_[0][h], hands[h])]);
+        else
+            values[h] = badugi_cases::Evaluate<false>(hands[h], nullptr, nullptr);
+    }
+    // The best value and how many other hands share it, without branches (which hand is best
+    // is as good as random).
+    BadugiValue best = kBadugiWorst;
+#pragma GCC unroll 8
+    for (int h = 0; h < count; ++h)
+        best = LowBeats(values[h], best) ? values[h] : best;
+    int sharers = -1;
+#pragma GCC unroll 8
+    for (int h = 0; h < count; ++h)
+        sharers += values[h] == best ? 1 : 0;
+
+        // The tally, and again by the size each hand finished with.
+#pragma GCC unroll 8
+    for (int h = 0; h < count; ++h) {
+        const BadugiValue value = values[h];
+        BadugiCounters& c = counters_[h];
+        // Without branches: win 0, lose 1, tie 2; a hand that did not tie adds nothing to the
+        // ties by size (a lone best value adds its 0 to the wins, which are set at the end).
+        const uint32_t lost = LowBeats(best, value);
+        const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
+        ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
+        c.shares.bySharers[sharers + 1] += tied;
+        if constexpr (kFinalHands) {
+            // The hands sharing the pot with this one, itself included; 0 when it lost.
+            const int sharing = int(lost ^ 1u) * (sharers + 1);
+            const uint64_t units = PotUnits(sharing);
+            FinalHandCounts& finals = finalHands_[h];
+            const int row = BadugiFinalRowOf(value);
+            finals.Count(row, sharing == 1, units);
+            if (row == kFinalFourCards)
+                finals.Count(BadugiFourCardRowOf(value), sharing == 1, units);
+        }
+    }
+}
+
+template <bool kFinalHands>
+template <bool kPlain>
 [[gnu::always_inline]] inline EngineStatus BadugiTrialKernel<kFinalHands>::Trial(Rng& rng)
 {
     using badugi_cases::ReplaceCard;
@@ -236,26 +309,8 @@ template <bool kPlain>
             if (plan_.startPat[d][h])
                 continue;
             int n;
-            uint32_t list;
-            if (slotTable_[d][h] != nullptr && TypedStay(h)) {
-                // The table's entry draws the numbers the evaluator would. A hand that stands
-                // pat chooses again at the next draw, which draws no number for it.
-                const OpenSlotEntry entry
-                    = slotEntries_[d][h][OpenSlotKey(*slotTable_[d][h], hands_[h])];
-                values_[h] = OpenSlotValue(entry);
-                const uint32_t outcome = OpenSlotOutcome(
-                    OpenSlotChoice(entry), [&rng] { return NextNumber<kPlain>(rng); });
-                list = OpenSlotDiscards(entry, outcome, n);
-                keepKnown[h] = false;
-                valueKnown[h] = n == 0;
-            } else {
-                if (!keepKnown[h]) {
-                    values_[h] = badugi_cases::Evaluate<true>(hands_[h], &keeps[h], &rng);
-                    valueKnown[h] = true;
-                }
-                list = PackDiscards(keeps[h], values_[h] & 0x1FFF, plan_.limits[d][h], n);
-                keepKnown[h] = valueKnown[h] = n == 0;
-            }
+            const uint32_t list = Choose<kPlain>(
+                d, h, hands_[h], keepKnown[h], valueKnown[h], keeps[h], values_[h], n, rng);
             const uint32_t places = list + 0x04040404u * uint32_t(h);
             std::memcpy(&replacePlace[replaceCount], &places, sizeof places);
             replaceCount += n;
@@ -287,45 +342,8 @@ template <bool kPlain>
         }
     }
 
-    // Step 3. Showdown: the best value and how many other hands share it, without branches
-    // (which hand is best is as good as random).
-    for (int h = 0; h < handCount; ++h) {
-        if (valueKnown[h])
-            continue;
-        if (slotTable_[0][h] != nullptr && TypedStay(h))
-            values_[h]
-                = OpenSlotValue(slotEntries_[0][h][OpenSlotKey(*slotTable_[0][h], hands_[h])]);
-        else
-            values_[h] = badugi_cases::Evaluate<false>(hands_[h], nullptr, nullptr);
-    }
-    BadugiValue best = kBadugiWorst;
-    for (int h = 0; h < handCount; ++h)
-        best = LowBeats(values_[h], best) ? values_[h] : best;
-    int sharers = -1;
-    for (int h = 0; h < handCount; ++h)
-        sharers += values_[h] == best ? 1 : 0;
-
-    // Step 4. Tally, and again by the size each hand finished with.
-    for (int h = 0; h < handCount; ++h) {
-        const BadugiValue value = values_[h];
-        BadugiCounters& c = counters_[h];
-        // Without branches: win 0, lose 1, tie 2; a hand that did not tie adds nothing to the
-        // ties by size (a lone best value adds its 0 to the wins, which are set at the end).
-        const uint32_t lost = LowBeats(best, value);
-        const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
-        ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
-        c.shares.bySharers[sharers + 1] += tied;
-        if constexpr (kFinalHands) {
-            // The hands sharing the pot with this one, itself included; 0 when it lost.
-            const int sharing = int(lost ^ 1u) * (sharers + 1);
-            const uint64_t units = PotUnits(sharing);
-            FinalHandCounts& finals = finalHands_[h];
-            const int row = BadugiFinalRowOf(value);
-            finals.Count(row, sharing == 1, units);
-            if (row == kFinalFourCards)
-                finals.Count(BadugiFourCardRowOf(value), sharing == 1, units);
-        }
-    }
+    // Steps 3 and 4. Showdown and tally.
+    Showdown(handCount, hands_, valueKnown, values_);
     if constexpr (!kPlain)
         shuffledTrials_ += shuffleCount_ > 0 ? 1 : 0;
     // Every dealt card is free again for the next trial: the mask was the trial's own.
@@ -373,24 +391,8 @@ template <int kHands>
             lists[h] = 0;
             if (plan_.startPat[d][h])
                 continue;
-            if (slotTable_[d][h] != nullptr && ((hands[h] ^ startHands_[h]) & typedMask_[h]) == 0) {
-                const OpenSlotEntry entry
-                    = slotEntries_[d][h][OpenSlotKey(*slotTable_[d][h], hands[h])];
-                values[h] = OpenSlotValue(entry);
-                const uint32_t outcome = OpenSlotOutcome(
-                    OpenSlotChoice(entry), [&rng] { return NextNumber<true>(rng); });
-                lists[h] = OpenSlotDiscards(entry, outcome, counts[h]);
-                keepKnown[h] = false;
-                valueKnown[h] = counts[h] == 0;
-            } else {
-                if (!keepKnown[h]) {
-                    values[h] = badugi_cases::Evaluate<true>(hands[h], &keeps[h], &rng);
-                    valueKnown[h] = true;
-                }
-                lists[h]
-                    = PackDiscards(keeps[h], values[h] & 0x1FFF, plan_.limits[d][h], counts[h]);
-                keepKnown[h] = valueKnown[h] = counts[h] == 0;
-            }
+            lists[h] = Choose<true>(
+                d, h, hands[h], keepKnown[h], valueKnown[h], keeps[h], values[h], counts[h], rng);
         }
 #pragma GCC unroll 8
         for (int h = 0; h < kHands; ++h) {
@@ -400,44 +402,8 @@ template <int kHands>
         }
     }
 
-    // Step 3. Showdown.
-#pragma GCC unroll 8
-    for (int h = 0; h < kHands; ++h) {
-        if (valueKnown[h])
-            continue;
-        if (slotTable_[0][h] != nullptr && ((hands[h] ^ startHands_[h]) & typedMask_[h]) == 0)
-            values[h] = OpenSlotValue(slotEntries_[0][h][OpenSlotKey(*slotTable_[0][h], hands[h])]);
-        else
-            values[h] = badugi_cases::Evaluate<false>(hands[h], nullptr, nullptr);
-    }
-    BadugiValue best = kBadugiWorst;
-#pragma GCC unroll 8
-    for (int h = 0; h < kHands; ++h)
-        best = LowBeats(values[h], best) ? values[h] : best;
-    int sharers = -1;
-#pragma GCC unroll 8
-    for (int h = 0; h < kHands; ++h)
-        sharers += values[h] == best ? 1 : 0;
-
-        // Step 4. Tally, as Trial does.
-#pragma GCC unroll 8
-    for (int h = 0; h < kHands; ++h) {
-        const BadugiValue value = values[h];
-        BadugiCounters& c = counters_[h];
-        const uint32_t lost = LowBeats(best, value);
-        const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
-        ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
-        c.shares.bySharers[sharers + 1] += tied;
-        if constexpr (kFinalHands) {
-            const int sharing = int(lost ^ 1u) * (sharers + 1);
-            const uint64_t units = PotUnits(sharing);
-            FinalHandCounts& finals = finalHands_[h];
-            const int row = BadugiFinalRowOf(value);
-            finals.Count(row, sharing == 1, units);
-            if (row == kFinalFourCards)
-                finals.Count(BadugiFourCardRowOf(value), sharing == 1, units);
-        }
-    }
+    // Steps 3 and 4. Showdown and tally.
+    Showdown(kHands, hands, valueKnown, values);
 #pragma GCC unroll 8
     for (int h = 0; h < kHands; ++h) {
         hands_[h] = hands[h];
@@ -492,26 +458,13 @@ EngineStatus BadugiTrialKernel<kFinalHands>::RunBlock(Rng& rng, uint64_t, uint64
     // A generator with no scripted values left stays so for the whole block: its trials
     // skip the check on every number, and with cards enough the check on every deal.
     if (roomy_ && !rng.Scripted()) {
-        switch (plan_.handCount) {
-        case 1:
-            PlainBlock<1>(rng, count);
-            return EngineStatus::Ok;
-        case 2:
-            PlainBlock<2>(rng, count);
-            return EngineStatus::Ok;
-        case 3:
-            PlainBlock<3>(rng, count);
-            return EngineStatus::Ok;
-        case 4:
-            PlainBlock<4>(rng, count);
-            return EngineStatus::Ok;
-        case 5:
-            PlainBlock<5>(rng, count);
-            return EngineStatus::Ok;
-        default:
-            PlainBlock<kBadugiMaxHands>(rng, count);
-            return EngineStatus::Ok;
-        }
+        using Block = void (BadugiTrialKernel::*)(Rng&, uint64_t);
+        static constexpr Block kBlocks[kBadugiMaxHands]
+            = { &BadugiTrialKernel::PlainBlock<1>, &BadugiTrialKernel::PlainBlock<2>,
+                  &BadugiTrialKernel::PlainBlock<3>, &BadugiTrialKernel::PlainBlock<4>,
+                  &BadugiTrialKernel::PlainBlock<5>, &BadugiTrialKernel::PlainBlock<6> };
+        (this->*kBlocks[plan_.handCount - 1])(rng, count);
+        return EngineStatus::Ok;
     }
     for (uint64_t t = 0; t < count; ++t) {
         const EngineStatus status = Trial<false>(rng);

@@ -89,8 +89,19 @@ private:
     // A block of plain trials (see RunBlock) with the hand count fixed at compile time.
     template <int kHands> void PlainTrial(Rng& rng);
     template <int kHands> void PlainBlock(Rng& rng, uint64_t count);
-    // Whether hand h still holds every typed card in its own slot.
-    bool TypedStay(int h) const { return ((hands_[h] ^ startHands_[h]) & typedMask_[h]) == 0; }
+    // Whether hand h, holding `hand`, still has every typed card in its own slot.
+    bool TypedStay(int h, uint32_t hand) const
+    {
+        return ((hand ^ startHands_[h]) & typedMask_[h]) == 0;
+    }
+    // Hand h's choice before later draw d: the positions it throws (count n), its value and
+    // KeepList, and whether they stay good for the next draw.
+    template <bool kPlain>
+    uint32_t Choose(int d, int h, uint32_t hand, bool& keepKnown, bool& valueKnown, KeepList& keep,
+        BadugiValue& value, int& n, Rng& rng) const;
+    // The showdown of the first `count` hands (the values not known yet worked out) and the
+    // tally of its outcome.
+    void Showdown(int count, const uint32_t* hands, const bool* valueKnown, BadugiValue* values);
 
     BadugiPlan plan_;
     uint64_t startFree_; // the prepared Deck's free cards, bit i for card index i
