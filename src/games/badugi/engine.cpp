@@ -141,7 +141,8 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
         startHands_[h] = hands_[h] = badugi_cases::PackHand(plan_.start[h]);
     for (int i = 0; i < plan_.openCount; ++i) {
         const int h = plan_.openPlace[i] / kBadugiHandSize;
-        openList_[h] |= uint32_t(plan_.openPlace[i] % kBadugiHandSize) << (8 * openCount_[h]++);
+        const uint32_t shift = 8 * uint32_t(plan_.openPlace[i] % kBadugiHandSize);
+        openList_[h] |= shift << (8 * openCount_[h]++);
     }
     // The most a trial can deal: every open slot, then four cards per hand and later draw.
     const int mostDealt = plan_.openCount + plan_.laterDraws * plan_.handCount * kBadugiHandSize;
@@ -168,6 +169,7 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
                 cards &= ~(uint64_t(1) << plan_.start[h][p]);
             }
         }
+        startHands_[h] &= typedMask_[h];
         for (int d = 0; d < tableDraws; ++d) {
             OpenSlotTable& table = (*tables)[size_t(d * plan_.handCount + h)];
             table = BuildOpenSlotTable(plan_.start[h], open, plan_.limits[d][h], cards);
@@ -376,9 +378,11 @@ template <int kHands>
     // Step 1. The open slots.
 #pragma GCC unroll 8
     for (int h = 0; h < kHands; ++h) {
-        uint32_t list = openList_[h];
-        for (int j = 0; j < openCount_[h]; ++j, list >>= 8)
-            hands[h] = ReplaceCard(hands[h], int(list & 0xFF), DealFree<true>(free, rng));
+        // The open slots of startHands_ hold zero: each card goes in by its shift alone.
+        const int opens = openCount_[h];
+        uint32_t shifts = openList_[h];
+        for (int j = 0; j < opens; ++j, shifts >>= 8)
+            hands[h] |= DealFree<true>(free, rng) << (shifts & 0xFF);
     }
 
     // Step 2. The later draws: every hand chooses, then every hand is dealt.

@@ -107,7 +107,7 @@ private:
     uint64_t startFree_; // the prepared Deck's free cards, bit i for card index i
     int32_t startRemaining_;
     bool roomy_; // no trial can run the Deck out
-    uint32_t startHands_[kBadugiMaxHands]; // plan_.start packed as hands_ holds them
+    uint32_t startHands_[kBadugiMaxHands]; // plan_.start packed as hands_ holds them, open 0
     // The open-slot tables of the hands with one or two open slots, one per later draw (the
     // first also gives the showdown value), shared by the copies of a kernel (read only). A
     // hand looks its cards up while its typed cards are all still in their slots
@@ -116,7 +116,7 @@ private:
     const OpenSlotTable* slotTable_[kBadugiLaterDraws][kBadugiMaxHands];
     const OpenSlotEntry* slotEntries_[kBadugiLaterDraws][kBadugiMaxHands];
     uint32_t typedMask_[kBadugiMaxHands]; // 0xFF in the bytes of the typed slots
-    // Each hand's open slots, one per byte in slot order, and their count.
+    // Each hand's open slots, one shift (8 * slot) per byte in slot order, and their count.
     uint32_t openList_[kBadugiMaxHands];
     int openCount_[kBadugiMaxHands];
 
