@@ -19,11 +19,15 @@ namespace {
     // them); the plain instance does nothing more than before.
     template <bool kCommunity, bool kFinalHands = false> class alignas(64) StudHiKernel {
     public:
-        StudHiKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
+        // tables: built for deal (BuildStudValueTables), outliving the kernel; used only
+        // without kCommunity.
+        StudHiKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo,
+            const StudValueTables<HandValue>* tables)
             : dealer_(deal, range, perCombo)
             , handCount_(deal.handCount)
             , range_(deal.rangeHand ? range : nullptr)
             , perCombo_(perCombo)
+            , tables_(tables)
         {
         }
 
@@ -53,44 +57,89 @@ namespace {
         uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
 
     private:
-        // Trials [firstTrial, end), consecutive after BeginBlock.
+        // Trials [firstTrial, end), consecutive after BeginBlock: dealt one by one while the
+        // generator is scripted (or the table deals a community card), then on the fast path.
         EngineStatus PlayRun(Rng& rng, uint64_t firstTrial, uint64_t end)
         {
-            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+            uint64_t trial = firstTrial;
+            for (; trial < end && (kCommunity || rng.Scripted()); ++trial) {
                 // Step 1-2: hole cards of the trial's combination, then the deal list.
                 uint64_t cards[kStudMaxHands];
                 if (!dealer_.template DealTrial<kCommunity>(rng, trial, cards))
                     return EngineStatus::DeckRanOut;
-                // Step 3: values, the best one and how many others share it. Outcomes are
-                // close to coin flips, so the passes avoid branches on them.
+                // Step 3: values.
                 HandValue values[kStudMaxHands];
-                HandValue best = 0; // below every hand value
-                for (int h = 0; h < handCount_; ++h) {
-                    values[h] = EvaluateHighMasks(SuitMasksOf(cards[h]));
-                    best = HighBeats(values[h], best) ? values[h] : best;
-                }
-                int sharing = 0;
                 for (int h = 0; h < handCount_; ++h)
-                    sharing += values[h] == best ? 1 : 0;
-                // Step 4: score: below the best a loss (0), else the number sharing the best
-                // (1 a win alone).
-                for (int h = 0; h < handCount_; ++h) {
-                    const int sharers = values[h] == best ? sharing : 0;
-                    ++outcomes_[h].bySharers[sharers];
-                    if constexpr (kFinalHands)
-                        finalHands_[h].Count(
-                            StudHiFinalRowOf(values[h]), sharers == 1, PotUnits(sharers));
-                }
+                    values[h] = EvaluateHighMasks(SuitMasksOf(cards[h]));
+                Score(values);
                 // Step 5: the dealt cards go back; the hole cards stay with their combination.
                 dealer_.ReturnDealt();
             }
+            if constexpr (!kCommunity) {
+                if (trial < end)
+                    PlayPlain(rng, trial, end);
+            }
             return EngineStatus::Ok;
+        }
+
+        // The fast path: a generator without scripted values, cards enough for every hand.
+        // Two hands (the common case) are tallied by outcome, one counter a trial.
+        void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
+        {
+            Rng rng = blockRng; // a local copy: its state stays in registers
+            const auto evaluate = [](uint64_t cards) __attribute__((always_inline))
+            {
+                return EvaluateHighPacked(PackSuitMasks(SuitMasksOf(cards)));
+            };
+            if (handCount_ == 2 && !kFinalHands) {
+                // By outcome: hand 0 wins, hand 1 wins, a tie.
+                uint64_t tally[3] = {};
+                for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                    HandValue values[2];
+                    dealer_.DealValues(rng, trial, *tables_, 2, values, evaluate);
+                    ++tally[uint32_t(values[0] < values[1]) + 2 * uint32_t(values[0] == values[1])];
+                }
+                outcomes_[0].bySharers[1] += tally[0];
+                outcomes_[0].bySharers[0] += tally[1];
+                outcomes_[1].bySharers[1] += tally[1];
+                outcomes_[1].bySharers[0] += tally[0];
+                outcomes_[0].bySharers[2] += tally[2];
+                outcomes_[1].bySharers[2] += tally[2];
+            } else {
+                for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                    HandValue values[kStudMaxHands];
+                    dealer_.DealValues(rng, trial, *tables_, handCount_, values, evaluate);
+                    Score(values);
+                }
+            }
+            blockRng = rng;
+        }
+
+        // Steps 3-4: the best value and how many others share it, then each hand's score:
+        // below the best a loss (0), else the number sharing the best (1 a win alone).
+        // Outcomes are close to coin flips, so the passes avoid branches on them.
+        void Score(const HandValue* values)
+        {
+            HandValue best = 0; // below every hand value
+            for (int h = 0; h < handCount_; ++h)
+                best = HighBeats(values[h], best) ? values[h] : best;
+            int sharing = 0;
+            for (int h = 0; h < handCount_; ++h)
+                sharing += values[h] == best ? 1 : 0;
+            for (int h = 0; h < handCount_; ++h) {
+                const int sharers = values[h] == best ? sharing : 0;
+                ++outcomes_[h].bySharers[sharers];
+                if constexpr (kFinalHands)
+                    finalHands_[h].Count(
+                        StudHiFinalRowOf(values[h]), sharers == 1, PotUnits(sharers));
+            }
         }
 
         StudDealer dealer_;
         int handCount_;
         const RangeBlock* range_;
         uint64_t perCombo_;
+        const StudValueTables<HandValue>* tables_;
         OutcomeCounts outcomes_[kStudMaxHands];
         CategoryOutcomes categories_;
         FinalHandCounts finalHands_[kStudMaxHands] = {}; // only with kFinalHands
@@ -101,7 +150,11 @@ namespace {
     EngineStatus PlayTrials(StudHiSim& sim, const StudDeal& deal, uint64_t runTrials,
         uint64_t runKey, const RunControl& control)
     {
-        StudHiKernel<kCommunity, kFinalHands> kernel(deal, &sim.range, sim.perCombo);
+        StudValueTables<HandValue> tables;
+        if constexpr (!kCommunity)
+            BuildStudValueTables(
+                deal, tables, [](uint64_t cards) { return EvaluateHighMasks(SuitMasksOf(cards)); });
+        StudHiKernel<kCommunity, kFinalHands> kernel(deal, &sim.range, sim.perCombo, &tables);
         const EngineStatus status = RunTrials(kernel, runTrials, runKey, control);
         if (status != EngineStatus::Ok)
             return status;

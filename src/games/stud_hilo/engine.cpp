@@ -11,17 +11,35 @@ namespace oddsmill {
 
 namespace {
 
+    // A hand's high value and its eight-or-better low (0 for none).
+    struct HiLoValue {
+        HandValue high;
+        uint16_t low;
+    };
+
+    inline HiLoValue EvaluateHiLo(uint64_t cards)
+    {
+        const SuitMasks masks = SuitMasksOf(cards);
+        return { EvaluateHighPacked(PackSuitMasks(masks)),
+            EvaluateLowEight(
+                RankMask(masks.suits[0] | masks.suits[1] | masks.suits[2] | masks.suits[3])) };
+    }
+
     // One worker: its own Deck (inside the dealer) and counters. Copyable, pointer-free apart
     // from the shared read-only setup. kCommunity: the table is short of seventh-street
     // cards (DealsCommunityCard). kFinalHands: also count each hand's final hand (a run
     // that asks for them); the plain instance does nothing more than before.
     template <bool kCommunity, bool kFinalHands = false> class HiLoKernel {
     public:
-        HiLoKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
+        // tables: built for deal (BuildStudValueTables), outliving the kernel; used only
+        // without kCommunity.
+        HiLoKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo,
+            const StudValueTables<HiLoValue>* tables)
             : dealer_(deal, range, perCombo)
             , handCount_(deal.handCount)
             , range_(deal.rangeHand ? range : nullptr)
             , perCombo_(perCombo)
+            , tables_(tables)
             , categories_(range_ != nullptr ? kCategoryCount : 1)
             , counts_(size_t(categories_) * kStudMaxHands)
             , tallies_(handCount_ <= kHiLoTallyMaxHands ? categories_ : 0)
@@ -87,9 +105,12 @@ namespace {
     private:
         // Trials [firstTrial, end), consecutive after BeginBlock, into counting_ (or, with
         // few hands, tally_). Members rather than arguments: the loop has no register to spare.
+        // Dealt one by one while the generator is scripted (or the table deals a community
+        // card), then on the fast path.
         EngineStatus PlayRun(Rng& rng, uint64_t firstTrial, uint64_t end)
         {
-            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+            uint64_t trial = firstTrial;
+            for (; trial < end && (kCommunity || rng.Scripted()); ++trial) {
                 // Step 1. Deal: the range hand's combination, then every open position.
                 uint64_t cards[kStudMaxHands];
                 if (!dealer_.template DealTrial<kCommunity>(rng, trial, cards))
@@ -98,32 +119,62 @@ namespace {
                 HandValue highs[kStudMaxHands];
                 uint16_t lows[kStudMaxHands];
                 for (int h = 0; h < handCount_; ++h) {
-                    const SuitMasks masks = SuitMasksOf(cards[h]);
-                    highs[h] = EvaluateHighMasks(masks);
-                    lows[h] = EvaluateLowEight(RankMask(
-                        masks.suits[0] | masks.suits[1] | masks.suits[2] | masks.suits[3]));
+                    const HiLoValue value = EvaluateHiLo(cards[h]);
+                    highs[h] = value.high;
+                    lows[h] = value.low;
                 }
-                // Step 3. Share the two half pots: tallied by outcome when the hands are few,
-                // which keeps the loop free of branches on who won.
-                if constexpr (kFinalHands) {
-                    const uint32_t outcome = HiLoOutcome(highs, lows, handCount_);
-                    if (handCount_ <= kHiLoTallyMaxHands) {
-                        ++tally_->trials[outcome];
-                        finalTally_.Count(outcome, lows);
-                    } else {
-                        AddHiLoOutcome(outcome, handCount_, 1, counting_);
-                        for (int h = 0; h < handCount_; ++h)
-                            CountHiLoFinalHand(
-                                outcome, h, handCount_, HiLoFinalRowOf(lows[h]), 1, finalHands_[h]);
-                    }
-                } else if (handCount_ <= kHiLoTallyMaxHands)
-                    ++tally_->trials[HiLoOutcome(highs, lows, handCount_)];
-                else
-                    ScoreHiLoTrial(highs, lows, handCount_, counting_);
+                Score(highs, lows);
                 // Step 4. Return the dealt cards; the hole cards stay with their combination.
                 dealer_.ReturnDealt();
             }
+            if constexpr (!kCommunity) {
+                if (trial < end)
+                    PlayPlain(rng, trial, end);
+            }
             return EngineStatus::Ok;
+        }
+
+        // The fast path: a generator without scripted values, cards enough for every hand.
+        void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
+        {
+            Rng rng = blockRng; // a local copy: its state stays in registers
+            const auto evaluate = [](uint64_t cards) __attribute__((always_inline))
+            {
+                return EvaluateHiLo(cards);
+            };
+            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                HiLoValue values[kStudMaxHands];
+                dealer_.DealValues(rng, trial, *tables_, handCount_, values, evaluate);
+                HandValue highs[kStudMaxHands];
+                uint16_t lows[kStudMaxHands];
+                for (int h = 0; h < handCount_; ++h) {
+                    highs[h] = values[h].high;
+                    lows[h] = values[h].low;
+                }
+                Score(highs, lows);
+            }
+            blockRng = rng;
+        }
+
+        // Step 3. Share the two half pots: tallied by outcome when the hands are few,
+        // which keeps the loop free of branches on who won.
+        void Score(const HandValue* highs, const uint16_t* lows)
+        {
+            if constexpr (kFinalHands) {
+                const uint32_t outcome = HiLoOutcome(highs, lows, handCount_);
+                if (handCount_ <= kHiLoTallyMaxHands) {
+                    ++tally_->trials[outcome];
+                    finalTally_.Count(outcome, lows);
+                } else {
+                    AddHiLoOutcome(outcome, handCount_, 1, counting_);
+                    for (int h = 0; h < handCount_; ++h)
+                        CountHiLoFinalHand(
+                            outcome, h, handCount_, HiLoFinalRowOf(lows[h]), 1, finalHands_[h]);
+                }
+            } else if (handCount_ <= kHiLoTallyMaxHands)
+                ++tally_->trials[HiLoOutcome(highs, lows, handCount_)];
+            else
+                ScoreHiLoTrial(highs, lows, handCount_, counting_);
         }
 
         void DrainTallies()
@@ -136,6 +187,7 @@ namespace {
         int handCount_;
         const RangeBlock* range_;
         uint64_t perCombo_;
+        const StudValueTables<HiLoValue>* tables_;
         int categories_; // counter sets: one per category with a range hand, else one
         std::vector<HiLoCounters> counts_; // kStudMaxHands per set
         std::vector<HiLoTally> tallies_; // one per set, with few hands only
@@ -153,8 +205,11 @@ namespace {
     EngineStatus PlayTrials(StudHiLoSim& sim, const StudDeal& deal, uint64_t trialsToRun,
         uint64_t runKey, const RunControl& control)
     {
+        StudValueTables<HiLoValue> tables;
+        if constexpr (!kCommunity)
+            BuildStudValueTables(deal, tables, [](uint64_t cards) { return EvaluateHiLo(cards); });
         HiLoKernel<kCommunity, kFinalHands> kernel(
-            deal, sim.rangeHand ? &sim.range : nullptr, sim.perCombo);
+            deal, sim.rangeHand ? &sim.range : nullptr, sim.perCombo, &tables);
         const EngineStatus status = RunTrials(kernel, trialsToRun, runKey, control);
         if (status != EngineStatus::Ok)
             return status;

@@ -43,6 +43,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "cards/card.h"
 #include "cards/rng.h"
@@ -157,6 +158,84 @@ inline bool DealsCommunityCard(const StudDeal& deal)
     return deal.deck.remaining - (deal.rangeHand ? kStudHoleSlots : 0) < deal.dealCount;
 }
 
+// value mod divisor for value in 0..32767 and divisor in 1..52, as ModDeckCount, by two
+// multiplications instead of three and a subtraction: the fraction value / divisor in 64
+// bits, its part above the point times divisor (exact for every 32-bit value and divisor).
+struct DealFractions {
+    uint64_t values[kDeckSize + 1];
+};
+constexpr DealFractions MakeDealFractions()
+{
+    DealFractions table {};
+    for (uint64_t d = 1; d <= uint64_t(kDeckSize); ++d)
+        table.values[d] = UINT64_MAX / d + 1;
+    return table;
+}
+inline constexpr DealFractions kDealFractions = MakeDealFractions();
+
+inline uint32_t ModDeckCountByProduct(uint32_t value, uint32_t divisor)
+{
+    const uint64_t fraction = kDealFractions.values[divisor] * value;
+    return uint32_t((static_cast<unsigned __int128>(fraction) * divisor) >> 64);
+}
+
+// The values of the hands that get one or two cards a trial, looked up instead of evaluated:
+// with the rest of the hand known, a hand's value depends only on those cards, so a table
+// built once per run from every pair of free cards replaces a seven-card evaluation (and
+// its slow ladder for a third of the hands) with one load. A hand with more cards to come
+// (or the range hand, whose hole cards change with its combination) keeps no table and is
+// evaluated as dealt.
+template <class Value> struct StudValueTables {
+    static constexpr int kMaxTableCards = 2;
+
+    int open[kStudMaxHands] = {}; // the cards hand h is dealt each trial
+    // Hand h's values by the Extend index of its dealt cards; empty for a hand without one.
+    std::vector<Value> values[kStudMaxHands];
+    const Value* table[kStudMaxHands] = {}; // values[h].data(), null without a table
+
+    // The index of a hand's dealt cards, first dealt first: index * 52 + card per card.
+    static uint32_t Extend(uint32_t index, uint64_t bit)
+    {
+        return index * uint32_t(kDeckSize) + uint32_t(std::countr_zero(bit));
+    }
+};
+
+// Tables for the hands of `deal` (no community card) that get one or two cards a trial,
+// valued by evaluate(cards) over the CardIndex bits of each whole hand; entries of cards
+// that cannot be dealt together stay Value{}.
+template <class Value, class Evaluate>
+void BuildStudValueTables(const StudDeal& deal, StudValueTables<Value>& tables, Evaluate evaluate)
+{
+    for (int h = 0; h < kStudMaxHands; ++h) {
+        tables.open[h] = 0;
+        tables.values[h].clear();
+        tables.table[h] = nullptr;
+    }
+    for (int i = 0; i < deal.dealCount; ++i)
+        ++tables.open[deal.dealHand[i]];
+    const uint64_t free = deal.deck.freeMask;
+    for (int h = 0; h < deal.handCount; ++h) {
+        const int open = tables.open[h];
+        if ((h == 0 && deal.rangeHand) || open < 1 || open > tables.kMaxTableCards)
+            continue;
+        std::vector<Value>& values = tables.values[h];
+        values.assign(open == 1 ? kDeckSize : kDeckSize * kDeckSize, Value {});
+        const uint64_t known = deal.knownCards[h];
+        for (uint64_t first = free; first != 0; first &= first - 1) {
+            const uint64_t a = first & (~first + 1);
+            if (open == 1) {
+                values[tables.Extend(0, a)] = evaluate(known | a);
+                continue;
+            }
+            for (uint64_t second = free & ~a; second != 0; second &= second - 1) {
+                const uint64_t b = second & (~second + 1);
+                values[tables.Extend(tables.Extend(0, a), b)] = evaluate(known | a | b);
+            }
+        }
+        tables.table[h] = values.data();
+    }
+}
+
 // One worker's dealing state. `range` must outlive it; `deal` is copied.
 class StudDealer {
 public:
@@ -219,6 +298,62 @@ public:
         if constexpr (kCommunity)
             return DealCommunityCard(rng, freeMask, remaining, cards);
         return true;
+    }
+
+    // DealTrial for a table with cards enough for every hand (DealsCommunityCard false)
+    // and a generator with no scripted value left, valuing each hand as soon as it is
+    // dealt: values[h] from its table when it has one, else evaluate(its cards). The same
+    // generator values drawn, in the same order, for the same cards as DealTrial: the deal
+    // list gives each hand its positions one after another (SetupStudDeal), so dealing
+    // hand by hand is dealing in list order. Pass a copy of the generator held in a local
+    // variable: then its state stays in registers across the counters' stores.
+    template <class Value, class Evaluate>
+    __attribute__((always_inline)) void DealValues(Rng& rng, uint64_t trial,
+        const StudValueTables<Value>& tables, int handCount, Value* values, Evaluate evaluate)
+    {
+        if (range_ != nullptr && trial >= nextSwitch_)
+            HoldCombo(held_ + 1);
+        uint64_t freeMask = deck_.freeMask;
+        uint32_t remaining = uint32_t(deck_.remaining);
+        // Cards enough for the whole list: no Deck-out test per card.
+        assert(int(remaining) >= dealCount_ && communityHands_ == 0);
+        // Inlined at every use: a call would keep the generator's state in memory.
+        auto draw = [&]() __attribute__((always_inline))
+        {
+            const uint32_t r = ModDeckCountByProduct(uint32_t(rng.NextPlain()), remaining);
+            const uint64_t bit = SelectBitMask(freeMask, int(r));
+            freeMask &= ~bit;
+            --remaining;
+            return bit;
+        };
+        for (int h = 0; h < handCount; ++h) {
+            const Value* table = tables.table[h];
+            if (table != nullptr) {
+                const uint32_t first = tables.Extend(0, draw());
+                values[h] = table[tables.open[h] == 1 ? first : tables.Extend(first, draw())];
+                continue;
+            }
+            uint64_t cards = knownCards_[h] | (h == 0 ? hole_ : 0);
+            // Unrolled for the common counts: a loop here costs a tenth of each card.
+            switch (tables.open[h]) {
+            case 4:
+                cards |= draw();
+                [[fallthrough]];
+            case 3:
+                cards |= draw();
+                cards |= draw();
+                cards |= draw();
+                break;
+            case 2:
+                cards |= draw();
+                cards |= draw();
+                break;
+            default:
+                for (int k = 0; k < tables.open[h]; ++k)
+                    cards |= draw();
+            }
+            values[h] = evaluate(cards);
+        }
     }
 
     // Puts the cards of the last trial back; the hole cards stay with their combination.
