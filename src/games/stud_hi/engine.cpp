@@ -84,7 +84,7 @@ namespace {
 
         // The fast path: a generator without scripted values, cards enough for every hand.
         // Two hands (the common case) are tallied by outcome, one counter a trial.
-        void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
+        __attribute__((flatten)) void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
         {
             Rng rng = blockRng; // a local copy: its state stays in registers
             const auto evaluate = [](uint64_t cards) __attribute__((always_inline))
@@ -106,11 +106,13 @@ namespace {
                 outcomes_[0].bySharers[2] += tally[2];
                 outcomes_[1].bySharers[2] += tally[2];
             } else {
-                for (uint64_t trial = firstTrial; trial < end; ++trial) {
-                    HandValue values[kStudMaxHands];
-                    dealer_.DealValues(rng, trial, *tables_, handCount_, values, evaluate);
-                    Score(values);
-                }
+                WithHandCount(handCount_, [&](auto hands) {
+                    for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                        HandValue values[kStudMaxHands];
+                        dealer_.DealValues(rng, trial, *tables_, hands(), values, evaluate);
+                        Score<hands()>(values);
+                    }
+                });
             }
             blockRng = rng;
         }
@@ -118,15 +120,17 @@ namespace {
         // Steps 3-4: the best value and how many others share it, then each hand's score:
         // below the best a loss (0), else the number sharing the best (1 a win alone).
         // Outcomes are close to coin flips, so the passes avoid branches on them.
-        void Score(const HandValue* values)
+        // kHands: handCount_ when known at compile time, else 0.
+        template <int kHands = 0> void Score(const HandValue* values)
         {
+            const int handCount = kHands > 0 ? kHands : handCount_;
             HandValue best = 0; // below every hand value
-            for (int h = 0; h < handCount_; ++h)
+            for (int h = 0; h < handCount; ++h)
                 best = HighBeats(values[h], best) ? values[h] : best;
             int sharing = 0;
-            for (int h = 0; h < handCount_; ++h)
+            for (int h = 0; h < handCount; ++h)
                 sharing += values[h] == best ? 1 : 0;
-            for (int h = 0; h < handCount_; ++h) {
+            for (int h = 0; h < handCount; ++h) {
                 const int sharers = values[h] == best ? sharing : 0;
                 ++outcomes_[h].bySharers[sharers];
                 if constexpr (kFinalHands)

@@ -135,46 +135,50 @@ namespace {
         }
 
         // The fast path: a generator without scripted values, cards enough for every hand.
-        void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
+        __attribute__((flatten)) void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
         {
             Rng rng = blockRng; // a local copy: its state stays in registers
             const auto evaluate = [](uint64_t cards) __attribute__((always_inline))
             {
                 return EvaluateHiLo(cards);
             };
-            for (uint64_t trial = firstTrial; trial < end; ++trial) {
-                HiLoValue values[kStudMaxHands];
-                dealer_.DealValues(rng, trial, *tables_, handCount_, values, evaluate);
-                HandValue highs[kStudMaxHands];
-                uint16_t lows[kStudMaxHands];
-                for (int h = 0; h < handCount_; ++h) {
-                    highs[h] = values[h].high;
-                    lows[h] = values[h].low;
+            WithHandCount(handCount_, [&](auto hands) {
+                for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                    HiLoValue values[kStudMaxHands];
+                    dealer_.DealValues(rng, trial, *tables_, hands(), values, evaluate);
+                    HandValue highs[kStudMaxHands];
+                    uint16_t lows[kStudMaxHands];
+                    for (int h = 0; h < hands(); ++h) {
+                        highs[h] = values[h].high;
+                        lows[h] = values[h].low;
+                    }
+                    Score<hands()>(highs, lows);
                 }
-                Score(highs, lows);
-            }
+            });
             blockRng = rng;
         }
 
         // Step 3. Share the two half pots: tallied by outcome when the hands are few,
         // which keeps the loop free of branches on who won.
-        void Score(const HandValue* highs, const uint16_t* lows)
+        // kHands: handCount_ when known at compile time, else 0.
+        template <int kHands = 0> void Score(const HandValue* highs, const uint16_t* lows)
         {
+            const int handCount = kHands > 0 ? kHands : handCount_;
             if constexpr (kFinalHands) {
-                const uint32_t outcome = HiLoOutcome(highs, lows, handCount_);
-                if (handCount_ <= kHiLoTallyMaxHands) {
+                const uint32_t outcome = HiLoOutcome(highs, lows, handCount);
+                if (handCount <= kHiLoTallyMaxHands) {
                     ++tally_->trials[outcome];
                     finalTally_.Count(outcome, lows);
                 } else {
-                    AddHiLoOutcome(outcome, handCount_, 1, counting_);
-                    for (int h = 0; h < handCount_; ++h)
+                    AddHiLoOutcome(outcome, handCount, 1, counting_);
+                    for (int h = 0; h < handCount; ++h)
                         CountHiLoFinalHand(
-                            outcome, h, handCount_, HiLoFinalRowOf(lows[h]), 1, finalHands_[h]);
+                            outcome, h, handCount, HiLoFinalRowOf(lows[h]), 1, finalHands_[h]);
                 }
-            } else if (handCount_ <= kHiLoTallyMaxHands)
-                ++tally_->trials[HiLoOutcome(highs, lows, handCount_)];
+            } else if (handCount <= kHiLoTallyMaxHands)
+                ++tally_->trials[HiLoOutcome(highs, lows, handCount)];
             else
-                ScoreHiLoTrial(highs, lows, handCount_, counting_);
+                ScoreHiLoTrial(highs, lows, handCount, counting_);
         }
 
         void DrainTallies()

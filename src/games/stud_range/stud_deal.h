@@ -43,6 +43,7 @@
 #include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "cards/card.h"
@@ -156,6 +157,30 @@ inline bool DealsCommunityCard(const StudDeal& deal)
 {
     // The cards of a trial: what the claims left, less the hole cards of a combination.
     return deal.deck.remaining - (deal.rangeHand ? kStudHoleSlots : 0) < deal.dealCount;
+}
+
+// Calls play(std::integral_constant<int, handCount>{}) for handCount 1..kStudMaxHands: a
+// trial loop with its hand count fixed at compile time unrolls its loops over the hands.
+template <class Play> void WithHandCount(int handCount, Play play)
+{
+    switch (handCount) {
+    case 1:
+        return play(std::integral_constant<int, 1> {});
+    case 2:
+        return play(std::integral_constant<int, 2> {});
+    case 3:
+        return play(std::integral_constant<int, 3> {});
+    case 4:
+        return play(std::integral_constant<int, 4> {});
+    case 5:
+        return play(std::integral_constant<int, 5> {});
+    case 6:
+        return play(std::integral_constant<int, 6> {});
+    case 7:
+        return play(std::integral_constant<int, 7> {});
+    default:
+        return play(std::integral_constant<int, 8> {});
+    }
 }
 
 // value mod divisor for value in 0..32767 and divisor in 1..52, as ModDeckCount, by two
@@ -326,6 +351,7 @@ public:
             --remaining;
             return bit;
         };
+#pragma GCC unroll 8
         for (int h = 0; h < handCount; ++h) {
             const Value* table = tables.table[h];
             if (table != nullptr) {
