@@ -138,8 +138,8 @@ namespace {
         Record record = MakeRecord(known, rangeHand);
         const StudDeal deal = DealOf(record);
         RangeBlock range;
-        const HolePair pairs[] = { { 5, 5, 1, 2 }, { 6, 7, 0, 0 }, { 11, 12, 1, 1 },
-            { 0, 3, 2, 3 }, { 10, 10, 0, 3 } };
+        const HolePair pairs[] = { { 5, 5, 1, 2 }, { 6, 7, 0, 0 }, { 11, 12, 1, 1 }, { 0, 3, 2, 3 },
+            { 10, 10, 0, 3 } };
         for (const HolePair& p : pairs) {
             if ((deal.deck.freeMask & CardBit(p.rank1, p.suit1)) != 0
                 && (deal.deck.freeMask & CardBit(p.rank2, p.suit2)) != 0)
@@ -171,9 +171,9 @@ namespace {
         BuildRankTables();
         // Every count of known cards, alone and at tables of up to seven hands (the most
         // a Deck serves without a community card), in turn in every seat.
-        const std::vector<std::vector<int>> shapes = { { 0 }, { 6 }, { 5, 3 }, { 3, 5 },
-            { 6, 6 }, { 4, 1 }, { 0, 2, 6 }, { 1, 3, 5, 2 }, { 3, 3, 3, 3, 3, 3 },
-            { 6, 5, 4, 3, 2, 1, 0 }, { 0, 1, 2, 3, 4, 5, 6 } };
+        const std::vector<std::vector<int>> shapes
+            = { { 0 }, { 6 }, { 5, 3 }, { 3, 5 }, { 6, 6 }, { 4, 1 }, { 0, 2, 6 }, { 1, 3, 5, 2 },
+                  { 3, 3, 3, 3, 3, 3 }, { 6, 5, 4, 3, 2, 1, 0 }, { 0, 1, 2, 3, 4, 5, 6 } };
         for (const std::vector<int>& known : shapes) {
             SCOPED_TRACE(testing::PrintToString(known));
             ExpectSameDeals(known, false);
