@@ -28,6 +28,7 @@ namespace {
             , range_(deal.rangeHand ? range : nullptr)
             , perCombo_(perCombo)
             , tables_(tables)
+            , comboValues_(deal, perCombo)
         {
         }
 
@@ -87,6 +88,8 @@ namespace {
         __attribute__((flatten)) void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
         {
             Rng rng = blockRng; // a local copy: its state stays in registers
+            StudComboValues<HandValue>* combo
+                = comboValues_.values.empty() ? nullptr : &comboValues_;
             const auto evaluate = [](uint64_t cards) __attribute__((always_inline))
             {
                 return EvaluateHighPacked(PackSuitMasks(SuitMasksOf(cards)));
@@ -96,7 +99,7 @@ namespace {
                 uint64_t tally[3] = {};
                 for (uint64_t trial = firstTrial; trial < end; ++trial) {
                     HandValue values[2];
-                    dealer_.DealValues(rng, trial, *tables_, 2, values, evaluate);
+                    dealer_.DealValues(rng, trial, *tables_, combo, 2, values, evaluate);
                     ++tally[uint32_t(values[0] < values[1]) + 2 * uint32_t(values[0] == values[1])];
                 }
                 outcomes_[0].bySharers[1] += tally[0];
@@ -109,7 +112,7 @@ namespace {
                 WithHandCount(handCount_, [&](auto hands) {
                     for (uint64_t trial = firstTrial; trial < end; ++trial) {
                         HandValue values[kStudMaxHands];
-                        dealer_.DealValues(rng, trial, *tables_, hands(), values, evaluate);
+                        dealer_.DealValues(rng, trial, *tables_, combo, hands(), values, evaluate);
                         Score<hands()>(values);
                     }
                 });
@@ -144,6 +147,7 @@ namespace {
         const RangeBlock* range_;
         uint64_t perCombo_;
         const StudValueTables<HandValue>* tables_;
+        StudComboValues<HandValue> comboValues_; // this worker's, for the range hand
         OutcomeCounts outcomes_[kStudMaxHands];
         CategoryOutcomes categories_;
         FinalHandCounts finalHands_[kStudMaxHands] = {}; // only with kFinalHands

@@ -40,6 +40,7 @@ namespace {
             , range_(deal.rangeHand ? range : nullptr)
             , perCombo_(perCombo)
             , tables_(tables)
+            , comboValues_(deal, perCombo)
             , categories_(range_ != nullptr ? kCategoryCount : 1)
             , counts_(size_t(categories_) * kStudMaxHands)
             , tallies_(handCount_ <= kHiLoTallyMaxHands ? categories_ : 0)
@@ -138,6 +139,8 @@ namespace {
         __attribute__((flatten)) void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
         {
             Rng rng = blockRng; // a local copy: its state stays in registers
+            StudComboValues<HiLoValue>* combo
+                = comboValues_.values.empty() ? nullptr : &comboValues_;
             const auto evaluate = [](uint64_t cards) __attribute__((always_inline))
             {
                 return EvaluateHiLo(cards);
@@ -145,7 +148,7 @@ namespace {
             WithHandCount(handCount_, [&](auto hands) {
                 for (uint64_t trial = firstTrial; trial < end; ++trial) {
                     HiLoValue values[kStudMaxHands];
-                    dealer_.DealValues(rng, trial, *tables_, hands(), values, evaluate);
+                    dealer_.DealValues(rng, trial, *tables_, combo, hands(), values, evaluate);
                     HandValue highs[kStudMaxHands];
                     uint16_t lows[kStudMaxHands];
                     for (int h = 0; h < hands(); ++h) {
@@ -192,6 +195,7 @@ namespace {
         const RangeBlock* range_;
         uint64_t perCombo_;
         const StudValueTables<HiLoValue>* tables_;
+        StudComboValues<HiLoValue> comboValues_; // this worker's, for the range hand
         int categories_; // counter sets: one per category with a range hand, else one
         std::vector<HiLoCounters> counts_; // kStudMaxHands per set
         std::vector<HiLoTally> tallies_; // one per set, with few hands only

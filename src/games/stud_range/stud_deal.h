@@ -261,6 +261,29 @@ void BuildStudValueTables(const StudDeal& deal, StudValueTables<Value>& tables, 
     }
 }
 
+// The range hand's values, refilled by DealValues whenever its dealer holds another
+// combination: with one or two cards to come, a table pays for its build (about 1,000
+// evaluations) once a combination plays some thousand trials; each worker keeps its own.
+template <class Value> struct StudComboValues {
+    static constexpr uint64_t kMinTrials = 3000; // per combination, to be worth it
+
+    std::vector<Value> values; // by the Extend index of the hand's dealt cards
+    int open = 0; // the range hand's cards to come
+    int held = -1; // the combination they are for
+
+    // Sized for `deal` when its range hand gets one or two cards each trial and every
+    // combination plays at least kMinTrials; empty otherwise (then unused).
+    StudComboValues(const StudDeal& deal, uint64_t perCombo)
+    {
+        if (!deal.rangeHand || perCombo < kMinTrials)
+            return;
+        for (int i = 0; i < deal.dealCount; ++i)
+            open += deal.dealHand[i] == 0 ? 1 : 0;
+        if (open >= 1 && open <= StudValueTables<Value>::kMaxTableCards)
+            values.assign(open == 1 ? kDeckSize : kDeckSize * kDeckSize, Value {});
+    }
+};
+
 // One worker's dealing state. `range` must outlive it; `deal` is copied.
 class StudDealer {
 public:
@@ -332,12 +355,20 @@ public:
     // list gives each hand its positions one after another (SetupStudDeal), so dealing
     // hand by hand is dealing in list order. Pass a copy of the generator held in a local
     // variable: then its state stays in registers across the counters' stores.
+    // combo: the worker's table of the range hand, or null; used when it is not empty.
     template <class Value, class Evaluate>
     __attribute__((always_inline)) void DealValues(Rng& rng, uint64_t trial,
-        const StudValueTables<Value>& tables, int handCount, Value* values, Evaluate evaluate)
+        const StudValueTables<Value>& tables, StudComboValues<Value>* combo, int handCount,
+        Value* values, Evaluate evaluate)
     {
         if (range_ != nullptr && trial >= nextSwitch_)
             HoldCombo(held_ + 1);
+        const Value* comboTable = nullptr;
+        if (combo != nullptr) {
+            if (combo->held != held_) [[unlikely]]
+                FillComboValues(*combo, evaluate);
+            comboTable = combo->values.data();
+        }
         uint64_t freeMask = deck_.freeMask;
         uint32_t remaining = uint32_t(deck_.remaining);
         // Cards enough for the whole list: no Deck-out test per card.
@@ -353,7 +384,7 @@ public:
         };
 #pragma GCC unroll 8
         for (int h = 0; h < handCount; ++h) {
-            const Value* table = tables.table[h];
+            const Value* table = h == 0 && comboTable != nullptr ? comboTable : tables.table[h];
             if (table != nullptr) {
                 const uint32_t first = tables.Extend(0, draw());
                 values[h] = table[tables.open[h] == 1 ? first : tables.Extend(first, draw())];
@@ -394,6 +425,31 @@ public:
     void Merge(const StudDealer& other) { communityTrials_ += other.communityTrials_; }
 
 private:
+    // The range hand's values for the combination held, over every pair of free cards.
+    template <class Value, class Evaluate>
+    [[gnu::noinline]] void FillComboValues(StudComboValues<Value>& combo, Evaluate evaluate)
+    {
+        const uint64_t known = knownCards_[0] | hole_;
+        const uint64_t free = deck_.freeMask;
+        for (uint64_t first = free; first != 0; first &= first - 1) {
+            const uint64_t a = first & (~first + 1);
+            const uint32_t indexA = StudValueTables<Value>::Extend(0, a);
+            if (combo.open == 1) {
+                combo.values[indexA] = evaluate(known | a);
+                continue;
+            }
+            // Each pair valued once, for both orders of its cards.
+            for (uint64_t second = free & ~(a | (a - 1)); second != 0; second &= second - 1) {
+                const uint64_t b = second & (~second + 1);
+                const uint32_t indexB = StudValueTables<Value>::Extend(0, b);
+                const Value value = evaluate(known | a | b);
+                combo.values[indexA * uint32_t(kDeckSize) + indexB] = value;
+                combo.values[indexB * uint32_t(kDeckSize) + indexA] = value;
+            }
+        }
+        combo.held = held_;
+    }
+
     // The seventh-street card every hand in communityHands_ shares, dealt as DealCard
     // deals; false when no card is left for it.
     bool DealCommunityCard(

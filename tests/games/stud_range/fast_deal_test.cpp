@@ -132,8 +132,10 @@ namespace {
     }
 
     // DealValues and DealTrial on two copies of one block's generator: the same values for
-    // every hand in every trial, and the generators in step after each one.
-    void ExpectSameDeals(const std::vector<int>& known, bool rangeHand)
+    // every hand in every trial, and the generators in step after each one. perCombo: the
+    // trials of each combination of a range hand (from StudComboValues::kMinTrials on, its
+    // table is refilled for each one).
+    void ExpectSameDeals(const std::vector<int>& known, bool rangeHand, uint64_t perCombo = 0)
     {
         Record record = MakeRecord(known, rangeHand);
         const StudDeal deal = DealOf(record);
@@ -146,10 +148,12 @@ namespace {
                 range.combos[range.comboCount++] = p;
         }
         ASSERT_TRUE(!rangeHand || range.comboCount >= 2);
-        const uint64_t perCombo = rangeHand ? 300 : 0;
         const uint64_t trials = rangeHand ? perCombo * uint64_t(range.comboCount) : 1500;
         StudValueTables<HighLow> tables;
         BuildStudValueTables(deal, tables, Evaluate);
+        StudComboValues<HighLow> combo(deal, perCombo);
+        EXPECT_EQ(!combo.values.empty(),
+            rangeHand && perCombo >= combo.kMinTrials && kStudHandSlots - 2 - known[0] <= 2);
         StudDealer plain(deal, &range, perCombo), fast(deal, &range, perCombo);
         Rng plainRng(4242, 3), fastRng(4242, 3);
         plain.BeginBlock(0);
@@ -159,7 +163,8 @@ namespace {
             uint64_t cards[kStudMaxHands];
             ASSERT_TRUE(plain.DealTrial<false>(plainRng, trial, cards));
             HighLow values[kStudMaxHands];
-            fast.DealValues(fastRng, trial, tables, hands, values, Evaluate);
+            fast.DealValues(fastRng, trial, tables, combo.values.empty() ? nullptr : &combo, hands,
+                values, Evaluate);
             for (int h = 0; h < hands; ++h)
                 ASSERT_EQ(values[h], Reference(cards[h])) << "hand " << h << " trial " << trial;
             ASSERT_TRUE(fastRng.SameState(plainRng)) << trial;
@@ -178,12 +183,14 @@ namespace {
             SCOPED_TRACE(testing::PrintToString(known));
             ExpectSameDeals(known, false);
         }
-        // A range hand (its three board cards and fewer), before hands of each kind.
+        // A range hand (its three board cards and fewer), before hands of each kind, with
+        // and without its table.
         const std::vector<std::vector<int>> rangeShapes
-            = { { 3, 5 }, { 3, 3 }, { 1, 6, 2 }, { 0, 4, 4, 1 } };
+            = { { 3, 5 }, { 4, 5 }, { 3, 3 }, { 1, 6, 2 }, { 0, 4, 4, 1 } };
         for (const std::vector<int>& known : rangeShapes) {
             SCOPED_TRACE("range " + testing::PrintToString(known));
-            ExpectSameDeals(known, true);
+            ExpectSameDeals(known, true, 300);
+            ExpectSameDeals(known, true, StudComboValues<HighLow>::kMinTrials);
         }
     }
 
