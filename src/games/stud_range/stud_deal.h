@@ -382,35 +382,43 @@ public:
             --remaining;
             return bit;
         };
+        // Every card first, then the values: the values' branches (the evaluator's slow
+        // ladder) are the ones mispredicted, and a misprediction amid the deal would throw
+        // away the long chain of draws behind it.
+        const Value* table[kStudMaxHands];
+        uint64_t cards[kStudMaxHands];
 #pragma GCC unroll 8
         for (int h = 0; h < handCount; ++h) {
-            const Value* table = h == 0 && comboTable != nullptr ? comboTable : tables.table[h];
-            if (table != nullptr) {
+            table[h] = h == 0 && comboTable != nullptr ? comboTable : tables.table[h];
+            if (table[h] != nullptr) {
                 const uint32_t first = tables.Extend(0, draw());
-                values[h] = table[tables.open[h] == 1 ? first : tables.Extend(first, draw())];
+                cards[h] = tables.open[h] == 1 ? first : tables.Extend(first, draw());
                 continue;
             }
-            uint64_t cards = knownCards_[h] | (h == 0 ? hole_ : 0);
+            cards[h] = knownCards_[h] | (h == 0 ? hole_ : 0);
             // Unrolled for the common counts: a loop here costs a tenth of each card.
             switch (tables.open[h]) {
             case 4:
-                cards |= draw();
+                cards[h] |= draw();
                 [[fallthrough]];
             case 3:
-                cards |= draw();
-                cards |= draw();
-                cards |= draw();
+                cards[h] |= draw();
+                cards[h] |= draw();
+                cards[h] |= draw();
                 break;
             case 2:
-                cards |= draw();
-                cards |= draw();
+                cards[h] |= draw();
+                cards[h] |= draw();
                 break;
             default:
                 for (int k = 0; k < tables.open[h]; ++k)
-                    cards |= draw();
+                    cards[h] |= draw();
             }
-            values[h] = evaluate(cards);
         }
+        // cards[h]: a table hand's index, any other hand's cards.
+#pragma GCC unroll 8
+        for (int h = 0; h < handCount; ++h)
+            values[h] = table[h] != nullptr ? table[h][cards[h]] : evaluate(cards[h]);
     }
 
     // Puts the cards of the last trial back; the hole cards stay with their combination.
