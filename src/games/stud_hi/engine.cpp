@@ -49,11 +49,20 @@ namespace {
             if constexpr (kFinalHands) {
                 for (int h = 0; h < handCount_; ++h)
                     finalHands_[h].Add(other.finalHands_[h]);
+                for (int r0 = 0; r0 < kStudHiFinalRows; ++r0)
+                    for (int r1 = 0; r1 < kStudHiFinalRows; ++r1)
+                        for (int k = 0; k < 3; ++k)
+                            finalPairs_[r0][r1][k] += other.finalPairs_[r0][r1][k];
             }
         }
 
         const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
-        const FinalHandCounts& FinalHands(int hand) const { return finalHands_[hand]; }
+        // Once the workers are merged.
+        const FinalHandCounts& FinalHands(int hand)
+        {
+            DrainFinalPairs();
+            return finalHands_[hand];
+        }
         const CategoryOutcomes& Categories() const { return categories_; }
         uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
 
@@ -94,13 +103,18 @@ namespace {
             {
                 return EvaluateHighPacked(PackSuitMasks(SuitMasksOf(cards)));
             };
-            if (handCount_ == 2 && !kFinalHands) {
+            if (handCount_ == 2) {
                 // By outcome: hand 0 wins, hand 1 wins, a tie.
                 uint64_t tally[3] = {};
                 for (uint64_t trial = firstTrial; trial < end; ++trial) {
                     HandValue values[2];
                     dealer_.DealValues(rng, trial, *tables_, combo, 2, values, evaluate);
-                    ++tally[uint32_t(values[0] < values[1]) + 2 * uint32_t(values[0] == values[1])];
+                    const uint32_t outcome
+                        = uint32_t(values[0] < values[1]) + 2 * uint32_t(values[0] == values[1]);
+                    ++tally[outcome];
+                    if constexpr (kFinalHands)
+                        ++finalPairs_[StudHiFinalRowOf(values[0])][StudHiFinalRowOf(values[1])]
+                                     [outcome];
                 }
                 outcomes_[0].bySharers[1] += tally[0];
                 outcomes_[0].bySharers[0] += tally[1];
@@ -142,6 +156,30 @@ namespace {
             }
         }
 
+        // Two hands' final hands, tallied by their rows and the outcome (hand 0 wins, hand 1
+        // wins, a tie): one counter a trial, added to finalHands_ once at the end.
+        void DrainFinalPairs()
+        {
+            if constexpr (kFinalHands) {
+                // Each hand's share of the pot by outcome, and whether it won alone.
+                constexpr uint64_t kUnits[2][3]
+                    = { { PotUnits(1), 0, PotUnits(2) }, { 0, PotUnits(1), PotUnits(2) } };
+                for (int r0 = 0; r0 < kStudHiFinalRows; ++r0)
+                    for (int r1 = 0; r1 < kStudHiFinalRows; ++r1)
+                        for (int k = 0; k < 3; ++k) {
+                            const uint64_t n = finalPairs_[r0][r1][k];
+                            const int rows[2] = { r0, r1 };
+                            for (int h = 0; h < 2; ++h) {
+                                FinalHandTally& tally = finalHands_[h].rows[rows[h]];
+                                tally.trials += n;
+                                tally.wins += k == h ? n : 0;
+                                tally.units += kUnits[h][k] * n;
+                            }
+                            finalPairs_[r0][r1][k] = 0;
+                        }
+            }
+        }
+
         StudDealer dealer_;
         int handCount_;
         const RangeBlock* range_;
@@ -151,6 +189,7 @@ namespace {
         OutcomeCounts outcomes_[kStudMaxHands];
         CategoryOutcomes categories_;
         FinalHandCounts finalHands_[kStudMaxHands] = {}; // only with kFinalHands
+        uint64_t finalPairs_[kStudHiFinalRows][kStudHiFinalRows][3] = {}; // only with kFinalHands
     };
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.

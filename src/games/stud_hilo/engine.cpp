@@ -171,7 +171,7 @@ namespace {
                 const uint32_t outcome = HiLoOutcome(highs, lows, handCount);
                 if (handCount <= kHiLoTallyMaxHands) {
                     ++tally_->trials[outcome];
-                    finalTally_.Count(outcome, lows);
+                    finalTally_.Count(outcome, lows, handCount);
                 } else {
                     AddHiLoOutcome(outcome, handCount, 1, counting_);
                     for (int h = 0; h < handCount; ++h)

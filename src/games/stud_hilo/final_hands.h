@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -72,10 +73,13 @@ public:
         handCount_ = handCount;
         trials_.assign(size_t(handCount * kHiLoLowRows) << (3 * handCount), 0);
     }
-    void Count(uint32_t outcome, const uint16_t* lows)
+    // handCount: the tally's, passed in so that a caller that knows it at compile time
+    // gets the loop unrolled.
+    void Count(uint32_t outcome, const uint16_t* lows, int handCount)
     {
-        const int bits = 3 * handCount_;
-        for (int h = 0; h < handCount_; ++h)
+        assert(handCount == handCount_);
+        const int bits = 3 * handCount;
+        for (int h = 0; h < handCount; ++h)
             ++trials_[(size_t(h * kHiLoLowRows + HiLoFinalRowOf(lows[h])) << bits) | outcome];
     }
     void Add(const HiLoFinalTally& other)
