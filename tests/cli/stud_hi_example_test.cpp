@@ -129,4 +129,28 @@ TEST(StudHiExample, ErrorsGoToStandardError)
         "field hand1: \"\"\n");
 }
 
+// The final hands of a run with --detail, whole, against the files written before the trial
+// loops took their fast paths: two hands on their one-counter tally with the range hand's
+// per-combination table (3286 trials per combination), and six hands evaluated as dealt.
+TEST(StudHiExample, DetailReportsMatchTheirGoldenFiles)
+{
+    struct Case {
+        const char* golden;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        { "stud_hi_example_detail.txt",
+            { "run", "stud-hi", "--example", "--set", "trials=700000", "--detail" } },
+        { "stud_hi_six_hands_detail.txt",
+            { "run", "stud-hi", "--set", "hand1=Ah Kd Qs", "--set", "hand2=2c 2d 9h", "--set",
+                "hand3=7s 8s 9s", "--set", "hand4=Tc Jd 4h", "--set", "hand5=3c 3h Kc", "--set",
+                "hand6=5d 6d Ad", "--set", "trials=100000", "--detail" } },
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = RunOddsmill(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, ReadGolden(c.golden)) << c.golden;
+    }
+}
+
 } // namespace

@@ -156,4 +156,27 @@ TEST(StudHiLoExample, PresetsAndExclusiveBoxesActThroughTheCommandLine)
     EXPECT_EQ(lines[5], "Exclude card ranks: 8");
 }
 
+// The final hands of a run with --detail, whole, against the files written before the trial
+// loops took their fast paths: the range hand's per-combination table (3289 trials per
+// combination), and two typed hands, one with a value table, the other evaluated as dealt.
+TEST(StudHiLoExample, DetailReportsMatchTheirGoldenFiles)
+{
+    struct Case {
+        const char* golden;
+        std::vector<std::string> args;
+    };
+    const Case cases[] = {
+        { "stud_hilo_example_detail.txt",
+            { "run", "stud-hilo", "--example", "--set", "trials=1000000", "--detail" } },
+        { "stud_hilo_two_hands_detail.txt",
+            { "run", "stud-hilo", "--set", "hand1=As Ac 9h 3d 2h", "--set", "hand2=4c 5s 6c",
+                "--set", "dead=Ks Kc", "--set", "trials=200000", "--detail" } },
+    };
+    for (const Case& c : cases) {
+        const ProcessResult run = RunOddsmill(c.args);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, ReadGolden(c.golden)) << c.golden;
+    }
+}
+
 } // namespace
