@@ -49,10 +49,10 @@ namespace {
             if constexpr (kFinalHands) {
                 for (int h = 0; h < handCount_; ++h)
                     finalHands_[h].Add(other.finalHands_[h]);
-                for (int r0 = 0; r0 < kStudHiFinalRows; ++r0)
-                    for (int r1 = 0; r1 < kStudHiFinalRows; ++r1)
+                for (int c0 = 0; c0 < kFinalCategories; ++c0)
+                    for (int c1 = 0; c1 < kFinalCategories; ++c1)
                         for (int k = 0; k < 3; ++k)
-                            finalPairs_[r0][r1][k] += other.finalPairs_[r0][r1][k];
+                            finalPairs_[c0][c1][k] += other.finalPairs_[c0][c1][k];
             }
         }
 
@@ -113,7 +113,7 @@ namespace {
                         = uint32_t(values[0] < values[1]) + 2 * uint32_t(values[0] == values[1]);
                     ++tally[outcome];
                     if constexpr (kFinalHands)
-                        ++finalPairs_[StudHiFinalRowOf(values[0])][StudHiFinalRowOf(values[1])]
+                        ++finalPairs_[values[0] >> kCategoryShift][values[1] >> kCategoryShift]
                                      [outcome];
                 }
                 outcomes_[0].bySharers[1] += tally[0];
@@ -164,18 +164,18 @@ namespace {
                 // Each hand's share of the pot by outcome, and whether it won alone.
                 constexpr uint64_t kUnits[2][3]
                     = { { PotUnits(1), 0, PotUnits(2) }, { 0, PotUnits(1), PotUnits(2) } };
-                for (int r0 = 0; r0 < kStudHiFinalRows; ++r0)
-                    for (int r1 = 0; r1 < kStudHiFinalRows; ++r1)
+                for (int c0 = kHighCard; c0 < kFinalCategories; ++c0)
+                    for (int c1 = kHighCard; c1 < kFinalCategories; ++c1)
                         for (int k = 0; k < 3; ++k) {
-                            const uint64_t n = finalPairs_[r0][r1][k];
-                            const int rows[2] = { r0, r1 };
+                            const uint64_t n = finalPairs_[c0][c1][k];
+                            const int rows[2] = { c0 - int(kHighCard), c1 - int(kHighCard) };
                             for (int h = 0; h < 2; ++h) {
                                 FinalHandTally& tally = finalHands_[h].rows[rows[h]];
                                 tally.trials += n;
                                 tally.wins += k == h ? n : 0;
                                 tally.units += kUnits[h][k] * n;
                             }
-                            finalPairs_[r0][r1][k] = 0;
+                            finalPairs_[c0][c1][k] = 0;
                         }
             }
         }
@@ -189,7 +189,11 @@ namespace {
         OutcomeCounts outcomes_[kStudMaxHands];
         CategoryOutcomes categories_;
         FinalHandCounts finalHands_[kStudMaxHands] = {}; // only with kFinalHands
-        uint64_t finalPairs_[kStudHiFinalRows][kStudHiFinalRows][3] = {}; // only with kFinalHands
+        // By the hands' categories (a value's top bits: StudHiFinalRowOf plus kHighCard)
+        // and the outcome; only with kFinalHands.
+        static constexpr int kCategoryShift = 24;
+        static constexpr int kFinalCategories = kStudHiFinalRows + kHighCard;
+        uint64_t finalPairs_[kFinalCategories][kFinalCategories][3] = {};
     };
 
     // The trials on the kernel of the table's kind; with Ok, the merged counts into sim.
