@@ -31,9 +31,23 @@ constexpr int kHiLoLowRows = kFinalScoop; // the rows that split the trials
 // none), by its bit width: its top card, the 5 (width 5) at the lowest.
 inline constexpr uint8_t kHiLoRowOfWidth[9] = { kFinalNoLow, kFinalNoLow, kFinalNoLow, kFinalNoLow,
     kFinalNoLow, kFinalLow5, kFinalLow6, kFinalLow7, kFinalLow8 };
+// The rows of every low (eight bits), so that a trial finds a row with one load.
+struct HiLoRowsOfLows {
+    uint8_t rows[256];
+};
+constexpr HiLoRowsOfLows MakeHiLoRowsOfLows()
+{
+    HiLoRowsOfLows table {};
+    for (unsigned low = 0; low < 256; ++low)
+        table.rows[low] = kHiLoRowOfWidth[std::bit_width(low)];
+    return table;
+}
+inline constexpr HiLoRowsOfLows kHiLoRowsOfLows = MakeHiLoRowsOfLows();
+
 constexpr int HiLoFinalRowOf(uint16_t low)
 {
-    return kHiLoRowOfWidth[std::bit_width(unsigned(low))];
+    assert(low < 256);
+    return kHiLoRowsOfLows.rows[low];
 }
 
 // Counts `times` trials of one outcome (HiLoOutcome) into a hand's final hands, the hand

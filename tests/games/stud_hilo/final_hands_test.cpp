@@ -3,6 +3,7 @@
 // hand with two cards to come against every pair it can get, valued plainly in the test.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <map>
@@ -15,6 +16,7 @@
 #include "app/games.h"
 #include "eval/evaluators.h"
 #include "eval/rank_tables.h"
+#include "games/stud_hilo/final_hands.h"
 #include "games/stud_hilo/hilo_report.h"
 #include "games/stud_hilo/stud_hilo.h"
 #include "test_records.h"
@@ -171,6 +173,18 @@ namespace {
             // With a low, a lost high still leaves hand 0 the low half.
             const bool low = row.name != "no_low" && row.name != "scoop";
             EXPECT_NEAR(row.ev, low ? 50 + row.win / 2 : row.win, 1e-9) << row.name;
+        }
+    }
+
+    TEST(StudHiLoFinalHands, EveryLowFallsInTheRowOfItsTopCard)
+    {
+        BuildRankTables();
+        // Every low a hand can hold, from every set of ranks: its top card names its row.
+        const uint8_t kRowOfTop[8] = { 0, 0, 0, 0, kFinalLow5, kFinalLow6, kFinalLow7, kFinalLow8 };
+        for (int ranks = 0; ranks < kRankMaskCount; ++ranks) {
+            const uint16_t low = EvaluateLowEight(RankMask(ranks));
+            const int row = low == 0 ? kFinalNoLow : kRowOfTop[std::bit_width(unsigned(low)) - 1];
+            ASSERT_EQ(HiLoFinalRowOf(low), row) << ranks;
         }
     }
 
