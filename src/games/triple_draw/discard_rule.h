@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "eval/evaluators.h"
 #include "eval/rank_tables.h"
@@ -195,5 +196,64 @@ private:
     alignas(16) uint8_t aboveRank_[16]; // 0x80: the rank lies above the pat rank
     int8_t breakRank_[kRankCount]; // by straight top: the rank thrown to break it; -1 none
 };
+
+// The key of a first deal into a hand's one or two open positions: the two card bytes
+// (suit * 16 + rank, under 64) dealt there, the first one shifted up; the one card byte when
+// only one is open.
+struct FirstDealKey {
+    static constexpr int kKeys = 64 * 64;
+    uint8_t firstShift = 0; // 8 * the first open position
+    uint8_t lastShift = 0; // 8 * the last open position
+    uint32_t firstMask = 0; // 0: one open position
+
+    static FirstDealKey Of(uint32_t openMask)
+    {
+        FirstDealKey key;
+        if (openMask == 0)
+            return key;
+        key.firstShift = uint8_t(8 * std::countr_zero(openMask));
+        key.lastShift = uint8_t(8 * (31 - std::countl_zero(openMask)));
+        key.firstMask = std::popcount(openMask) == 2 ? 0xFC0 : 0;
+        return key;
+    }
+    uint32_t operator()(uint64_t bits) const
+    {
+        const uint32_t first = uint32_t(bits >> firstShift) & 63;
+        const uint32_t last = uint32_t(bits >> lastShift) & 63;
+        return ((first << 6) & firstMask) | last;
+    }
+};
+
+// The 2nd draw's throws of a hand with one or two open positions (openMask), by the
+// FirstDealKey of the cards the first draw dealt into them: until then nothing else changes
+// the hand, so its choice is one lookup. `bits` and `packed` are the known cards as
+// DiscardChooser reads them; the open positions' bytes are overwritten. Empty for any other
+// count of open positions.
+inline std::vector<uint8_t> FirstThrowTable(
+    uint64_t bits, uint64_t packed, uint32_t openMask, const DiscardChooser& chooser)
+{
+    std::vector<uint8_t> table;
+    if (std::popcount(openMask) != 1 && std::popcount(openMask) != 2)
+        return table;
+    table.resize(FirstDealKey::kKeys);
+    const FirstDealKey key = FirstDealKey::Of(openMask);
+    const int firstShift = key.firstShift;
+    const int lastShift = key.lastShift;
+    const bool two = firstShift != lastShift;
+    const uint64_t known = bits & ~((uint64_t(0xFF) << firstShift) | (uint64_t(0xFF) << lastShift));
+    auto byteOf = [](int card) { return uint64_t(card / kRankCount * 16 + card % kRankCount); };
+    for (int a = 0; a < kDeckSize; ++a) {
+        for (int b = two ? 0 : a; b < (two ? kDeckSize : a + 1); ++b) {
+            if (two && b == a)
+                continue;
+            const uint64_t first = byteOf(a);
+            const uint64_t last = byteOf(b);
+            const uint64_t dealt = known | (first << firstShift) | (last << lastShift);
+            const uint64_t dealtPacked = packed | (uint64_t(1) << first) | (uint64_t(1) << last);
+            table[key(dealt)] = chooser.Choose(dealt, dealtPacked);
+        }
+    }
+    return table;
+}
 
 } // namespace oddsmill

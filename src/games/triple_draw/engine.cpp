@@ -87,9 +87,6 @@ namespace {
                         ++openCount_;
                         ++openOf_[h];
                         openMask_[h] = uint8_t(openMask_[h] | (1u << p));
-                        if (openOf_[h] == 1)
-                            firstOpenShift_[h] = uint8_t(8 * p);
-                        lastOpenShift_[h] = uint8_t(8 * p);
                         open = true;
                     }
                 }
@@ -105,7 +102,7 @@ namespace {
                     fixedValue_[h] = Evaluate(slots_[h]);
             }
             for (int h = 0; h < handCount_; ++h)
-                firstOpenKeyMask_[h] = openOf_[h] == 2 ? 0xFC0 : 0;
+                firstDealKeys_[h] = FirstDealKey::Of(openMask_[h]);
             for (int i = 0; i < sim.deadCount; ++i)
                 deadCards_ |= uint64_t(1) << CardIndex(sim.dead[i].rank, sim.dead[i].suit);
             assert(!kRoomy || HoldsEveryThrow(deck, sim));
@@ -307,44 +304,18 @@ namespace {
             }
         };
 
-        // The 2nd draw's throws of a hand with one or two open positions, by the card bytes
-        // the first draw dealt into them (FirstDealKey): until then nothing else changes its
-        // cards. Built once per run and shared by its workers.
+        // The 2nd draw's throws of each hand with one or two open positions
+        // (FirstThrowTable). Built once per run and shared by its workers.
         struct FirstThrows {
             std::vector<uint8_t> byDeal[kTripleDrawMaxHands];
             explicit FirstThrows(const TripleDrawKernel& kernel)
             {
                 for (int h = 0; h < kernel.handCount_; ++h) {
-                    const uint32_t open = kernel.openMask_[h];
-                    if (std::popcount(open) != 1 && std::popcount(open) != 2)
-                        continue;
-                    const int first = std::countr_zero(open);
-                    const int last = 31 - std::countl_zero(open);
-                    byDeal[h].resize(kFirstDealKeys);
-                    // A first card at the last position when only one is open: the same.
-                    for (int a = 0; a < kDeckSize; ++a) {
-                        for (int b = 0; b < kDeckSize; ++b) {
-                            if (first == last ? b != a : b == a)
-                                continue;
-                            HandCards hand = kernel.slots_[h];
-                            hand.Set(first, a);
-                            hand.Set(last, b);
-                            byDeal[h][kernel.FirstDealKey(h, hand.bits)]
-                                = kernel.choosers_[h][0].Choose(hand.bits, hand.packed);
-                        }
-                    }
+                    byDeal[h] = FirstThrowTable(kernel.slots_[h].bits, kernel.slots_[h].packed,
+                        kernel.openMask_[h], kernel.choosers_[h][0]);
                 }
             }
         };
-        static constexpr int kFirstDealKeys = 64 * 64;
-        // Two card bytes (suit * 16 + rank, under 64) of a hand's open positions; its one
-        // card byte when only one is open.
-        uint32_t FirstDealKey(int h, uint64_t bits) const
-        {
-            const uint32_t first = uint32_t(bits >> firstOpenShift_[h]) & 63;
-            const uint32_t last = uint32_t(bits >> lastOpenShift_[h]) & 63;
-            return ((first << 6) & firstOpenKeyMask_[h]) | last;
-        }
 
         // One draw with the deal tables: the open positions are dealt in hand and position
         // order as in DealOpenSlots; a hand with one or two of them is valued by its table,
@@ -393,7 +364,7 @@ namespace {
             uint32_t thrown[kTripleDrawMaxHands];
             for (int h = 0; h < Hands<kHands>(); ++h) {
                 if (draw == 0 && firstThrowsByDeal_[h] != nullptr)
-                    thrown[h] = firstThrowsByDeal_[h][FirstDealKey(h, current_[h].bits)];
+                    thrown[h] = firstThrowsByDeal_[h][firstDealKeys_[h](current_[h].bits)];
                 else
                     thrown[h] = choosers_[h][draw].Choose(current_[h].bits, current_[h].packed);
             }
@@ -491,9 +462,7 @@ namespace {
         const HandValue* byDeal_[kTripleDrawMaxHands] = {}; // into *dealValues_
         std::shared_ptr<const FirstThrows> firstThrows_; // later draws only, when asked for
         const uint8_t* firstThrowsByDeal_[kTripleDrawMaxHands] = {}; // into *firstThrows_
-        uint8_t firstOpenShift_[kTripleDrawMaxHands] = {}; // 8 * the first open position
-        uint8_t lastOpenShift_[kTripleDrawMaxHands] = {}; // 8 * the last open position
-        uint32_t firstOpenKeyMask_[kTripleDrawMaxHands] = {}; // 0: one open position
+        FirstDealKey firstDealKeys_[kTripleDrawMaxHands] = {};
         bool fixed_[kTripleDrawMaxHands] = {}; // no card is ever dealt to it
         HandValue fixedValue_[kTripleDrawMaxHands] = {};
         HandCards slots_[kTripleDrawMaxHands] = {}; // the known cards of the first draw

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <random>
 #include <string>
 
@@ -95,6 +96,96 @@ namespace {
                 }
             }
         }
+    }
+
+    // The 2nd draw's table of a hand with one or two cards to come throws what the rule
+    // throws, for every deal into its open positions (first, last, apart or together) under
+    // every pat rank with keep and straights sets from none to all, and for the hand that
+    // always stands pat.
+    TEST(FirstThrowTable, ThrowsWhatTheRuleThrowsForEveryDeal)
+    {
+        BuildRankTables();
+        std::vector<TripleDrawStandard> standards = { kAlwaysPatStandard };
+        const RankMask keeps[] = { 0, Bit(kEight), Bit(kNine) | Bit(kTen) | Bit(11), kAllRanks };
+        const RankMask straights[] = { 0, Bit(5) | Bit(kEight) | Bit(kTen), 0x1FC0 };
+        for (int pat = 0; pat < kRankCount; ++pat) {
+            for (size_t k = 0; k < std::size(keeps); ++k)
+                standards.push_back(Standard(pat, keeps[k], straights[k % std::size(straights)]));
+        }
+        struct Shape {
+            const char* known; // in the order of the known positions
+            uint32_t open; // bit p: position p is open
+        };
+        const Shape shapes[] = {
+            { "7c 5d 4h 3s", 0x10 },
+            { "Kd Kh 2c 9s", 0x01 },
+            { "6h 4h 3h 2h", 0x04 },
+            { "8c 6d 2s", 0x18 },
+            { "5c 5d 5h", 0x03 },
+            { "Tc 9d 7h", 0x0A },
+            { "Ac Ks 8d", 0x11 },
+        };
+        for (const Shape& shape : shapes) {
+            const auto known = CardsOf(shape.known);
+            ASSERT_EQ(
+                known.size() + size_t(std::popcount(shape.open)), size_t(kTripleDrawHandSize));
+            uint64_t bits = 0;
+            uint64_t packed = 0;
+            uint64_t taken = 0;
+            int slot[kTripleDrawHandSize] = {}; // card index at a known position, -1 open
+            for (int p = 0, k = 0; p < kTripleDrawHandSize; ++p) {
+                slot[p] = -1;
+                if ((shape.open >> p) & 1u) {
+                    bits |= uint64_t(63) << (8 * p); // what an open position holds
+                    continue;
+                }
+                const auto [rank, suit] = known[size_t(k++)];
+                slot[p] = CardIndex(rank, suit);
+                bits |= uint64_t(suit * 16 + rank) << (8 * p);
+                packed |= uint64_t(1) << (suit * 16 + rank);
+                taken |= uint64_t(1) << slot[p];
+            }
+            const int first = std::countr_zero(shape.open);
+            const int last = 31 - std::countl_zero(shape.open);
+            const FirstDealKey key = FirstDealKey::Of(shape.open);
+            for (const TripleDrawStandard& standard : standards) {
+                SCOPED_TRACE(testing::Message()
+                    << shape.known << " open " << shape.open << " pat " << int(standard.patRank)
+                    << " keep " << standard.keep << " straights " << standard.straights
+                    << " always " << int(standard.alwaysPat));
+                const std::vector<uint8_t> table
+                    = FirstThrowTable(bits, packed, shape.open, DiscardChooser(standard));
+                ASSERT_EQ(table.size(), size_t(FirstDealKey::kKeys));
+                int failures = 0;
+                for (int a = 0; a < kDeckSize && failures < 5; ++a) {
+                    for (int b = 0; b < kDeckSize && failures < 5; ++b) {
+                        const bool twoOpen = first != last;
+                        if (((taken >> a) & 1u) != 0 || ((taken >> b) & 1u) != 0
+                            || (twoOpen ? b == a : b != a))
+                            continue;
+                        int cards[kTripleDrawHandSize];
+                        uint8_t ranks[kTripleDrawHandSize];
+                        uint64_t dealt = 0;
+                        for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                            cards[p] = p == first ? a : p == last ? b : slot[p];
+                            ranks[p] = uint8_t(cards[p] % kRankCount);
+                            dealt |= uint64_t(cards[p] / kRankCount * 16 + ranks[p]) << (8 * p);
+                        }
+                        const uint8_t expected = ChooseDiscardsByRank(ranks, standard);
+                        if (table[key(dealt)] != expected) {
+                            ++failures;
+                            ADD_FAILURE()
+                                << "deal " << a << ", " << b << ": " << int(table[key(dealt)])
+                                << " instead of " << int(expected);
+                        }
+                    }
+                }
+            }
+        }
+        // Any other count of open positions has no table.
+        const DiscardChooser chooser(Standard(kTen));
+        for (const uint32_t open : { 0x00u, 0x1Cu, 0x1Fu })
+            EXPECT_TRUE(FirstThrowTable(0, 0, open, chooser).empty()) << open;
     }
 
     class ChooseDiscardsTest : public testing::TestWithParam<DiscardCase> { };
