@@ -1,5 +1,6 @@
 // The triple draw engine: setup (claims and trace), a trial kernel run by the trial driver,
 // then the percentages and the results trace.
+#include <array>
 #include <bit>
 #include <cassert>
 #include <cstring>
@@ -133,35 +134,48 @@ namespace {
                 for (uint64_t t = 0; t < count && status == EngineStatus::Ok; ++t)
                     status = Trial<false>(rng);
             } else {
-                using PlainTrialsOf = EngineStatus (TripleDrawKernel::*)(Rng&, uint64_t);
-                static constexpr PlainTrialsOf kByHandCount[kTripleDrawMaxHands + 1]
-                    = { &TripleDrawKernel::PlainTrials<0>, &TripleDrawKernel::PlainTrials<0>,
-                          &TripleDrawKernel::PlainTrials<2>, &TripleDrawKernel::PlainTrials<3>,
-                          &TripleDrawKernel::PlainTrials<4>, &TripleDrawKernel::PlainTrials<5>,
-                          &TripleDrawKernel::PlainTrials<6> };
-                status = (this->*kByHandCount[handCount_])(rng, count);
+                static constexpr std::array<PlainTrialsByLater, kTripleDrawMaxHands + 1> kByShape
+                    = { PlainTrialsByDraws<0>(), PlainTrialsByDraws<0>(), PlainTrialsByDraws<2>(),
+                          PlainTrialsByDraws<3>(), PlainTrialsByDraws<4>(), PlainTrialsByDraws<5>(),
+                          PlainTrialsByDraws<6>() };
+                status = (this->*kByShape[size_t(handCount_)][size_t(laterDraws_)])(rng, count);
             }
             blockRng = rng;
             return status;
         }
 
         // The trials of a block whose generator has no scripted value left; kHands: the hand
-        // count, fixed so the loops over the hands unroll (0: the run's, however many). One
-        // function per count, so the compiler inlines the whole trial into each.
-        template <int kHands> [[gnu::noinline]] EngineStatus PlainTrials(Rng& rng, uint64_t count)
+        // count, fixed so the loops over the hands unroll (0: the run's, however many), and
+        // kLater the later draws, so their loop unrolls and each draw knows its tables. One
+        // function per shape, so the compiler inlines the whole trial into each.
+        template <int kHands, int kLater>
+        [[gnu::noinline]] EngineStatus PlainTrials(Rng& rng, uint64_t count)
         {
             Rng local = rng; // in registers, as in RunBlock
             EngineStatus status = EngineStatus::Ok;
             for (uint64_t t = 0; t < count && status == EngineStatus::Ok; ++t)
-                status = Trial<true, kHands>(local);
+                status = Trial<true, kHands, kLater>(local);
             rng = local;
             return status;
         }
 
+        using PlainTrialsOf = EngineStatus (TripleDrawKernel::*)(Rng&, uint64_t);
+        using PlainTrialsByLater = std::array<PlainTrialsOf, kTripleDrawLaterDraws + 1>;
+        // The trial loops of one hand count, by the later draws.
+        template <int kHands> static constexpr PlainTrialsByLater PlainTrialsByDraws()
+        {
+            static_assert(kTripleDrawLaterDraws == 2);
+            return PlainTrialsByLater {
+                &TripleDrawKernel::PlainTrials<kHands, 0>,
+                &TripleDrawKernel::PlainTrials<kHands, 1>,
+                &TripleDrawKernel::PlainTrials<kHands, 2>,
+            };
+        }
+
         void Merge(const TripleDrawKernel& other)
         {
-            for (int h = 0; h < handCount_; ++h)
-                outcomes_[h].Add(other.outcomes_[h]);
+            for (size_t winners = 0; winners < std::size(byWinners_); ++winners)
+                byWinners_[winners] += other.byWinners_[winners];
             if constexpr (kFinalHands) {
                 for (int h = 0; h < handCount_; ++h)
                     finalHands_[h].Add(other.finalHands_[h]);
@@ -172,8 +186,10 @@ namespace {
         // One trial: deal, draw, showdown, score. Ok or DeckRanOut.
         EngineStatus RunTrial(Rng& rng) { return Trial<false>(rng); }
 
-        // kPlain: the generator has no scripted values left.
-        template <bool kPlain, int kHands = 0> [[gnu::always_inline]] EngineStatus Trial(Rng& rng)
+        // kPlain: the generator has no scripted values left; kLater: the later draws (-1: the
+        // run's, however many).
+        template <bool kPlain, int kHands = 0, int kLater = -1>
+        [[gnu::always_inline]] EngineStatus Trial(Rng& rng)
         {
             if constexpr (!kRoomy)
                 shuffleCount_ = 0;
@@ -186,7 +202,8 @@ namespace {
                 return status;
             }
             EngineStatus status = DealOpenSlots<kPlain, kHands>(rng, deck);
-            for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
+            const int laterDraws = kLater >= 0 ? kLater : laterDraws_;
+            for (int d = 0; d < laterDraws && status == EngineStatus::Ok; ++d)
                 status = PlayLaterDraw<kPlain, kHands>(rng, deck, d);
             if (status == EngineStatus::Ok) {
                 for (int h = 0; h < Hands<kHands>(); ++h)
@@ -198,7 +215,16 @@ namespace {
             return status;
         }
 
-        const OutcomeCounts& Counts(int hand) const { return outcomes_[hand]; }
+        // 0 lost, 1 won alone, k tied among k hands.
+        OutcomeCounts Counts(int hand) const
+        {
+            OutcomeCounts counts;
+            for (uint32_t winners = 1; winners < std::size(byWinners_); ++winners) {
+                const int sharers = ((winners >> hand) & 1u) != 0 ? std::popcount(winners) : 0;
+                counts.bySharers[sharers] += byWinners_[winners];
+            }
+            return counts;
+        }
         const FinalHandCounts& FinalHands(int hand) const { return finalHands_[hand]; }
         uint64_t ShuffledTrials() const { return shuffledTrials_; }
         int FinalCard(int hand, int position) const { return current_[hand].CardAt(position); }
@@ -416,22 +442,22 @@ namespace {
         }
 
         // Steps 3 and 4: the lowest deuce-to-seven value wins; k hands on it share the trial.
+        // A trial bumps one counter, that of its set of hands on the best value; Counts reads
+        // each hand's outcomes off them.
         template <int kHands>
         [[gnu::always_inline]] void Score(const HandValue values[kTripleDrawMaxHands])
         {
             HandValue best = kAboveEveryValue;
-            for (int h = 0; h < Hands<kHands>(); ++h) {
-                if (LowBeats(values[h], best))
-                    best = values[h];
-            }
-            int sharing = 0;
             for (int h = 0; h < Hands<kHands>(); ++h)
-                sharing += values[h] == best;
-            // One counter per outcome: 0 lost, 1 won alone, k tied among k hands.
-            for (int h = 0; h < Hands<kHands>(); ++h) {
-                const int sharers = values[h] == best ? sharing : 0;
-                ++outcomes_[h].bySharers[sharers];
-                if constexpr (kFinalHands) {
+                best = LowBeats(values[h], best) ? values[h] : best;
+            uint32_t winners = 0;
+            for (int h = 0; h < Hands<kHands>(); ++h)
+                winners |= uint32_t(values[h] == best) << h;
+            ++byWinners_[winners];
+            if constexpr (kFinalHands) {
+                const int sharing = std::popcount(winners);
+                for (int h = 0; h < Hands<kHands>(); ++h) {
+                    const int sharers = values[h] == best ? sharing : 0;
                     FinalHandCounts& finals = finalHands_[h];
                     const uint64_t units = PotUnits(sharers);
                     finals.Count(TripleDrawFinalRowOf(values[h]), sharers == 1, units);
@@ -467,7 +493,7 @@ namespace {
         HandValue fixedValue_[kTripleDrawMaxHands] = {};
         HandCards slots_[kTripleDrawMaxHands] = {}; // the known cards of the first draw
         HandCards current_[kTripleDrawMaxHands] = {}; // after the later draws
-        OutcomeCounts outcomes_[kTripleDrawMaxHands];
+        uint64_t byWinners_[1 << kTripleDrawMaxHands] = {}; // trials by the hands on the best value
         FinalHandCounts finalHands_[kTripleDrawMaxHands] = {}; // only with kFinalHands
         uint64_t deadCards_ = 0; // bit i for each dead card's index: they never come back
         uint64_t shuffledTrials_ = 0;
@@ -491,10 +517,7 @@ TripleDrawTrials::~TripleDrawTrials() = default;
 // The kind that can shuffle discards back plays any table.
 EngineStatus TripleDrawTrials::RunTrial(Rng& rng) { return kernel_->kernel.RunTrial(rng); }
 
-const OutcomeCounts& TripleDrawTrials::Counts(int hand) const
-{
-    return kernel_->kernel.Counts(hand);
-}
+OutcomeCounts TripleDrawTrials::Counts(int hand) const { return kernel_->kernel.Counts(hand); }
 
 uint64_t TripleDrawTrials::ShuffledTrials() const { return kernel_->kernel.ShuffledTrials(); }
 

@@ -38,7 +38,7 @@ public:
     // counts nowhere).
     EngineStatus RunTrial(Rng& rng);
 
-    const OutcomeCounts& Counts(int hand) const;
+    OutcomeCounts Counts(int hand) const;
     // Trials in which the discards went back into the Deck (once per trial at most).
     uint64_t ShuffledTrials() const;
     // The card index a hand held at `position` at the end of the last trial.
