@@ -5,6 +5,7 @@
 #include <cassert>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "eval/evaluators.h"
@@ -202,9 +203,20 @@ namespace {
                 return status;
             }
             EngineStatus status = DealOpenSlots<kPlain, kHands>(rng, deck);
-            const int laterDraws = kLater >= 0 ? kLater : laterDraws_;
-            for (int d = 0; d < laterDraws && status == EngineStatus::Ok; ++d)
-                status = PlayLaterDraw<kPlain, kHands>(rng, deck, d);
+            if constexpr (kLater >= 0) {
+                // Each draw in its own copy, which knows which of its tables it reads.
+                [&]<int... kDraw>(std::integer_sequence<int, kDraw...>)
+                {
+                    ((status = status == EngineStatus::Ok
+                             ? PlayLaterDraw<kPlain, kHands, kDraw>(rng, deck, kDraw)
+                             : status),
+                        ...);
+                }
+                (std::make_integer_sequence<int, kLater> {});
+            } else {
+                for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
+                    status = PlayLaterDraw<kPlain, kHands>(rng, deck, d);
+            }
             if (status == EngineStatus::Ok) {
                 for (int h = 0; h < Hands<kHands>(); ++h)
                     values[h] = fixed_[h] ? fixedValue_[h] : Evaluate(current_[h]);
@@ -384,9 +396,11 @@ namespace {
 
         // Step 2: every hand chooses its discards before any replacement is dealt; then the
         // thrown positions are refilled in hand and position order, each hand in its turn.
-        template <bool kPlain, int kHands>
-        [[gnu::always_inline]] EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int draw)
+        // kDraw: the draw when the trial loop knows it (-1: runDraw's).
+        template <bool kPlain, int kHands, int kDraw = -1>
+        [[gnu::always_inline]] EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int runDraw)
         {
+            const int draw = kDraw >= 0 ? kDraw : runDraw;
             uint32_t thrown[kTripleDrawMaxHands];
             for (int h = 0; h < Hands<kHands>(); ++h) {
                 if (draw == 0 && firstThrowsByDeal_[h] != nullptr)
