@@ -53,12 +53,10 @@ namespace {
         { "five typed cards never draw", "9c 9d 9h Ks As", kAlwaysPatStandard, 0x00 },
     };
 
-    // The prepared chooser throws what the rule throws, for every sequence of five ranks
-    // (five of one rank aside) under every pat rank, with keep and straights sets from none
-    // to all, and for the hand that always stands pat.
-    TEST(DiscardChooser, ThrowsWhatTheRuleThrowsForEveryRankSequence)
+    // Every pat rank with keep and straights sets from none to all, and the hand that always
+    // stands pat.
+    std::vector<TripleDrawStandard> EveryPatRankStandards()
     {
-        BuildRankTables();
         std::vector<TripleDrawStandard> standards = { kAlwaysPatStandard };
         const RankMask keeps[] = { 0, Bit(kEight), Bit(kNine) | Bit(kTen) | Bit(11), kAllRanks };
         const RankMask straights[] = { 0, Bit(5) | Bit(kEight) | Bit(kTen), 0x1FC0 };
@@ -66,6 +64,16 @@ namespace {
             for (size_t k = 0; k < std::size(keeps); ++k)
                 standards.push_back(Standard(pat, keeps[k], straights[k % std::size(straights)]));
         }
+        return standards;
+    }
+
+    // The prepared chooser throws what the rule throws, for every sequence of five ranks
+    // (five of one rank aside) under every pat rank, with keep and straights sets from none
+    // to all, and for the hand that always stands pat.
+    TEST(DiscardChooser, ThrowsWhatTheRuleThrowsForEveryRankSequence)
+    {
+        BuildRankTables();
+        const std::vector<TripleDrawStandard> standards = EveryPatRankStandards();
         for (const TripleDrawStandard& standard : standards) {
             SCOPED_TRACE(testing::Message()
                 << "pat " << int(standard.patRank) << " keep " << standard.keep << " straights "
@@ -105,13 +113,7 @@ namespace {
     TEST(FirstThrowTable, ThrowsWhatTheRuleThrowsForEveryDeal)
     {
         BuildRankTables();
-        std::vector<TripleDrawStandard> standards = { kAlwaysPatStandard };
-        const RankMask keeps[] = { 0, Bit(kEight), Bit(kNine) | Bit(kTen) | Bit(11), kAllRanks };
-        const RankMask straights[] = { 0, Bit(5) | Bit(kEight) | Bit(kTen), 0x1FC0 };
-        for (int pat = 0; pat < kRankCount; ++pat) {
-            for (size_t k = 0; k < std::size(keeps); ++k)
-                standards.push_back(Standard(pat, keeps[k], straights[k % std::size(straights)]));
-        }
+        const std::vector<TripleDrawStandard> standards = EveryPatRankStandards();
         struct Shape {
             const char* known; // in the order of the known positions
             uint32_t open; // bit p: position p is open
