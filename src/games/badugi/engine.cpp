@@ -353,14 +353,14 @@ template <bool kPlain>
 }
 
 template <bool kFinalHands>
-template <int kHands>
+template <int kHands, int kLaterDraws>
 [[gnu::always_inline]] inline void BadugiTrialKernel<kFinalHands>::PlainTrial(Rng& rng)
 {
-    // Trial<true> with the hand count fixed: every loop over the hands unrolls, so the hands,
-    // their values and their choices live in registers. The deals go hand by hand, each
-    // through its own slots or discards in order, which is the order of Trial's lists.
+    // Trial<true> with the hand count and the draws fixed: every loop over the hands and the
+    // draws unrolls, so the hands, their values and their choices live in registers and each
+    // draw reads its tables at fixed offsets. The deals go hand by hand, each through its own
+    // slots or discards in order, which is the order of Trial's lists.
     using badugi_cases::ReplaceCard;
-    const int laterDraws = plan_.laterDraws;
     FreeCards free { startFree_, uint32_t(startRemaining_) };
     uint32_t hands[kHands];
     bool keepKnown[kHands], valueKnown[kHands];
@@ -386,7 +386,8 @@ template <int kHands>
     }
 
     // Step 2. The later draws: every hand chooses, then every hand is dealt.
-    for (int d = 0; d < laterDraws; ++d) {
+#pragma GCC unroll 2
+    for (int d = 0; d < kLaterDraws; ++d) {
         uint32_t lists[kHands];
         int counts[kHands];
 #pragma GCC unroll 8
@@ -416,14 +417,14 @@ template <int kHands>
 }
 
 template <bool kFinalHands>
-template <int kHands>
+template <int kHands, int kLaterDraws>
 void BadugiTrialKernel<kFinalHands>::PlainBlock(Rng& rng, uint64_t count)
 {
     // The generator's state in a local whose address never escapes, so that it can stay in
     // registers from trial to trial.
     Rng local = rng;
     for (uint64_t t = 0; t < count; ++t)
-        PlainTrial<kHands>(local);
+        PlainTrial<kHands, kLaterDraws>(local);
     rng = local;
 }
 
@@ -463,11 +464,21 @@ EngineStatus BadugiTrialKernel<kFinalHands>::RunBlock(Rng& rng, uint64_t, uint64
     // skip the check on every number, and with cards enough the check on every deal.
     if (roomy_ && !rng.Scripted()) {
         using Block = void (BadugiTrialKernel::*)(Rng&, uint64_t);
-        static constexpr Block kBlocks[kBadugiMaxHands]
-            = { &BadugiTrialKernel::PlainBlock<1>, &BadugiTrialKernel::PlainBlock<2>,
-                  &BadugiTrialKernel::PlainBlock<3>, &BadugiTrialKernel::PlainBlock<4>,
-                  &BadugiTrialKernel::PlainBlock<5>, &BadugiTrialKernel::PlainBlock<6> };
-        (this->*kBlocks[plan_.handCount - 1])(rng, count);
+        static constexpr Block kBlocks[kBadugiMaxHands][kBadugiLaterDraws + 1] = {
+            { &BadugiTrialKernel::PlainBlock<1, 0>, &BadugiTrialKernel::PlainBlock<1, 1>,
+                &BadugiTrialKernel::PlainBlock<1, 2> },
+            { &BadugiTrialKernel::PlainBlock<2, 0>, &BadugiTrialKernel::PlainBlock<2, 1>,
+                &BadugiTrialKernel::PlainBlock<2, 2> },
+            { &BadugiTrialKernel::PlainBlock<3, 0>, &BadugiTrialKernel::PlainBlock<3, 1>,
+                &BadugiTrialKernel::PlainBlock<3, 2> },
+            { &BadugiTrialKernel::PlainBlock<4, 0>, &BadugiTrialKernel::PlainBlock<4, 1>,
+                &BadugiTrialKernel::PlainBlock<4, 2> },
+            { &BadugiTrialKernel::PlainBlock<5, 0>, &BadugiTrialKernel::PlainBlock<5, 1>,
+                &BadugiTrialKernel::PlainBlock<5, 2> },
+            { &BadugiTrialKernel::PlainBlock<6, 0>, &BadugiTrialKernel::PlainBlock<6, 1>,
+                &BadugiTrialKernel::PlainBlock<6, 2> },
+        };
+        (this->*kBlocks[plan_.handCount - 1][plan_.laterDraws])(rng, count);
         return EngineStatus::Ok;
     }
     for (uint64_t t = 0; t < count; ++t) {

@@ -86,9 +86,10 @@ public:
 
 private:
     template <bool kPlain> EngineStatus Trial(Rng& rng);
-    // A block of plain trials (see RunBlock) with the hand count fixed at compile time.
-    template <int kHands> void PlainTrial(Rng& rng);
-    template <int kHands> void PlainBlock(Rng& rng, uint64_t count);
+    // A block of plain trials (see RunBlock) with the hand count and the number of later
+    // draws fixed at compile time.
+    template <int kHands, int kLaterDraws> void PlainTrial(Rng& rng);
+    template <int kHands, int kLaterDraws> void PlainBlock(Rng& rng, uint64_t count);
     // Whether hand h, holding `hand`, still has every typed card in its own slot.
     bool TypedStay(int h, uint32_t hand) const
     {

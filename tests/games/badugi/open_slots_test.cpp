@@ -273,5 +273,46 @@ namespace {
         EXPECT_GT(shuffled, 0u);
     }
 
+    // The plain blocks come one per hand count and number of draws: each, with its final-hands
+    // twin, against the general trial, with every hand shape (typed cards 0 to 4) in every
+    // seat. Without dead cards only five or six hands over three draws can run the Deck out,
+    // so every other pair runs on its plain block.
+    TEST(BadugiOpenSlots, EveryPlainBlockCountsAsTheGeneralTrial)
+    {
+        // Typed cards are taken in this order, so the hands mix pairs, suits and ranks.
+        const std::vector<std::string> kCards
+            = { "Ah", "2c", "3d", "7s", "5h", "5c", "Kd", "9s", "4h", "Tc", "Jd", "4s", "8h", "Qc",
+                  "2d", "Ks", "6h", "8c", "9d", "Js", "3h", "Ac", "6d", "Ts" };
+        const std::string kDraw2 = "K976", kDraw3 = "Q865";
+        uint64_t shuffled = 0;
+        for (int hands = 1; hands <= kBadugiMaxHands; ++hands) {
+            for (int draws = 1; draws <= kBadugiMaxDraws; ++draws) {
+                for (int rotation = 0; rotation <= kBadugiHandSize; ++rotation) {
+                    std::vector<test::HandInput> inputs;
+                    size_t next = 0;
+                    for (int h = 0; h < hands; ++h) {
+                        const int typed = (h + rotation) % (kBadugiHandSize + 1);
+                        const int open = kBadugiHandSize - typed;
+                        std::string cards;
+                        for (int k = 0; k < typed; ++k)
+                            cards += (k != 0 ? " " : "") + kCards[next++];
+                        inputs.push_back({ cards, kDraw2.substr(0, size_t(open)),
+                            kDraw3.substr(0, size_t(open)) });
+                    }
+                    SCOPED_TRACE(std::to_string(hands) + " hands, " + std::to_string(draws)
+                        + " draws, rotation " + std::to_string(rotation));
+                    BadugiSim sim;
+                    test::FillSim(sim, inputs, "", 9000, draws);
+                    Deck deck;
+                    BadugiPlan plan;
+                    Trace silent;
+                    ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), EngineStatus::Ok);
+                    ExpectSameBlocks<BadugiKernel>(plan, deck, hands, shuffled);
+                    ExpectSameBlocks<BadugiFinalHandsKernel>(plan, deck, hands, shuffled);
+                }
+            }
+        }
+    }
+
 } // namespace
 } // namespace oddsmill
