@@ -4,6 +4,10 @@
 
 #include <bit>
 
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
 #include "eval/evaluators.h"
 #include "games/stud_hi/final_hands.h"
 #include "games/stud_range/stud_exact.h"
@@ -122,7 +126,7 @@ namespace {
                 outcomes_[1].bySharers[0] += tally[0];
                 outcomes_[0].bySharers[2] += tally[2];
                 outcomes_[1].bySharers[2] += tally[2];
-            } else {
+            } else if constexpr (kFinalHands) {
                 WithHandCount(handCount_, [&](auto hands) {
                     for (uint64_t trial = firstTrial; trial < end; ++trial) {
                         HandValue values[kStudMaxHands];
@@ -130,8 +134,50 @@ namespace {
                         Score<hands()>(values);
                     }
                 });
+            } else {
+                // By the set of hands holding the best value, one counter a trial: that set
+                // alone gives every hand's score (its size for those in it, 0 for the rest).
+                WithHandCount(handCount_, [&](auto hands) {
+                    constexpr int kHands = hands();
+                    uint64_t tally[1u << kHands] = {};
+                    for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                        HandValue values[kStudMaxHands];
+                        dealer_.DealValues(rng, trial, *tables_, combo, kHands, values, evaluate);
+                        ++tally[BestHands<kHands>(values)];
+                    }
+                    for (uint32_t sharing = 1; sharing < (1u << kHands); ++sharing) {
+                        const int sharers = std::popcount(sharing);
+                        for (int h = 0; h < kHands; ++h)
+                            outcomes_[h].bySharers[(sharing >> h) & 1u ? sharers : 0]
+                                += tally[sharing];
+                    }
+                });
             }
             blockRng = rng;
+        }
+
+        // Bit h set when hand h holds the best of the kHands values.
+        template <int kHands> static uint32_t BestHands(HandValue* values)
+        {
+#if defined(__AVX2__)
+            // Eight lanes at once; the lanes past the hands hold 0, below every hand value.
+            static_assert(kStudMaxHands == 8 && sizeof(HandValue) == 4);
+            for (int h = kHands; h < kStudMaxHands; ++h)
+                values[h] = 0;
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(values));
+            __m256i best = _mm256_max_epu32(v, _mm256_permute2x128_si256(v, v, 1));
+            best = _mm256_max_epu32(best, _mm256_shuffle_epi32(best, _MM_SHUFFLE(1, 0, 3, 2)));
+            best = _mm256_max_epu32(best, _mm256_shuffle_epi32(best, _MM_SHUFFLE(2, 3, 0, 1)));
+            return uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, best))));
+#else
+            HandValue best = values[0];
+            for (int h = 1; h < kHands; ++h)
+                best = HighBeats(values[h], best) ? values[h] : best;
+            uint32_t sharing = 0;
+            for (int h = 0; h < kHands; ++h)
+                sharing |= uint32_t(values[h] == best) << h;
+            return sharing;
+#endif
         }
 
         // Steps 3-4: the best value and how many others share it, then each hand's score:

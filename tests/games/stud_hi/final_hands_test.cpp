@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "../../shared/every_deal.h"
 #include "../../shared/example_run.h"
@@ -65,6 +66,42 @@ namespace {
         for (size_t h = 0; h < 2; ++h)
             EXPECT_EQ(figures.hands[h].ev, plain.shell.figures.hands[h].ev);
         ExpectSameFinalHands(figures, Example(true, 3).shell.figures);
+    }
+
+    // The plain run tallies three or more hands by the set holding the best value; the
+    // counting run scores hand by hand. Every hand's counts must agree, for each hand count
+    // a full deal fits (eight hands always take the community card), with hands of every
+    // known-card count, and with two royal flushes that share every pot with or without a third.
+    TEST(StudHiFinalHands, CountingLeavesEveryHandsCountsAsThePlainRunHasThem)
+    {
+        const std::vector<std::vector<std::string>> tables = {
+            { "As Ks Qs Js Ts 2c", "Ah Kh Qh Jh Th", "Ad Kd Qd Jd" },
+            { "Ah Kd Qs", "2c 2d 9h", "7s 8s 9s", "Tc Jd 4h" },
+            { "Ah Kd Qs", "2c 2d 9h 9d 5c", "7s 8s 9s 6s", "", "3c 3h Kc Kh 5s 5h" },
+            { "Ah", "2c 2d", "7s 8s 9s", "Tc Jd 4h 4d", "3c 3h Kc Ks 6h", "5d 6d Ad Ac Qc 8c" },
+            { "Ah Kd Qs", "2c 2d 9h", "7s 8s 9s", "Tc Jd 4h", "3c 3h Kc", "5d 6d Ad", "" },
+        };
+        for (const std::vector<std::string>& hands : tables) {
+            auto plain = MakeSim(hands, "", 60000);
+            Rng launch;
+            Trace trace;
+            ASSERT_EQ(RunStudHiEngine(*plain, launch, RunControl {}, trace), EngineStatus::Ok);
+            auto counted = MakeSim(hands, "", 60000);
+            RunCounting(*counted);
+            uint64_t shared = 0, threeWays = 0;
+            for (size_t h = 0; h < hands.size(); ++h) {
+                for (int k = 0; k <= kMaxSharers; ++k)
+                    EXPECT_EQ(
+                        plain->hands[h].counts.bySharers[k], counted->hands[h].counts.bySharers[k])
+                        << hands.size() << " hands, hand " << h << ", sharers " << k;
+                shared += plain->hands[h].counts.Ties();
+                threeWays += plain->hands[h].counts.bySharers[3];
+            }
+            if (hands.size() == 3) {
+                EXPECT_GE(shared, 2u * 60000); // the two royal flushes share every pot
+                EXPECT_GT(threeWays, 0u); // and a third when it draws the ten of diamonds
+            }
+        }
     }
 
     TEST(StudHiFinalHands, EveryCardKnownGivesOneRowEach)
