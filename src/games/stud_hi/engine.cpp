@@ -137,14 +137,24 @@ namespace {
             } else {
                 // By the set of hands holding the best value, one counter a trial: that set
                 // alone gives every hand's score (its size for those in it, 0 for the rest).
+                // Hands of three known cards (the usual table of many) each get four.
+                const int uniform = StudDealer::UniformOpen(*tables_, combo, handCount_);
                 WithHandCount(handCount_, [&](auto hands) {
                     constexpr int kHands = hands();
                     uint64_t tally[1u << kHands] = {};
-                    for (uint64_t trial = firstTrial; trial < end; ++trial) {
-                        HandValue values[kStudMaxHands];
-                        dealer_.DealValues(rng, trial, *tables_, combo, kHands, values, evaluate);
-                        ++tally[BestHands<kHands>(values)];
-                    }
+                    const auto play = [&](auto open) __attribute__((always_inline))
+                    {
+                        for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                            HandValue values[kStudMaxHands];
+                            dealer_.template DealValues<open()>(
+                                rng, trial, *tables_, combo, kHands, values, evaluate);
+                            ++tally[BestHands<kHands>(values)];
+                        }
+                    };
+                    if (uniform == 4)
+                        play(std::integral_constant<int, 4> {});
+                    else
+                        play(std::integral_constant<int, 0> {});
                     for (uint32_t sharing = 1; sharing < (1u << kHands); ++sharing) {
                         const int sharers = std::popcount(sharing);
                         for (int h = 0; h < kHands; ++h)

@@ -356,7 +356,10 @@ public:
     // hand by hand is dealing in list order. Pass a copy of the generator held in a local
     // variable: then its state stays in registers across the counters' stores.
     // combo: the worker's table of the range hand, or null; used when it is not empty.
-    template <class Value, class Evaluate>
+    //
+    // kOpen above 0: every hand gets kOpen cards and none has a table (UniformOpen), so the
+    // loop over the hands has no per-hand choice of how to deal and value.
+    template <int kOpen = 0, class Value, class Evaluate>
     __attribute__((always_inline)) void DealValues(Rng& rng, uint64_t trial,
         const StudValueTables<Value>& tables, StudComboValues<Value>* combo, int handCount,
         Value* values, Evaluate evaluate)
@@ -389,6 +392,15 @@ public:
         uint64_t cards[kStudMaxHands];
 #pragma GCC unroll 8
         for (int h = 0; h < handCount; ++h) {
+            if constexpr (kOpen > 0) {
+                assert(
+                    comboTable == nullptr && tables.table[h] == nullptr && tables.open[h] == kOpen);
+                cards[h] = knownCards_[h] | (h == 0 ? hole_ : 0);
+#pragma GCC unroll 8
+                for (int k = 0; k < kOpen; ++k)
+                    cards[h] |= draw();
+                continue;
+            }
             table[h] = h == 0 && comboTable != nullptr ? comboTable : tables.table[h];
             if (table[h] != nullptr) {
                 const uint32_t first = tables.Extend(0, draw());
@@ -417,8 +429,27 @@ public:
         }
         // cards[h]: a table hand's index, any other hand's cards.
 #pragma GCC unroll 8
+        for (int h = 0; h < handCount; ++h) {
+            if constexpr (kOpen > 0)
+                values[h] = evaluate(cards[h]);
+            else
+                values[h] = table[h] != nullptr ? table[h][cards[h]] : evaluate(cards[h]);
+        }
+    }
+
+    // The cards every one of the first handCount hands gets each trial when that number is
+    // the same for all of them and none is valued from a table (combo: as for DealValues);
+    // else 0.
+    template <class Value>
+    static int UniformOpen(
+        const StudValueTables<Value>& tables, const StudComboValues<Value>* combo, int handCount)
+    {
+        if (combo != nullptr && !combo->values.empty())
+            return 0;
         for (int h = 0; h < handCount; ++h)
-            values[h] = table[h] != nullptr ? table[h][cards[h]] : evaluate(cards[h]);
+            if (tables.table[h] != nullptr || tables.open[h] != tables.open[0])
+                return 0;
+        return tables.open[0];
     }
 
     // Puts the cards of the last trial back; the hole cards stay with their combination.

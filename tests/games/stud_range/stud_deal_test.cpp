@@ -515,6 +515,82 @@ namespace {
         }
     }
 
+    // The same for DealValues<kOpen> where every hand gets the same cards and none has a
+    // table; false (nothing checked) at a table without that uniform shape.
+    bool ExpectSameUniformDeals(const std::vector<int>& known, bool rangeHand, uint64_t perCombo)
+    {
+        Record record = MakeRecord(known, rangeHand);
+        const StudDeal deal = DealOf(record);
+        RangeBlock range;
+        for (const HolePair& p : { HolePair { 5, 5, 1, 2 }, HolePair { 11, 12, 1, 1 } }) {
+            if ((deal.deck.freeMask & (CardBit(p.rank1, p.suit1) | CardBit(p.rank2, p.suit2)))
+                == (CardBit(p.rank1, p.suit1) | CardBit(p.rank2, p.suit2)))
+                range.combos[range.comboCount++] = p;
+        }
+        EXPECT_TRUE(!rangeHand || range.comboCount == 2);
+        StudValueTables<HighLow> tables;
+        BuildStudValueTables(deal, tables, Evaluate);
+        StudComboValues<HighLow> combo(deal, perCombo);
+        StudComboValues<HighLow>* comboPtr = combo.values.empty() ? nullptr : &combo;
+        const int hands = deal.handCount;
+        const int open = StudDealer::UniformOpen(tables, comboPtr, hands);
+        if (open == 0)
+            return false;
+        const uint64_t trials = rangeHand ? perCombo * uint64_t(range.comboCount) : 1500;
+        StudDealer plain(deal, &range, perCombo), fast(deal, &range, perCombo);
+        Rng plainRng(4242, 3), fastRng(4242, 3);
+        plain.BeginBlock(0);
+        fast.BeginBlock(0);
+        const auto check = [&](auto kOpen) {
+            for (uint64_t trial = 0; trial < trials; ++trial) {
+                uint64_t cards[kStudMaxHands];
+                ASSERT_TRUE(plain.DealTrial<false>(plainRng, trial, cards));
+                HighLow values[kStudMaxHands];
+                fast.DealValues<kOpen()>(fastRng, trial, tables, comboPtr, hands, values, Evaluate);
+                for (int h = 0; h < hands; ++h)
+                    ASSERT_EQ(values[h], Reference(cards[h])) << "hand " << h << " trial " << trial;
+                ASSERT_TRUE(fastRng.SameState(plainRng)) << trial;
+            }
+        };
+        EXPECT_GE(open, 3);
+        EXPECT_LE(open, 7);
+        switch (open) {
+        case 3:
+            check(std::integral_constant<int, 3> {});
+            break;
+        case 4:
+            check(std::integral_constant<int, 4> {});
+            break;
+        case 5:
+            check(std::integral_constant<int, 5> {});
+            break;
+        case 6:
+            check(std::integral_constant<int, 6> {});
+            break;
+        default:
+            check(std::integral_constant<int, 7> {});
+        }
+        return true;
+    }
+
+    TEST(StudDealer, DealValuesOfOneUniformShapeDealsAndValuesAsDealTrial)
+    {
+        BuildRankTables();
+        // Uniform shapes of every count of cards to come, alone and at full tables, a range
+        // hand among them; and shapes that are not uniform (a table hand, unequal counts,
+        // the range hand's own table).
+        const std::vector<std::vector<int>> uniform = { { 3, 3, 3, 3, 3, 3 }, { 4, 4 }, { 2, 2, 2 },
+            { 1, 1, 1, 1, 1, 1, 1 }, { 0 }, { 0, 0, 0, 0, 0, 0, 0 } };
+        for (const std::vector<int>& known : uniform) {
+            SCOPED_TRACE(testing::PrintToString(known));
+            EXPECT_TRUE(ExpectSameUniformDeals(known, false, 0));
+        }
+        EXPECT_TRUE(ExpectSameUniformDeals({ 1, 3, 3 }, true, 300));
+        EXPECT_FALSE(ExpectSameUniformDeals({ 3, 3, 5 }, false, 0));
+        EXPECT_FALSE(ExpectSameUniformDeals({ 3, 2 }, false, 0));
+        EXPECT_FALSE(ExpectSameUniformDeals({ 3, 5 }, true, StudComboValues<HighLow>::kMinTrials));
+    }
+
     TEST(StudDealer, DealValuesDealsAndValuesAsDealTrial)
     {
         BuildRankTables();
