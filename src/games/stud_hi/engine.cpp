@@ -110,16 +110,26 @@ namespace {
             if (handCount_ == 2) {
                 // By outcome: hand 0 wins, hand 1 wins, a tie.
                 uint64_t tally[3] = {};
-                for (uint64_t trial = firstTrial; trial < end; ++trial) {
-                    HandValue values[2];
-                    dealer_.DealValues(rng, trial, *tables_, combo, 2, values, evaluate);
-                    const uint32_t outcome
-                        = uint32_t(values[0] < values[1]) + 2 * uint32_t(values[0] == values[1]);
-                    ++tally[outcome];
-                    if constexpr (kFinalHands)
-                        ++finalPairs_[values[0] >> kCategoryShift][values[1] >> kCategoryShift]
-                                     [outcome];
-                }
+                const auto play = [&](auto kind) __attribute__((always_inline))
+                {
+                    for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                        HandValue values[2];
+                        dealer_.template DealValues<kind()>(
+                            rng, trial, *tables_, combo, 2, values, evaluate);
+                        const uint32_t outcome = uint32_t(values[0] < values[1])
+                            + 2 * uint32_t(values[0] == values[1]);
+                        ++tally[outcome];
+                        if constexpr (kFinalHands)
+                            ++finalPairs_[values[0] >> kCategoryShift][values[1] >> kCategoryShift]
+                                         [outcome];
+                    }
+                };
+                // Five known cards (two to come, from a table) against three (four to come).
+                constexpr uint32_t kFiveAgainstThree = 0x4Au;
+                if (StudDealer::ShapeOf(*tables_, combo, 2) == kFiveAgainstThree)
+                    play(std::integral_constant<uint32_t, kFiveAgainstThree> {});
+                else
+                    play(std::integral_constant<uint32_t, 0> {});
                 outcomes_[0].bySharers[1] += tally[0];
                 outcomes_[0].bySharers[0] += tally[1];
                 outcomes_[1].bySharers[1] += tally[1];
@@ -137,24 +147,23 @@ namespace {
             } else {
                 // By the set of hands holding the best value, one counter a trial: that set
                 // alone gives every hand's score (its size for those in it, 0 for the rest).
-                // Hands of three known cards (the usual table of many) each get four.
-                const int uniform = StudDealer::UniformOpen(*tables_, combo, handCount_);
+                const uint32_t shape = StudDealer::ShapeOf(*tables_, combo, handCount_);
                 WithHandCount(handCount_, [&](auto hands) {
                     constexpr int kHands = hands();
                     uint64_t tally[1u << kHands] = {};
-                    const auto play = [&](auto open) __attribute__((always_inline))
+                    const auto play = [&](auto kind) __attribute__((always_inline))
                     {
                         for (uint64_t trial = firstTrial; trial < end; ++trial) {
                             HandValue values[kStudMaxHands];
-                            dealer_.template DealValues<open()>(
+                            dealer_.template DealValues<kind()>(
                                 rng, trial, *tables_, combo, kHands, values, evaluate);
                             ++tally[BestHands<kHands>(values)];
                         }
                     };
-                    if (uniform == 4)
-                        play(std::integral_constant<int, 4> {});
+                    if (shape == StudDealer::FourEach(kHands))
+                        play(std::integral_constant<uint32_t, StudDealer::FourEach(kHands)> {});
                     else
-                        play(std::integral_constant<int, 0> {});
+                        play(std::integral_constant<uint32_t, 0> {});
                     for (uint32_t sharing = 1; sharing < (1u << kHands); ++sharing) {
                         const int sharers = std::popcount(sharing);
                         for (int h = 0; h < kHands; ++h)

@@ -357,9 +357,9 @@ public:
     // variable: then its state stays in registers across the counters' stores.
     // combo: the worker's table of the range hand, or null; used when it is not empty.
     //
-    // kOpen above 0: every hand gets kOpen cards and none has a table (UniformOpen), so the
-    // loop over the hands has no per-hand choice of how to deal and value.
-    template <int kOpen = 0, class Value, class Evaluate>
+    // kShape not 0: how each hand is dealt and valued, known at compile time (ShapeOf), so
+    // the loop over the hands makes no choice per hand.
+    template <uint32_t kShape = 0, class Value, class Evaluate>
     __attribute__((always_inline)) void DealValues(Rng& rng, uint64_t trial,
         const StudValueTables<Value>& tables, StudComboValues<Value>* combo, int handCount,
         Value* values, Evaluate evaluate)
@@ -392,12 +392,22 @@ public:
         uint64_t cards[kStudMaxHands];
 #pragma GCC unroll 8
         for (int h = 0; h < handCount; ++h) {
-            if constexpr (kOpen > 0) {
-                assert(
-                    comboTable == nullptr && tables.table[h] == nullptr && tables.open[h] == kOpen);
+            if constexpr (kShape != 0) {
+                // Constants once the loop is unrolled.
+                const uint32_t nibble = (kShape >> (4 * h)) & 15u;
+                const int open = int(nibble & 7u);
+                assert(comboTable == nullptr && tables.open[h] == open
+                    && (tables.table[h] != nullptr) == ((nibble & 8u) != 0));
+                if ((nibble & 8u) != 0) {
+                    table[h] = tables.table[h];
+                    const uint32_t first = tables.Extend(0, draw());
+                    cards[h] = open == 1 ? first : tables.Extend(first, draw());
+                    continue;
+                }
+                table[h] = nullptr;
                 cards[h] = knownCards_[h] | (h == 0 ? hole_ : 0);
 #pragma GCC unroll 8
-                for (int k = 0; k < kOpen; ++k)
+                for (int k = 0; k < open; ++k)
                     cards[h] |= draw();
                 continue;
             }
@@ -430,26 +440,37 @@ public:
         // cards[h]: a table hand's index, any other hand's cards.
 #pragma GCC unroll 8
         for (int h = 0; h < handCount; ++h) {
-            if constexpr (kOpen > 0)
-                values[h] = evaluate(cards[h]);
+            if constexpr (kShape != 0)
+                values[h]
+                    = ((kShape >> (4 * h)) & 8u) != 0 ? table[h][cards[h]] : evaluate(cards[h]);
             else
                 values[h] = table[h] != nullptr ? table[h][cards[h]] : evaluate(cards[h]);
         }
     }
 
-    // The cards every one of the first handCount hands gets each trial when that number is
-    // the same for all of them and none is valued from a table (combo: as for DealValues);
-    // else 0.
+    // The shape of the first handCount hands for DealValues<kShape>: four bits a hand from
+    // bit 0, its cards to come (1 to 7) plus 8 when it is valued from a table; 0 when some
+    // hand gets no card or the range hand has its own table (combo: as for DealValues).
     template <class Value>
-    static int UniformOpen(
+    static uint32_t ShapeOf(
         const StudValueTables<Value>& tables, const StudComboValues<Value>* combo, int handCount)
     {
         if (combo != nullptr && !combo->values.empty())
             return 0;
-        for (int h = 0; h < handCount; ++h)
-            if (tables.table[h] != nullptr || tables.open[h] != tables.open[0])
+        uint32_t shape = 0;
+        for (int h = 0; h < handCount; ++h) {
+            if (tables.open[h] < 1 || tables.open[h] > 7)
                 return 0;
-        return tables.open[0];
+            shape |= (uint32_t(tables.open[h]) | (tables.table[h] != nullptr ? 8u : 0u)) << (4 * h);
+        }
+        return shape;
+    }
+
+    // The shape of handCount hands that each get four cards, without a table: three known
+    // cards each, the usual table of many hands.
+    static constexpr uint32_t FourEach(int handCount)
+    {
+        return handCount >= 8 ? 0x44444444u : 0x44444444u & ((1u << (4 * handCount)) - 1);
     }
 
     // Puts the cards of the last trial back; the hole cards stay with their combination.

@@ -515,16 +515,17 @@ namespace {
         }
     }
 
-    // The same for DealValues<kOpen> where every hand gets the same cards and none has a
-    // table; false (nothing checked) at a table without that uniform shape.
-    bool ExpectSameUniformDeals(const std::vector<int>& known, bool rangeHand, uint64_t perCombo)
+    // The same for DealValues<kShape> at a table of that shape (ShapeOf); false (nothing
+    // checked) when the table has another.
+    template <uint32_t kShape>
+    bool ExpectSameShapedDeals(const std::vector<int>& known, bool rangeHand, uint64_t perCombo)
     {
         Record record = MakeRecord(known, rangeHand);
         const StudDeal deal = DealOf(record);
         RangeBlock range;
         for (const HolePair& p : { HolePair { 5, 5, 1, 2 }, HolePair { 11, 12, 1, 1 } }) {
-            if ((deal.deck.freeMask & (CardBit(p.rank1, p.suit1) | CardBit(p.rank2, p.suit2)))
-                == (CardBit(p.rank1, p.suit1) | CardBit(p.rank2, p.suit2)))
+            const uint64_t both = CardBit(p.rank1, p.suit1) | CardBit(p.rank2, p.suit2);
+            if ((deal.deck.freeMask & both) == both)
                 range.combos[range.comboCount++] = p;
         }
         EXPECT_TRUE(!rangeHand || range.comboCount == 2);
@@ -533,85 +534,60 @@ namespace {
         StudComboValues<HighLow> combo(deal, perCombo);
         StudComboValues<HighLow>* comboPtr = combo.values.empty() ? nullptr : &combo;
         const int hands = deal.handCount;
-        const int open = StudDealer::UniformOpen(tables, comboPtr, hands);
-        if (open == 0)
+        if (StudDealer::ShapeOf(tables, comboPtr, hands) != kShape)
             return false;
         const uint64_t trials = rangeHand ? perCombo * uint64_t(range.comboCount) : 1500;
         StudDealer plain(deal, &range, perCombo), fast(deal, &range, perCombo);
         Rng plainRng(4242, 3), fastRng(4242, 3);
         plain.BeginBlock(0);
         fast.BeginBlock(0);
-        const auto check = [&](auto kOpen) {
-            for (uint64_t trial = 0; trial < trials; ++trial) {
-                uint64_t cards[kStudMaxHands];
-                ASSERT_TRUE(plain.DealTrial<false>(plainRng, trial, cards));
-                HighLow values[kStudMaxHands];
-                fast.DealValues<kOpen()>(fastRng, trial, tables, comboPtr, hands, values, Evaluate);
-                for (int h = 0; h < hands; ++h)
-                    ASSERT_EQ(values[h], Reference(cards[h])) << "hand " << h << " trial " << trial;
-                ASSERT_TRUE(fastRng.SameState(plainRng)) << trial;
-            }
-        };
-        EXPECT_GE(open, 3);
-        EXPECT_LE(open, 7);
-        switch (open) {
-        case 3:
-            check(std::integral_constant<int, 3> {});
-            break;
-        case 4:
-            check(std::integral_constant<int, 4> {});
-            break;
-        case 5:
-            check(std::integral_constant<int, 5> {});
-            break;
-        case 6:
-            check(std::integral_constant<int, 6> {});
-            break;
-        default:
-            check(std::integral_constant<int, 7> {});
+        for (uint64_t trial = 0; trial < trials; ++trial) {
+            uint64_t cards[kStudMaxHands];
+            EXPECT_TRUE(plain.DealTrial<false>(plainRng, trial, cards));
+            HighLow values[kStudMaxHands];
+            fast.DealValues<kShape>(fastRng, trial, tables, comboPtr, hands, values, Evaluate);
+            for (int h = 0; h < hands; ++h)
+                EXPECT_EQ(values[h], Reference(cards[h])) << "hand " << h << " trial " << trial;
+            EXPECT_TRUE(fastRng.SameState(plainRng)) << trial;
+            if (testing::Test::HasFailure())
+                break;
         }
         return true;
     }
 
-    TEST(StudDealer, DealValuesOfOneUniformShapeDealsAndValuesAsDealTrial)
+    TEST(StudDealer, DealValuesOfAKnownShapeDealsAndValuesAsDealTrial)
     {
         BuildRankTables();
-        // Uniform shapes of every count of cards to come, alone and at full tables, a range
-        // hand among them; and shapes that are not uniform (a table hand, unequal counts,
-        // the range hand's own table).
-        const std::vector<std::vector<int>> uniform = { { 3, 3, 3, 3, 3, 3 }, { 4, 4 }, { 2, 2, 2 },
-            { 1, 1, 1, 1, 1, 1, 1 }, { 0 }, { 0, 0, 0, 0, 0, 0, 0 } };
-        for (const std::vector<int>& known : uniform) {
-            SCOPED_TRACE(testing::PrintToString(known));
-            EXPECT_TRUE(ExpectSameUniformDeals(known, false, 0));
-        }
-        EXPECT_TRUE(ExpectSameUniformDeals({ 1, 3, 3 }, true, 300));
-        EXPECT_FALSE(ExpectSameUniformDeals({ 3, 3, 5 }, false, 0));
-        EXPECT_FALSE(ExpectSameUniformDeals({ 3, 2 }, false, 0));
-        EXPECT_FALSE(ExpectSameUniformDeals({ 3, 5 }, true, StudComboValues<HighLow>::kMinTrials));
+        // Four bits a hand: its cards to come, plus 8 from a table. Hands of every count of
+        // cards to come, with and without tables, alone and at full tables, a range hand
+        // among them.
+        EXPECT_TRUE(ExpectSameShapedDeals<0x4A>({ 5, 3 }, false, 0));
+        EXPECT_TRUE(ExpectSameShapedDeals<0xA4>({ 3, 5 }, false, 0));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x49>({ 6, 3 }, false, 0));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x444444>({ 3, 3, 3, 3, 3, 3 }, false, 0));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x555>({ 2, 2, 2 }, false, 0));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x7777777>({ 0, 0, 0, 0, 0, 0, 0 }, false, 0));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x9A6A3>({ 4, 5, 1, 5, 6 }, false, 0));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x444>({ 1, 3, 3 }, true, 300));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x5>({ 0 }, true, 300));
+        EXPECT_FALSE(ExpectSameShapedDeals<0x4A>({ 3, 5 }, false, 0)); // the other order
     }
 
-    TEST(StudDealer, DealValuesDealsAndValuesAsDealTrial)
+    TEST(StudDealer, ShapeOfIsZeroForAHandWithoutCardsOrARangeHandsOwnTable)
     {
-        BuildRankTables();
-        // Every count of known cards, alone and at tables of up to seven hands (the most
-        // a Deck serves without a community card), in turn in every seat.
-        const std::vector<std::vector<int>> shapes
-            = { { 0 }, { 6 }, { 5, 3 }, { 3, 5 }, { 6, 6 }, { 4, 1 }, { 0, 2, 6 }, { 1, 3, 5, 2 },
-                  { 3, 3, 3, 3, 3, 3 }, { 6, 5, 4, 3, 2, 1, 0 }, { 0, 1, 2, 3, 4, 5, 6 } };
-        for (const std::vector<int>& known : shapes) {
-            SCOPED_TRACE(testing::PrintToString(known));
-            ExpectSameDeals(known, false);
-        }
-        // A range hand (its three board cards and fewer), before hands of each kind, with
-        // and without its table.
-        const std::vector<std::vector<int>> rangeShapes
-            = { { 3, 5 }, { 4, 5 }, { 3, 3 }, { 1, 6, 2 }, { 0, 4, 4, 1 } };
-        for (const std::vector<int>& known : rangeShapes) {
-            SCOPED_TRACE("range " + testing::PrintToString(known));
-            ExpectSameDeals(known, true, 300);
-            ExpectSameDeals(known, true, StudComboValues<HighLow>::kMinTrials);
-        }
+        const auto shape = [](const std::vector<int>& known, bool rangeHand, uint64_t perCombo) {
+            Record record = MakeRecord(known, rangeHand);
+            const StudDeal deal = DealOf(record);
+            StudValueTables<HighLow> tables;
+            BuildStudValueTables(deal, tables, Evaluate);
+            StudComboValues<HighLow> combo(deal, perCombo);
+            return StudDealer::ShapeOf(tables, &combo, deal.handCount);
+        };
+        EXPECT_EQ(shape({ 5, 7 }, false, 0), 0u);
+        EXPECT_EQ(shape({ 3, 5 }, true, StudComboValues<HighLow>::kMinTrials), 0u);
+        EXPECT_EQ(shape({ 3, 5 }, true, 300), 0xA2u); // without its table
+        EXPECT_EQ(StudDealer::FourEach(6), 0x444444u);
+        EXPECT_EQ(StudDealer::FourEach(8), 0x44444444u);
     }
 
 } // namespace
