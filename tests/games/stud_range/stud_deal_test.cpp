@@ -575,6 +575,7 @@ namespace {
 
     TEST(StudDealer, ShapeOfIsZeroForAHandWithoutCardsOrARangeHandsOwnTable)
     {
+        BuildRankTables(); // the tables' hands are valued
         const auto shape = [](const std::vector<int>& known, bool rangeHand, uint64_t perCombo) {
             Record record = MakeRecord(known, rangeHand);
             const StudDeal deal = DealOf(record);
