@@ -145,29 +145,18 @@ namespace {
             {
                 return EvaluateHiLo(cards);
             };
-            const uint32_t shape = StudDealer::ShapeOf(*tables_, combo, handCount_);
             WithHandCount(handCount_, [&](auto hands) {
-                const auto play = [&](auto kind) __attribute__((always_inline))
-                {
-                    for (uint64_t trial = firstTrial; trial < end; ++trial) {
-                        HiLoValue values[kStudMaxHands];
-                        dealer_.template DealValues<kind()>(
-                            rng, trial, *tables_, combo, hands(), values, evaluate);
-                        HandValue highs[kStudMaxHands];
-                        uint16_t lows[kStudMaxHands];
-                        for (int h = 0; h < hands(); ++h) {
-                            highs[h] = values[h].high;
-                            lows[h] = values[h].low;
-                        }
-                        Score<hands()>(highs, lows);
+                for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                    HiLoValue values[kStudMaxHands];
+                    dealer_.DealValues(rng, trial, *tables_, combo, hands(), values, evaluate);
+                    HandValue highs[kStudMaxHands];
+                    uint16_t lows[kStudMaxHands];
+                    for (int h = 0; h < hands(); ++h) {
+                        highs[h] = values[h].high;
+                        lows[h] = values[h].low;
                     }
-                };
-                // Five known cards (two to come, from a table) against three (four to come).
-                constexpr uint32_t kFiveAgainstThree = 0x4Au;
-                if (hands() == 2 && shape == kFiveAgainstThree)
-                    play(std::integral_constant<uint32_t, kFiveAgainstThree> {});
-                else
-                    play(std::integral_constant<uint32_t, 0> {});
+                    Score<hands()>(highs, lows);
+                }
             });
             blockRng = rng;
         }
