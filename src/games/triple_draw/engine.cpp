@@ -1,5 +1,6 @@
 // The triple draw engine: setup (claims and trace), a trial kernel run by the trial driver,
 // then the percentages and the results trace.
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cassert>
@@ -55,6 +56,20 @@ namespace {
         return deck.remaining >= mostDealt;
     }
 
+    // No card is ever dealt to a hand with no open position that stands pat in every draw.
+    bool NeverDealt(const TripleDrawHand& hand, int laterDraws)
+    {
+        for (const CardSlot& slot : hand.slots) {
+            if (!slot.known)
+                return false;
+        }
+        for (int d = 0; d < laterDraws; ++d) {
+            if (!hand.standards[d].alwaysPat)
+                return false;
+        }
+        return true;
+    }
+
     constexpr int kShufflesKept = 8; // the shuffles of a trial a kernel keeps for the tests
 
     // Worker state of one run. It holds no Card references, only card indexes, ranks and
@@ -68,15 +83,29 @@ namespace {
     public:
         // valueTables: hands with one or two cards to come are valued (one draw, the cards
         // they end with then not kept for FinalCard) or choose their 2nd draw's throws by a
-        // table of their first deals.
+        // table of their first deals, and the hands never dealt a card score as a constant.
         TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim, bool valueTables = true)
             : freeMask_(deck.freeMask)
             , remaining_(uint32_t(deck.remaining))
         {
             handCount_ = sim.handCount;
             laterDraws_ = sim.draws - 1;
+            // The hands that are dealt cards come first, in their order, so the trial loops
+            // stop before the hands that never are: those deal no card, so the numbers go to
+            // the same cards as in table order.
+            int order[kTripleDrawMaxHands];
+            for (int h = 0; h < handCount_; ++h)
+                order[h] = h;
+            if (valueTables) {
+                std::stable_partition(order, order + handCount_,
+                    [&](int h) { return !NeverDealt(sim.hands[h], laterDraws_); });
+            }
+            activeCount_ = handCount_;
             for (int h = 0; h < handCount_; ++h) {
-                const TripleDrawHand& hand = sim.hands[h];
+                const TripleDrawHand& hand = sim.hands[order[h]];
+                internalOf_[order[h]] = uint8_t(h);
+                if (valueTables && NeverDealt(hand, laterDraws_) && activeCount_ == handCount_)
+                    activeCount_ = h;
                 bool open = false;
                 openOf_[h] = 0;
                 for (int p = 0; p < kTripleDrawHandSize; ++p) {
@@ -102,6 +131,15 @@ namespace {
                 current_[h] = slots_[h];
                 if (fixed_[h])
                     fixedValue_[h] = Evaluate(slots_[h]);
+            }
+            // The hands after the dealt ones score as one constant: their best value and the
+            // set of them on it.
+            for (int h = activeCount_; h < handCount_; ++h) {
+                if (LowBeats(fixedValue_[h], fixedBest_)) {
+                    fixedBest_ = fixedValue_[h];
+                    fixedWinners_ = 0;
+                }
+                fixedWinners_ |= uint32_t(fixedValue_[h] == fixedBest_) << h;
             }
             for (int h = 0; h < handCount_; ++h)
                 firstDealKeys_[h] = FirstDealKey::Of(openMask_[h]);
@@ -136,10 +174,10 @@ namespace {
                     status = Trial<false>(rng);
             } else {
                 static constexpr std::array<PlainTrialsByLater, kTripleDrawMaxHands + 1> kByShape
-                    = { PlainTrialsByDraws<0>(), PlainTrialsByDraws<0>(), PlainTrialsByDraws<2>(),
+                    = { PlainTrialsByDraws<0>(), PlainTrialsByDraws<1>(), PlainTrialsByDraws<2>(),
                           PlainTrialsByDraws<3>(), PlainTrialsByDraws<4>(), PlainTrialsByDraws<5>(),
                           PlainTrialsByDraws<6>() };
-                status = (this->*kByShape[size_t(handCount_)][size_t(laterDraws_)])(rng, count);
+                status = (this->*kByShape[size_t(activeCount_)][size_t(laterDraws_)])(rng, count);
             }
             blockRng = rng;
             return status;
@@ -232,14 +270,18 @@ namespace {
         {
             OutcomeCounts counts;
             for (uint32_t winners = 1; winners < std::size(byWinners_); ++winners) {
-                const int sharers = ((winners >> hand) & 1u) != 0 ? std::popcount(winners) : 0;
+                const int bit = internalOf_[hand];
+                const int sharers = ((winners >> bit) & 1u) != 0 ? std::popcount(winners) : 0;
                 counts.bySharers[sharers] += byWinners_[winners];
             }
             return counts;
         }
-        const FinalHandCounts& FinalHands(int hand) const { return finalHands_[hand]; }
+        const FinalHandCounts& FinalHands(int hand) const { return finalHands_[internalOf_[hand]]; }
         uint64_t ShuffledTrials() const { return shuffledTrials_; }
-        int FinalCard(int hand, int position) const { return current_[hand].CardAt(position); }
+        int FinalCard(int hand, int position) const
+        {
+            return current_[internalOf_[hand]].CardAt(position);
+        }
         int ShuffleCount() const { return shuffleCount_; }
         uint64_t ShuffledBack(int i) const { return shuffledBack_[i]; }
 
@@ -363,11 +405,9 @@ namespace {
             Rng& rng, TrialDeck& deck, HandValue values[kTripleDrawMaxHands])
         {
             const HandValue* const* const byDeal = byDeal_;
-            for (int h = 0; h < handCount_; ++h) {
-                const int open = openOf_[h];
-                if (open == 0) {
-                    values[h] = fixedValue_[h];
-                } else if (open == 1) {
+            for (int h = 0; h < activeCount_; ++h) {
+                const int open = openOf_[h]; // one at least: the others come after activeCount_
+                if (open == 1) {
                     const int card = deck.template Deal<kPlain>(rng);
                     if (card < 0)
                         return EngineStatus::DeckRanOut;
@@ -461,27 +501,31 @@ namespace {
         template <int kHands>
         [[gnu::always_inline]] void Score(const HandValue values[kTripleDrawMaxHands])
         {
-            HandValue best = kAboveEveryValue;
+            HandValue best = fixedBest_;
             for (int h = 0; h < Hands<kHands>(); ++h)
                 best = LowBeats(values[h], best) ? values[h] : best;
-            uint32_t winners = 0;
+            uint32_t winners = best == fixedBest_ ? fixedWinners_ : 0;
             for (int h = 0; h < Hands<kHands>(); ++h)
                 winners |= uint32_t(values[h] == best) << h;
             ++byWinners_[winners];
             if constexpr (kFinalHands) {
                 const int sharing = std::popcount(winners);
-                for (int h = 0; h < Hands<kHands>(); ++h) {
-                    const int sharers = values[h] == best ? sharing : 0;
+                auto count = [&](int h, HandValue value) {
+                    const int sharers = value == best ? sharing : 0;
                     FinalHandCounts& finals = finalHands_[h];
                     const uint64_t units = PotUnits(sharers);
-                    finals.Count(TripleDrawFinalRowOf(values[h]), sharers == 1, units);
-                    if (values[h] == kNumberOne) [[unlikely]]
+                    finals.Count(TripleDrawFinalRowOf(value), sharers == 1, units);
+                    if (value == kNumberOne) [[unlikely]]
                         finals.Count(kFinalLow75432, sharers == 1, units);
-                }
+                };
+                for (int h = 0; h < Hands<kHands>(); ++h)
+                    count(h, values[h]);
+                for (int h = activeCount_; h < handCount_; ++h)
+                    count(h, fixedValue_[h]);
             }
         }
 
-        template <int kHands> int Hands() const { return kHands != 0 ? kHands : handCount_; }
+        template <int kHands> int Hands() const { return kHands != 0 ? kHands : activeCount_; }
 
         static HandValue Evaluate(const HandCards& cards)
         {
@@ -491,6 +535,10 @@ namespace {
         uint64_t freeMask_; // the Deck after the typed and dead cards were claimed
         uint32_t remaining_;
         int handCount_ = 0;
+        int activeCount_ = 0; // the hands dealt cards, before those never dealt one
+        uint8_t internalOf_[kTripleDrawMaxHands] = {}; // a table hand's place in the arrays below
+        HandValue fixedBest_ = kAboveEveryValue; // of the hands never dealt a card
+        uint32_t fixedWinners_ = 0; // those of them on fixedBest_, by their places
         int laterDraws_ = 0;
         int openCount_ = 0;
         uint8_t openHand_[kMaxOpenSlots] = {};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "eval/evaluators.h"
+#include "games/triple_draw/final_hands.h"
 #include "games/triple_draw/kernel.h"
 #include "games/triple_draw/triple_draw.h"
 #include "test_cards.h"
@@ -434,6 +435,13 @@ namespace {
             { 1, { "7c 5d 4h 3s", "8h 6c 2d", "0" }, "Kd" },
             { 1, { "Ac 2d 3h 4s 5c", "9s", "2c 3c", "Kh Qh Jh Th", "8d 7d 6d" }, "" },
             { 1, { "7h 4c", "6s 5s 3d 2h", "0", "0", "Ts 9h 8s 6c" }, "2s 3s" },
+            // Hands never dealt a card (five typed: pat) between, before and after the drawing
+            // ones, tying each other and the drawing hands; and a table of them alone.
+            { 3, { "8h 6c 2d", "7c 5d 4h 3s 2c", "0", "7d 5h 4s 3c 2h", "9s 8s" }, "" },
+            { 3, { "Kc Qd Jh 9s 8c", "7c 5d 4h", "Kd Qh Js 9c 8d", "0" }, "" },
+            { 2, { "6c 4d 3h 2s", "8d 6h 5s 4c 3d", "8c 6d 5h 4s 3c" }, "Ks" },
+            { 3, { "9c 8d 7h 4s 2c", "9d 8h 7s 4c 2d", "Tc 6h 5s 3d 2h" }, "" },
+            { 1, { "7c 5d 4h 3s 2c", "0", "7d 5h 4s 3c 2h" }, "" },
         };
         for (const Case& c : cases) {
             for (const bool finalHands : { false, true }) {
@@ -463,6 +471,18 @@ namespace {
                     EXPECT_EQ(run.sim.hands[h].counts.Wins(), counts[size_t(h) * 3]);
                     EXPECT_EQ(run.sim.hands[h].counts.Losses(), counts[size_t(h) * 3 + 1]);
                     EXPECT_EQ(run.sim.hands[h].counts.Ties(), counts[size_t(h) * 3 + 2]);
+                    if (!finalHands)
+                        continue;
+                    // Each trial counts once in the main rows, its sole wins among them.
+                    uint64_t trials = 0, wins = 0;
+                    for (int row = 0; row < kTripleDrawFinalRows; ++row) {
+                        if (row == kFinalLow75432)
+                            continue;
+                        trials += run.sim.hands[h].finalHands.rows[row].trials;
+                        wins += run.sim.hands[h].finalHands.rows[row].wins;
+                    }
+                    EXPECT_EQ(trials, uint64_t(input.trials));
+                    EXPECT_EQ(wins, counts[size_t(h) * 3]);
                 }
             }
         }
