@@ -406,8 +406,10 @@ namespace {
         {
             const HandValue* const* const byDeal = byDeal_;
             for (int h = 0; h < activeCount_; ++h) {
-                const int open = openOf_[h]; // one at least: the others come after activeCount_
-                if (open == 1) {
+                const int open = openOf_[h];
+                if (open == 0) {
+                    values[h] = fixedValue_[h];
+                } else if (open == 1) {
                     const int card = deck.template Deal<kPlain>(rng);
                     if (card < 0)
                         return EngineStatus::DeckRanOut;
@@ -501,9 +503,12 @@ namespace {
         template <int kHands>
         [[gnu::always_inline]] void Score(const HandValue values[kTripleDrawMaxHands])
         {
-            HandValue best = fixedBest_;
+            // The dealt hands' best first, begun from a constant as without fixed hands: begun
+            // from fixedBest_, a two-hand one-draw run ran at 0.65x.
+            HandValue best = kAboveEveryValue;
             for (int h = 0; h < Hands<kHands>(); ++h)
                 best = LowBeats(values[h], best) ? values[h] : best;
+            best = LowBeats(fixedBest_, best) ? fixedBest_ : best;
             uint32_t winners = best == fixedBest_ ? fixedWinners_ : 0;
             for (int h = 0; h < Hands<kHands>(); ++h)
                 winners |= uint32_t(values[h] == best) << h;
