@@ -83,7 +83,8 @@ namespace {
     public:
         // valueTables: hands with one or two cards to come are valued (one draw, the cards
         // they end with then not kept for FinalCard) or choose their 2nd draw's throws by a
-        // table of their first deals, and the hands never dealt a card score as a constant.
+        // table of their first deals; with later draws, the hands never dealt a card score as one
+        // constant.
         TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim, bool valueTables = true)
             : freeMask_(deck.freeMask)
             , remaining_(uint32_t(deck.remaining))
@@ -96,7 +97,7 @@ namespace {
             int order[kTripleDrawMaxHands];
             for (int h = 0; h < handCount_; ++h)
                 order[h] = h;
-            if (valueTables) {
+            if (valueTables && laterDraws_ > 0) {
                 std::stable_partition(order, order + handCount_,
                     [&](int h) { return !NeverDealt(sim.hands[h], laterDraws_); });
             }
@@ -104,7 +105,8 @@ namespace {
             for (int h = 0; h < handCount_; ++h) {
                 const TripleDrawHand& hand = sim.hands[order[h]];
                 internalOf_[order[h]] = uint8_t(h);
-                if (valueTables && NeverDealt(hand, laterDraws_) && activeCount_ == handCount_)
+                if (valueTables && laterDraws_ > 0 && NeverDealt(hand, laterDraws_)
+                    && activeCount_ == handCount_)
                     activeCount_ = h;
                 bool open = false;
                 openOf_[h] = 0;
@@ -237,7 +239,7 @@ namespace {
             if (dealValues_ != nullptr) {
                 const EngineStatus status = DealAndValue<kPlain>(rng, deck, values);
                 if (status == EngineStatus::Ok)
-                    Score<kHands>(values);
+                    Score<kHands, false>(values);
                 return status;
             }
             EngineStatus status = DealOpenSlots<kPlain, kHands>(rng, deck);
@@ -258,7 +260,7 @@ namespace {
             if (status == EngineStatus::Ok) {
                 for (int h = 0; h < Hands<kHands>(); ++h)
                     values[h] = fixed_[h] ? fixedValue_[h] : Evaluate(current_[h]);
-                Score<kHands>(values);
+                Score<kHands, kLater != 0>(values);
                 if constexpr (!kRoomy)
                     shuffledTrials_ += shuffleCount_ > 0 ? 1 : 0;
             }
@@ -500,7 +502,9 @@ namespace {
         // Steps 3 and 4: the lowest deuce-to-seven value wins; k hands on it share the trial.
         // A trial bumps one counter, that of its set of hands on the best value; Counts reads
         // each hand's outcomes off them.
-        template <int kHands>
+        // kFixed: some hands may come after activeCount_ (with later draws only: one draw
+        // values its hands of no open position from fixedValue_ as it deals).
+        template <int kHands, bool kFixed>
         [[gnu::always_inline]] void Score(const HandValue values[kTripleDrawMaxHands])
         {
             // The dealt hands' best first, begun from a constant as without fixed hands: begun
@@ -508,8 +512,11 @@ namespace {
             HandValue best = kAboveEveryValue;
             for (int h = 0; h < Hands<kHands>(); ++h)
                 best = LowBeats(values[h], best) ? values[h] : best;
-            best = LowBeats(fixedBest_, best) ? fixedBest_ : best;
-            uint32_t winners = best == fixedBest_ ? fixedWinners_ : 0;
+            uint32_t winners = 0;
+            if constexpr (kFixed) {
+                best = LowBeats(fixedBest_, best) ? fixedBest_ : best;
+                winners = best == fixedBest_ ? fixedWinners_ : 0;
+            }
             for (int h = 0; h < Hands<kHands>(); ++h)
                 winners |= uint32_t(values[h] == best) << h;
             ++byWinners_[winners];
@@ -525,7 +532,7 @@ namespace {
                 };
                 for (int h = 0; h < Hands<kHands>(); ++h)
                     count(h, values[h]);
-                for (int h = activeCount_; h < handCount_; ++h)
+                for (int h = activeCount_; kFixed && h < handCount_; ++h)
                     count(h, fixedValue_[h]);
             }
         }
