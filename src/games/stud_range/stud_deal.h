@@ -437,7 +437,14 @@ public:
                     cards[h] |= draw();
             }
         }
-        // cards[h]: a table hand's index, any other hand's cards.
+        // cards[h]: a table hand's index, any other hand's cards. Both loops cover the same
+        // handCount hands, but where that count is not known at compile time GCC cannot see
+        // it and warns that the hands past the first loop's last may be read unset; setting
+        // the arrays first would cost every trial a few stores to say so.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #pragma GCC unroll 8
         for (int h = 0; h < handCount; ++h) {
             if constexpr (kShape != 0)
@@ -446,6 +453,9 @@ public:
             else
                 values[h] = table[h] != nullptr ? table[h][cards[h]] : evaluate(cards[h]);
         }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     }
 
     // The shape of the first handCount hands for DealValues<kShape>: four bits a hand from

@@ -183,7 +183,8 @@ namespace {
         const uint8_t kRowOfTop[8] = { 0, 0, 0, 0, kFinalLow5, kFinalLow6, kFinalLow7, kFinalLow8 };
         for (int ranks = 0; ranks < kRankMaskCount; ++ranks) {
             const uint16_t low = EvaluateLowEight(RankMask(ranks));
-            const int row = low == 0 ? kFinalNoLow : kRowOfTop[std::bit_width(unsigned(low)) - 1];
+            const int row
+                = low == 0 ? int(kFinalNoLow) : int(kRowOfTop[std::bit_width(unsigned(low)) - 1]);
             ASSERT_EQ(HiLoFinalRowOf(low), row) << ranks;
         }
     }

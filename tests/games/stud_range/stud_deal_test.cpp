@@ -573,6 +573,29 @@ namespace {
         EXPECT_FALSE(ExpectSameShapedDeals<0x4A>({ 3, 5 }, false, 0)); // the other order
     }
 
+    TEST(StudDealer, DealValuesDealsAndValuesAsDealTrial)
+    {
+        BuildRankTables();
+        // Every count of known cards, alone and at tables of up to seven hands (the most
+        // a Deck serves without a community card), in turn in every seat.
+        const std::vector<std::vector<int>> shapes
+            = { { 0 }, { 6 }, { 5, 3 }, { 3, 5 }, { 6, 6 }, { 4, 1 }, { 0, 2, 6 }, { 1, 3, 5, 2 },
+                  { 3, 3, 3, 3, 3, 3 }, { 6, 5, 4, 3, 2, 1, 0 }, { 0, 1, 2, 3, 4, 5, 6 } };
+        for (const std::vector<int>& known : shapes) {
+            SCOPED_TRACE(testing::PrintToString(known));
+            ExpectSameDeals(known, false);
+        }
+        // A range hand (its three board cards and fewer), before hands of each kind, with
+        // and without its table.
+        const std::vector<std::vector<int>> rangeShapes
+            = { { 3, 5 }, { 4, 5 }, { 3, 3 }, { 1, 6, 2 }, { 0, 4, 4, 1 } };
+        for (const std::vector<int>& known : rangeShapes) {
+            SCOPED_TRACE("range " + testing::PrintToString(known));
+            ExpectSameDeals(known, true, 300);
+            ExpectSameDeals(known, true, StudComboValues<HighLow>::kMinTrials);
+        }
+    }
+
     TEST(StudDealer, ShapeOfIsZeroForAHandWithoutCardsOrARangeHandsOwnTable)
     {
         BuildRankTables(); // the tables' hands are valued
