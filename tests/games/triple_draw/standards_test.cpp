@@ -90,6 +90,8 @@ namespace {
                     ranks[p] = uint8_t(rest % kRankCount);
                     const int suit = held[ranks[p]]++; // each card of a rank in its own suit
                     possible = possible && suit < 4;
+                    if (!possible)
+                        break; // a fifth card of a rank: no such hand (and no such bit)
                     bits |= uint64_t(suit * 16 + ranks[p]) << (8 * p);
                     packed |= uint64_t(1) << (suit * 16 + ranks[p]);
                 }
