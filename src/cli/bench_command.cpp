@@ -1,9 +1,11 @@
 // `oddsmill bench`: evaluator and dealing rates, then one fixed run per available game with
 // its trials, time, rate and a signature of every figure, so a change in results shows.
+#include <algorithm>
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "cli/bench_signature.h"
 #include "cli/commands.h"
 #include "eval/evaluators.h"
+#include "games/form_input.h"
 #include "registry/games.h"
 #include "sim/driver.h"
 
@@ -24,8 +27,13 @@ namespace {
     constexpr int kEvaluationPasses = 200;
     constexpr int kDealingRounds = 2000000;
     constexpr int kDealtPerRound = 7;
-    // Enough whole blocks on one thread for a steady rate in a second or so per game.
-    constexpr std::string_view kScalingTrials = "2097152";
+    // The scaling rows time a short run on one thread first and size both runs from its
+    // rate, so that each lasts about kScalingSeconds: a run of a few milliseconds on every
+    // core measures thread start-up, not the engine.
+    constexpr uint64_t kProbeTrials = 2097152;
+    constexpr double kScalingSeconds = 0.3;
+    constexpr int kScalingRounds = 3;
+    constexpr uint64_t kScalingBlock = 16384;
 
     double SecondsSince(Clock::time_point start)
     {
@@ -90,12 +98,12 @@ namespace {
     }
 
     // The Example's trials per second on `threads` engine threads, 0 when the run fails.
-    double ExampleRate(const GameInfo& game, int threads, std::string_view trials)
+    double ExampleRate(const GameInfo& game, int threads, uint64_t trials)
     {
         FormSession form(game);
         form.shell().options.threads = threads;
         form.Command(game.exampleId);
-        form.dialog().SetText(game.trialsId, trials);
+        form.dialog().SetText(game.trialsId, std::to_string(trials));
         const auto start = Clock::now();
         const std::string output = form.Start();
         const double seconds = SecondsSince(start);
@@ -103,6 +111,16 @@ namespace {
         if (IsErrorMessage(output) || !figures.valid)
             return 0;
         return double(figures.trialsRun) / seconds;
+    }
+
+    // Trials for about `seconds` at `rate`, in whole blocks and within the trials field's
+    // limit.
+    uint64_t TrialsFor(double rate, double seconds)
+    {
+        const double wanted = std::max(rate * seconds, double(kProbeTrials));
+        const uint64_t blocks = uint64_t(wanted / double(kScalingBlock)) + 1;
+        return std::min(
+            blocks * kScalingBlock, uint64_t(kMaxTrials) / kScalingBlock * kScalingBlock);
     }
 
     void BenchGame(const GameInfo& game, int threads)
@@ -153,8 +171,20 @@ int BenchCommand(int threads)
     for (const GameInfo& game : AllGames()) {
         if (game.formProc == nullptr)
             continue;
-        const double one = ExampleRate(game, 1, kScalingTrials);
-        const double all = ExampleRate(game, cores, std::string_view(game.benchTrials));
+        const double probe = ExampleRate(game, 1, kProbeTrials);
+        const uint64_t oneTrials = TrialsFor(probe, kScalingSeconds);
+        const uint64_t allTrials = TrialsFor(probe * cores, kScalingSeconds);
+        // Other work on a shared machine slows single runs: alternate, take medians.
+        double ones[kScalingRounds] = {};
+        double alls[kScalingRounds] = {};
+        for (int round = 0; probe > 0 && round < kScalingRounds; ++round) {
+            ones[round] = ExampleRate(game, 1, oneTrials);
+            alls[round] = ExampleRate(game, cores, allTrials);
+        }
+        std::sort(ones, ones + kScalingRounds);
+        std::sort(alls, alls + kScalingRounds);
+        const double one = ones[kScalingRounds / 2];
+        const double all = alls[kScalingRounds / 2];
         std::printf("%-12s %14.0f %14.0f %7.1fx\n", game.name, one, all, one > 0 ? all / one : 0.0);
         std::fflush(stdout);
     }
