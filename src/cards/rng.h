@@ -6,6 +6,31 @@
 
 namespace oddsmill {
 
+// The bare state of a generator with no scripted value left: NextPlain() on four words that
+// the compiler can keep in registers over a trial loop, while an Rng, with its script
+// fields, stays in memory. Rng::Stream() gives one, Rng::Resume() takes it back. Its address
+// must not go to a call either, or the words go back to memory for the whole loop.
+class RngStream {
+public:
+    int NextPlain()
+    {
+        const uint64_t result = Rotl(s1_ * 5, 7) * 9;
+        const uint64_t t = s1_ << 17;
+        s2_ ^= s0_;
+        s3_ ^= s1_;
+        s1_ ^= s2_;
+        s0_ ^= s3_;
+        s2_ ^= t;
+        s3_ = Rotl(s3_, 45);
+        return int(result >> 49);
+    }
+
+private:
+    friend class Rng;
+    static uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+    uint64_t s0_, s1_, s2_, s3_;
+};
+
 // xoshiro256** seeded through SplitMix64; each value is the top 15 bits of one output.
 // A launch starts from a fixed state, so it repeats its results and every later run of the
 // launch continues the sequence. Tests may script the values it returns.
@@ -35,6 +60,25 @@ public:
     bool Scripted() const { return scriptedUsed_ < scriptedCount_; }
     // Next() of a generator with no scripted value left.
     int NextPlain() { return int(NextRaw() >> 49); }
+
+    // The state as a stream, for a loop that draws only plain values (Scripted() is false),
+    // and the place such a loop left it at.
+    RngStream Stream() const
+    {
+        RngStream stream;
+        stream.s0_ = s_[0];
+        stream.s1_ = s_[1];
+        stream.s2_ = s_[2];
+        stream.s3_ = s_[3];
+        return stream;
+    }
+    void Resume(const RngStream& stream)
+    {
+        s_[0] = stream.s0_;
+        s_[1] = stream.s1_;
+        s_[2] = stream.s2_;
+        s_[3] = stream.s3_;
+    }
 
     // From now on Next() returns values[0], values[1], ... (each taken mod 32768); after the
     // last one it returns to the generator's own sequence. The array must outlive its use.

@@ -121,9 +121,9 @@ inline int PairCardOutside(const HandShape& h, int p1, int p2, uint32_t suit)
 }
 
 // Every case, from the counts of step 1 on.
-template <bool kKeep>
+template <bool kKeep, class Gen = Rng>
 [[gnu::noinline]] BadugiValue EvaluateShaped(
-    const uint8_t cards[kBadugiHandSize], KeepList* keep, Rng* rng)
+    const uint8_t cards[kBadugiHandSize], KeepList* keep, Gen* rng)
 {
     const HandShape h = ShapeOf(cards);
 

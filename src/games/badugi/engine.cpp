@@ -33,7 +33,7 @@ namespace {
 
     // kPlain: the generator holds no scripted values and the Deck holds enough cards for
     // any trial, so neither needs a check.
-    template <bool kPlain> inline int NextNumber(Rng& rng)
+    template <bool kPlain, class Gen> inline int NextNumber(Gen& rng)
     {
         if constexpr (kPlain)
             return rng.NextPlain();
@@ -42,7 +42,7 @@ namespace {
     }
 
     // The dealt card's index; kDeckSize, with no number drawn, when none is left.
-    template <bool kPlain> inline uint32_t DealFree(FreeCards& free, Rng& rng)
+    template <bool kPlain, class Gen> inline uint32_t DealFree(FreeCards& free, Gen& rng)
     {
         if constexpr (!kPlain) {
             if (free.remaining == 0) [[unlikely]]
@@ -192,10 +192,10 @@ const uint8_t* BadugiTrialKernel<kFinalHands>::FinalCards(int hand) const
 }
 
 template <bool kFinalHands>
-template <bool kPlain>
+template <bool kPlain, class Gen>
 [[gnu::always_inline]] inline uint32_t BadugiTrialKernel<kFinalHands>::Choose(int d, int h,
     uint32_t hand, bool& keepKnown, bool& valueKnown, KeepList& keep, BadugiValue& value, int& n,
-    Rng& rng) const
+    Gen& rng) const
 {
     if (slotTable_[d][h] != nullptr && TypedStay(h, hand)) {
         // The table's entry draws the numbers the evaluator would. A hand that stands pat
@@ -210,7 +210,7 @@ template <bool kPlain>
         return list;
     }
     if (!keepKnown)
-        value = badugi_cases::Evaluate<true>(hand, &keep, &rng);
+        value = badugi_cases::Evaluate<true, Gen>(hand, &keep, &rng);
     const uint32_t list = PackDiscards(keep, value & 0x1FFF, plan_.limits[d][h], n);
     keepKnown = valueKnown = n == 0;
     return list;
@@ -354,7 +354,7 @@ template <bool kPlain>
 
 template <bool kFinalHands>
 template <int kHands, int kLaterDraws>
-[[gnu::always_inline]] inline void BadugiTrialKernel<kFinalHands>::PlainTrial(Rng& rng)
+[[gnu::always_inline]] inline void BadugiTrialKernel<kFinalHands>::PlainTrial(RngStream& rng)
 {
     // Trial<true> with the hand count and the draws fixed: every loop over the hands and the
     // draws unrolls, so the hands, their values and their choices live in registers and each
@@ -420,12 +420,12 @@ template <bool kFinalHands>
 template <int kHands, int kLaterDraws>
 void BadugiTrialKernel<kFinalHands>::PlainBlock(Rng& rng, uint64_t count)
 {
-    // The generator's state in a local whose address never escapes, so that it can stay in
-    // registers from trial to trial.
-    Rng local = rng;
+    // The generator's bare state in a local whose address never escapes, so that it can stay
+    // in registers from trial to trial.
+    RngStream local = rng.Stream();
     for (uint64_t t = 0; t < count; ++t)
         PlainTrial<kHands, kLaterDraws>(local);
-    rng = local;
+    rng.Resume(local);
 }
 
 template <bool kFinalHands>

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "cards/bmi2.h"
 
@@ -99,10 +100,17 @@ inline KeepList KeepListOfSlots(uint64_t slots, uint32_t ranks)
 #endif
 }
 
+// Numbers drawn ahead of a call that reads at most two, handed out in order.
+struct DrawnAhead {
+    int values[2];
+    int used = 0;
+    int Next() { return values[used++]; }
+};
+
 // One pair and two singles (cases E1..E5), the commonest shape after four ranks, worked out
 // inline: the same cards and the same draws as the case table (EvaluateShaped), which the
 // tests check hand by hand in every order of the positions.
-inline BadugiValue EvaluateOnePair(PackedHand hand, KeepList* keep, Rng* rng)
+template <class Gen> inline BadugiValue EvaluateOnePair(PackedHand hand, KeepList* keep, Gen* rng)
 {
     const auto& codes = kBadugiCardCodes;
     uint32_t a[kBadugiHandSize], s[kBadugiHandSize];
@@ -155,26 +163,46 @@ inline BadugiValue EvaluateOnePair(PackedHand hand, KeepList* keep, Rng* rng)
 // The evaluator. Four different ranks (cases A1..A4) is the common shape and is worked out
 // here without branches: the lowest card of every suit, found lane by lane. The value alone
 // needs no case at all; with a KeepList the other shapes go through the case table, which
-// draws their numbers.
-template <bool kKeep>
-[[gnu::always_inline]] inline BadugiValue Evaluate(PackedHand hand, KeepList* keep, Rng* rng)
+// draws their numbers. Gen: Rng, or RngStream in a loop that draws plain values only.
+template <bool kKeep, class Gen = Rng>
+[[gnu::always_inline]] inline BadugiValue Evaluate(
+    PackedHand hand, KeepList* keep, std::type_identity_t<Gen>* rng)
 {
     const auto& codes = kBadugiCardCodes;
     const uint64_t lanes = codes.lane[PackedCard(hand, 0)] | codes.lane[PackedCard(hand, 1)]
         | codes.lane[PackedCard(hand, 2)] | codes.lane[PackedCard(hand, 3)];
     if (std::popcount(FoldLanes(lanes)) != kBadugiHandSize) [[unlikely]] {
         if constexpr (kKeep) {
-            if (std::popcount(FoldLanes(lanes)) == kBadugiHandSize - 1) [[likely]]
-                return EvaluateOnePair(hand, keep, rng);
             const uint8_t cards[kBadugiHandSize]
                 = { uint8_t(PackedCard(hand, 0)), uint8_t(PackedCard(hand, 1)),
                       uint8_t(PackedCard(hand, 2)), uint8_t(PackedCard(hand, 3)) };
-            // A copy for the call: the caller's generator, whose address never escapes,
-            // can then stay in registers.
-            Rng shaped = *rng;
-            const BadugiValue value = EvaluateShaped<true>(cards, keep, &shaped);
-            *rng = shaped;
-            return value;
+            const bool onePair = std::popcount(FoldLanes(lanes)) == kBadugiHandSize - 1;
+            if constexpr (std::is_same_v<Gen, RngStream>) {
+                // The calls get the stream's next two numbers drawn ahead, never the stream:
+                // it moves on by as many as they used.
+                RngStream one = *rng;
+                RngStream two = one;
+                DrawnAhead ahead;
+                ahead.values[0] = two.NextPlain();
+                one = two;
+                ahead.values[1] = two.NextPlain();
+                const BadugiValue value = onePair ? EvaluateOnePair(hand, keep, &ahead)
+                                                  : EvaluateShaped<true>(cards, keep, &ahead);
+                if (ahead.used == 1)
+                    *rng = one;
+                else if (ahead.used == 2)
+                    *rng = two;
+                return value;
+            } else {
+                if (onePair) [[likely]]
+                    return EvaluateOnePair(hand, keep, rng);
+                // A copy for the call: the caller's generator, whose address never escapes,
+                // can then stay in registers.
+                Gen shaped = *rng;
+                const BadugiValue value = EvaluateShaped<true>(cards, keep, &shaped);
+                *rng = shaped;
+                return value;
+            }
         } else {
             return ValueOfLanes(lanes);
         }

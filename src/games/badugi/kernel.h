@@ -88,7 +88,7 @@ private:
     template <bool kPlain> EngineStatus Trial(Rng& rng);
     // A block of plain trials (see RunBlock) with the hand count and the number of later
     // draws fixed at compile time.
-    template <int kHands, int kLaterDraws> void PlainTrial(Rng& rng);
+    template <int kHands, int kLaterDraws> void PlainTrial(RngStream& rng);
     template <int kHands, int kLaterDraws> void PlainBlock(Rng& rng, uint64_t count);
     // Whether hand h, holding `hand`, still has every typed card in its own slot.
     bool TypedStay(int h, uint32_t hand) const
@@ -97,9 +97,9 @@ private:
     }
     // Hand h's choice before later draw d: the positions it throws (count n), its value and
     // KeepList, and whether they stay good for the next draw.
-    template <bool kPlain>
+    template <bool kPlain, class Gen>
     uint32_t Choose(int d, int h, uint32_t hand, bool& keepKnown, bool& valueKnown, KeepList& keep,
-        BadugiValue& value, int& n, Rng& rng) const;
+        BadugiValue& value, int& n, Gen& rng) const;
     // The showdown of the first `count` hands (the values not known yet worked out) and the
     // tally of its outcome.
     void Showdown(int count, const uint32_t* hands, const bool* valueKnown, BadugiValue* values);

@@ -64,9 +64,32 @@ namespace {
         return true;
     }
 
+    // The evaluator on a bare stream against the same evaluator on an Rng in the same state:
+    // the same value and KeepList, and the stream left where the Rng is (the stream's path
+    // draws its numbers ahead and moves on by as many as the case read). `seed` varies the
+    // numbers from hand to hand, so every case meets both parities, every value mod 3 and
+    // every value AND 3 many times over.
+    bool SameOnAStream(const uint8_t cards[kBadugiHandSize], uint64_t seed)
+    {
+        Rng rng = Rng::FromSeed(seed);
+        RngStream stream = rng.Stream();
+        KeepList rngKeep = 0, streamKeep = 0;
+        const BadugiValue rngValue = badugi_cases::Evaluate<true>(cards, &rngKeep, &rng);
+        const BadugiValue streamValue = badugi_cases::Evaluate<true, RngStream>(
+            badugi_cases::PackHand(cards), &streamKeep, &stream);
+        Rng after = Rng::FromSeed(seed);
+        after.Resume(stream);
+        const bool same = rngValue == streamValue && rngKeep == streamKeep && after.SameState(rng);
+        EXPECT_TRUE(same) << "cards " << int(cards[0]) << ' ' << int(cards[1]) << ' '
+                          << int(cards[2]) << ' ' << int(cards[3]) << " seed " << seed << ": value "
+                          << std::hex << rngValue << '/' << streamValue << " keep " << rngKeep
+                          << '/' << streamKeep << std::dec;
+        return same;
+    }
+
     // Every hand in `ordersPerHand` orders: all 24, or the sorted one and one more that
     // cycles through the 24 from hand to hand.
-    void CompareEveryHand(int ordersPerHand)
+    template <class Check> void CompareEveryHand(int ordersPerHand, Check check)
     {
         long long hands = 0;
         for (int a = 0; a < kDeckSize; ++a) {
@@ -80,7 +103,7 @@ namespace {
                                 = ordersPerHand == kOrders ? k : k * int(1 + hands % 23);
                             uint8_t cards[kBadugiHandSize];
                             Permute(sorted, order, cards);
-                            if (!SameAsCaseTable(cards))
+                            if (!check(cards, uint64_t(hands) * kOrders + uint64_t(k)))
                                 return;
                         }
                         ++hands;
@@ -91,11 +114,24 @@ namespace {
         EXPECT_EQ(hands, 270725);
     }
 
-    TEST(BadugiFastPath, EveryHandInTwoOrdersMatchesTheCaseTable) { CompareEveryHand(2); }
+    bool SameAsCaseTableUnderEveryScript(const uint8_t cards[kBadugiHandSize], uint64_t)
+    {
+        return SameAsCaseTable(cards);
+    }
+
+    TEST(BadugiFastPath, EveryHandInTwoOrdersMatchesTheCaseTable)
+    {
+        CompareEveryHand(2, SameAsCaseTableUnderEveryScript);
+    }
 
     TEST(BadugiFastPath, EveryHandInEveryOrderMatchesTheCaseTableExhaustive)
     {
-        CompareEveryHand(kOrders);
+        CompareEveryHand(kOrders, SameAsCaseTableUnderEveryScript);
+    }
+
+    TEST(BadugiFastPath, EveryHandInTwoOrdersEvaluatesOnAStreamAsOnTheGenerator)
+    {
+        CompareEveryHand(2, SameOnAStream);
     }
 
     // The KeepLists of the one-pair cases, by hand: the comparison above is only as good as
