@@ -2,6 +2,7 @@
 // the results. Within a trial the random numbers are used in one fixed order: one deal per
 // open slot, then per later draw the evaluator's numbers hand by hand followed by one deal
 // per replaced card; the showdown uses none.
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -229,29 +230,37 @@ template <bool kFinalHands>
         else
             values[h] = badugi_cases::Evaluate<false>(hands[h], nullptr, nullptr);
     }
-    // The best value and how many other hands share it, without branches (which hand is best
-    // is as good as random).
+    // The best value and the hands that share it, without branches (which hand is best is as
+    // good as random).
     BadugiValue best = kBadugiWorst;
 #pragma GCC unroll 8
     for (int h = 0; h < count; ++h)
         best = LowBeats(values[h], best) ? values[h] : best;
-    int sharers = -1;
+    if constexpr (!kFinalHands) {
+        uint32_t bestSet = 0;
 #pragma GCC unroll 8
-    for (int h = 0; h < count; ++h)
-        sharers += values[h] == best ? 1 : 0;
-
-        // The tally, and again by the size each hand finished with.
+        for (int h = 0; h < count; ++h)
+            bestSet |= uint32_t(values[h] == best) << h;
+        ++byBestSet_[bestSet][(best >> 16) & 7];
 #pragma GCC unroll 8
-    for (int h = 0; h < count; ++h) {
-        const BadugiValue value = values[h];
-        BadugiCounters& c = counters_[h];
-        // Without branches: win 0, lose 1, tie 2; a hand that did not tie adds nothing to the
-        // ties by size (a lone best value adds its 0 to the wins, which are set at the end).
-        const uint32_t lost = LowBeats(best, value);
-        const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
-        ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
-        c.shares.bySharers[sharers + 1] += tied;
-        if constexpr (kFinalHands) {
+        for (int h = 0; h < count; ++h)
+            ++bySize_[h][(values[h] >> 16) & 7];
+    } else {
+        int sharers = -1;
+#pragma GCC unroll 8
+        for (int h = 0; h < count; ++h)
+            sharers += values[h] == best ? 1 : 0;
+            // The tally, and again by the size each hand finished with.
+#pragma GCC unroll 8
+        for (int h = 0; h < count; ++h) {
+            const BadugiValue value = values[h];
+            BadugiCounters& c = counters_[h];
+            // Without branches: win 0, lose 1, tie 2; a hand that did not tie adds nothing to the
+            // ties by size (a lone best value adds its 0 to the wins, which are set at the end).
+            const uint32_t lost = LowBeats(best, value);
+            const uint32_t tied = (lost ^ 1u) & uint32_t(sharers != 0);
+            ++c.byOutcome[lost * kOutcomeLose + tied * kOutcomeTie][SizeClassOf(value)];
+            c.shares.bySharers[sharers + 1] += tied;
             // The hands sharing the pot with this one, itself included; 0 when it lost.
             const int sharing = int(lost ^ 1u) * (sharers + 1);
             const uint64_t units = PotUnits(sharing);
@@ -489,6 +498,29 @@ EngineStatus BadugiTrialKernel<kFinalHands>::RunBlock(Rng& rng, uint64_t, uint64
     return EngineStatus::Ok;
 }
 
+template <bool kFinalHands> BadugiCounters BadugiTrialKernel<kFinalHands>::Counters(int hand) const
+{
+    if constexpr (kFinalHands)
+        return counters_[hand];
+    BadugiCounters c;
+    auto& lose = c.byOutcome[kOutcomeLose];
+    for (int f = 0; f < kSizeFields; ++f)
+        lose[kSizeClassOf[f]] += bySize_[hand][f];
+    for (int set = 1; set < (1 << kBadugiMaxHands); ++set) {
+        if (((set >> hand) & 1) == 0)
+            continue;
+        const int sharing = std::popcount(uint32_t(set));
+        for (int f = 0; f < kSizeFields; ++f) {
+            const uint64_t n = byBestSet_[set][f];
+            c.byOutcome[sharing == 1 ? kOutcomeWin : kOutcomeTie][kSizeClassOf[f]] += n;
+            lose[kSizeClassOf[f]] -= n;
+            if (sharing > 1)
+                c.shares.bySharers[sharing] += n;
+        }
+    }
+    return c;
+}
+
 template <bool kFinalHands>
 void BadugiTrialKernel<kFinalHands>::Merge(const BadugiTrialKernel& other)
 {
@@ -502,6 +534,12 @@ void BadugiTrialKernel<kFinalHands>::Merge(const BadugiTrialKernel& other)
         mine.shares.Add(theirs.shares);
         if constexpr (kFinalHands)
             finalHands_[h].Add(other.finalHands_[h]);
+        for (int f = 0; f < kSizeFields; ++f)
+            bySize_[h][f] += other.bySize_[h][f];
+    }
+    for (int set = 0; set < (1 << kBadugiMaxHands); ++set) {
+        for (int f = 0; f < kSizeFields; ++f)
+            byBestSet_[set][f] += other.byBestSet_[set][f];
     }
     shuffledTrials_ += other.shuffledTrials_;
 }

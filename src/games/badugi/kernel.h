@@ -71,7 +71,7 @@ public:
     // then abandoned and counts nowhere).
     EngineStatus RunTrial(Rng& rng);
 
-    const BadugiCounters& Counters(int hand) const { return counters_[hand]; }
+    BadugiCounters Counters(int hand) const;
     const FinalHandCounts& FinalHands(int hand) const { return finalHands_[hand]; }
     // Trials in which the discards went back into the Deck (once per trial at most).
     uint64_t ShuffledTrials() const { return shuffledTrials_; }
@@ -127,7 +127,15 @@ private:
 
     uint32_t hands_[kBadugiMaxHands]; // every hand's cards, slot k in bits 8k..8k+7
     BadugiValue values_[kBadugiMaxHands];
+    // The final-hands instance tallies each hand's outcome by size as it goes; the plain one
+    // bumps one counter a trial, by the set of hands holding the best value (bit h for hand
+    // h) and that value's size field (bits 16..18), and one per hand by the size field of its
+    // own value. Counters() works the outcomes out of them: the set's hands won or tied at
+    // the best value's size, and every other trial of a hand's size was lost.
     BadugiCounters counters_[kBadugiMaxHands];
+    static constexpr int kSizeFields = 8;
+    uint64_t byBestSet_[1 << kBadugiMaxHands][kSizeFields] = {};
+    uint64_t bySize_[kBadugiMaxHands][kSizeFields] = {};
     FinalHandCounts finalHands_[kBadugiMaxHands] = {}; // only with kFinalHands
     uint64_t shuffledTrials_ = 0;
     int shuffleCount_ = 0; // of the last trial

@@ -234,6 +234,47 @@ namespace {
         shuffled += looked.ShuffledTrials();
     }
 
+    // The plain instance's tally (one counter a trial by the set of hands holding the best)
+    // against the final-hands instance's, which tallies hand by hand: the same outcomes by
+    // size and ties by sharers on the same blocks, whole and trial by trial.
+    void ExpectPlainTallyAsFinalHands(
+        const BadugiPlan& plan, const Deck& deck, int hands, uint64_t& tiesSeen)
+    {
+        BadugiKernel plainBlocks(plan, deck), plainSteps(plan, deck);
+        BadugiFinalHandsKernel counted(plan, deck);
+        constexpr uint64_t kTrials = 3000;
+        for (uint64_t block = 0; block < 3; ++block) {
+            Rng a(777, block), b(777, block), c(777, block);
+            ASSERT_EQ(plainBlocks.RunBlock(a, block * kTrials, kTrials), EngineStatus::Ok);
+            ASSERT_EQ(counted.RunBlock(b, block * kTrials, kTrials), EngineStatus::Ok);
+            for (uint64_t t = 0; t < kTrials; ++t)
+                ASSERT_EQ(plainSteps.RunTrial(c), EngineStatus::Ok);
+        }
+        uint64_t ties = 0;
+        for (int h = 0; h < hands; ++h) {
+            const BadugiCounters x = plainBlocks.Counters(h);
+            const BadugiCounters y = plainSteps.Counters(h);
+            const BadugiCounters z = counted.Counters(h);
+            uint64_t trials = 0;
+            for (int o = 0; o < kOutcomes; ++o) {
+                for (int c = 0; c < kSizeClasses; ++c) {
+                    EXPECT_EQ(x.byOutcome[o][c], z.byOutcome[o][c]) << "hand " << h;
+                    EXPECT_EQ(y.byOutcome[o][c], z.byOutcome[o][c]) << "hand " << h;
+                    trials += x.byOutcome[o][c];
+                    ties += o == kOutcomeTie ? x.byOutcome[o][c] : 0;
+                }
+            }
+            EXPECT_EQ(trials, 3 * kTrials) << "hand " << h;
+            for (int k = 0; k <= kMaxSharers; ++k) {
+                EXPECT_EQ(x.shares.bySharers[k], z.shares.bySharers[k]) << "hand " << h;
+                EXPECT_EQ(y.shares.bySharers[k], z.shares.bySharers[k]) << "hand " << h;
+            }
+        }
+        EXPECT_EQ(plainBlocks.ShuffledTrials(), counted.ShuffledTrials());
+        EXPECT_EQ(plainSteps.ShuffledTrials(), counted.ShuffledTrials());
+        tiesSeen += ties;
+    }
+
     TEST(BadugiOpenSlots, RunsCountAsEvaluatingEveryHand)
     {
         using test::HandInput;
@@ -257,7 +298,7 @@ namespace {
                   { "7c 8d", "KK", "KK" }, { "9c Td", "AAAA", "AAAA" }, { "Jc Qd", "KK", "KK" } },
                 "", 3 },
         };
-        uint64_t shuffled = 0;
+        uint64_t shuffled = 0, ties = 0;
         for (const Deal& deal : kDeals) {
             SCOPED_TRACE(deal.hands[0].cards + " draws " + std::to_string(deal.draws));
             BadugiSim sim;
@@ -268,9 +309,11 @@ namespace {
             ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), EngineStatus::Ok);
             ExpectSameBlocks<BadugiKernel>(plan, deck, sim.handCount, shuffled);
             ExpectSameBlocks<BadugiFinalHandsKernel>(plan, deck, sim.handCount, shuffled);
+            ExpectPlainTallyAsFinalHands(plan, deck, sim.handCount, ties);
         }
         // The six-hand deal shuffles: the tables are checked on that path as well.
         EXPECT_GT(shuffled, 0u);
+        EXPECT_GT(ties, 0u);
     }
 
     // The plain blocks come one per hand count and number of draws: each, with its final-hands
@@ -284,7 +327,7 @@ namespace {
             = { "Ah", "2c", "3d", "7s", "5h", "5c", "Kd", "9s", "4h", "Tc", "Jd", "4s", "8h", "Qc",
                   "2d", "Ks", "6h", "8c", "9d", "Js", "3h", "Ac", "6d", "Ts" };
         const std::string kDraw2 = "K976", kDraw3 = "Q865";
-        uint64_t shuffled = 0;
+        uint64_t shuffled = 0, ties = 0;
         for (int hands = 1; hands <= kBadugiMaxHands; ++hands) {
             for (int draws = 1; draws <= kBadugiMaxDraws; ++draws) {
                 for (int rotation = 0; rotation <= kBadugiHandSize; ++rotation) {
@@ -309,9 +352,11 @@ namespace {
                     ASSERT_EQ(SetupBadugi(sim, deck, plan, silent), EngineStatus::Ok);
                     ExpectSameBlocks<BadugiKernel>(plan, deck, hands, shuffled);
                     ExpectSameBlocks<BadugiFinalHandsKernel>(plan, deck, hands, shuffled);
+                    ExpectPlainTallyAsFinalHands(plan, deck, hands, ties);
                 }
             }
         }
+        EXPECT_GT(ties, 0u);
     }
 
 } // namespace
