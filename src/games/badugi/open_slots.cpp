@@ -49,8 +49,7 @@ namespace {
                 : keeps[3] == keep    ? kChoiceThird
                                       : kChoiceQuarter;
         }
-        const uint32_t packedValue = (value & 0x1FFF) | ((value >> 16) & 7) << 13;
-        OpenSlotEntry entry = OpenSlotEntry(packedValue) | OpenSlotEntry(choice) << 16;
+        OpenSlotEntry entry = OpenSlotEntry(value) | OpenSlotEntry(choice) << kOpenSlotChoiceShift;
         for (int outcome = 0; outcome < 4; ++outcome)
             entry |= outcomes[outcome] << (kOpenSlotOutcomeShift + kOpenSlotOutcomeBits * outcome);
         return entry;

@@ -27,8 +27,8 @@ enum BadugiChoiceDraw : uint32_t {
 };
 
 // One entry, packed into a word so that a two-slot table of 4096 fits the first-level cache:
-//   bits  0..15  the value, rank bits 0..12 and bits 16..18 moved down to 13..15
-//   bits 16..18  the BadugiChoiceDraw
+//   bits  0..18  the value as it is (its bits 13..15 are always zero), with
+//   bits 13..15  the BadugiChoiceDraw in them
 //   bits 19..62  four outcomes of 11 bits: positions thrown, two bits each, first replaced
 //                lowest; then their count (0..4) in the top three bits
 using OpenSlotEntry = uint64_t;
@@ -36,15 +36,17 @@ using OpenSlotEntry = uint64_t;
 constexpr int kOpenSlotKeyBits = 6; // a card index per open slot
 constexpr int kOpenSlotOutcomeBits = 11;
 constexpr int kOpenSlotOutcomeShift = 19;
+constexpr int kOpenSlotChoiceShift = 13;
+constexpr BadugiValue kOpenSlotValueBits = 0x71FFF;
 
 constexpr BadugiValue OpenSlotValue(OpenSlotEntry entry)
 {
-    return BadugiValue(entry & 0x1FFF) | BadugiValue((entry << 3) & 0x70000);
+    return BadugiValue(entry) & kOpenSlotValueBits;
 }
 
 constexpr BadugiChoiceDraw OpenSlotChoice(OpenSlotEntry entry)
 {
-    return BadugiChoiceDraw((entry >> 16) & 7);
+    return BadugiChoiceDraw((entry >> kOpenSlotChoiceShift) & 7);
 }
 
 // The positions thrown under outcome `outcome`, one per byte as PackDiscards gives them
