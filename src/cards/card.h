@@ -91,6 +91,27 @@ inline uint32_t ModDeckCount(uint32_t value, uint32_t divisor)
     return value - quotient * divisor;
 }
 
+// value mod divisor for value in 0..32767 and divisor in 1..52, as ModDeckCount, by two
+// multiplications instead of three and a subtraction: the fraction value / divisor in 64
+// bits, its part above the point times divisor (exact for every 32-bit value and divisor).
+struct DealFractions {
+    uint64_t values[kDeckSize + 1];
+};
+constexpr DealFractions MakeDealFractions()
+{
+    DealFractions table {};
+    for (uint64_t d = 1; d <= uint64_t(kDeckSize); ++d)
+        table.values[d] = UINT64_MAX / d + 1;
+    return table;
+}
+inline constexpr DealFractions kDealFractions = MakeDealFractions();
+
+inline uint32_t ModDeckCountByProduct(uint32_t value, uint32_t divisor)
+{
+    const uint64_t fraction = kDealFractions.values[divisor] * value;
+    return uint32_t((static_cast<unsigned __int128>(fraction) * divisor) >> 64);
+}
+
 // Index of the r-th (from 0) set bit of mask, which holds more than r set bits; the
 // processor-independent twin of SelectBit, narrowing by halves with population counts.
 inline int SelectBitPortable(uint64_t mask, int r)

@@ -49,7 +49,7 @@ namespace {
             if (free.remaining == 0) [[unlikely]]
                 return kDeckSize;
         }
-        const uint32_t r = ModDeckCount(uint32_t(NextNumber<kPlain>(rng)), free.remaining);
+        const uint32_t r = ModDeckCountByProduct(uint32_t(NextNumber<kPlain>(rng)), free.remaining);
         const uint64_t bit = SelectBitMask(free.mask, int(r));
         free.mask &= ~bit;
         --free.remaining;

@@ -183,27 +183,6 @@ template <class Play> void WithHandCount(int handCount, Play play)
     }
 }
 
-// value mod divisor for value in 0..32767 and divisor in 1..52, as ModDeckCount, by two
-// multiplications instead of three and a subtraction: the fraction value / divisor in 64
-// bits, its part above the point times divisor (exact for every 32-bit value and divisor).
-struct DealFractions {
-    uint64_t values[kDeckSize + 1];
-};
-constexpr DealFractions MakeDealFractions()
-{
-    DealFractions table {};
-    for (uint64_t d = 1; d <= uint64_t(kDeckSize); ++d)
-        table.values[d] = UINT64_MAX / d + 1;
-    return table;
-}
-inline constexpr DealFractions kDealFractions = MakeDealFractions();
-
-inline uint32_t ModDeckCountByProduct(uint32_t value, uint32_t divisor)
-{
-    const uint64_t fraction = kDealFractions.values[divisor] * value;
-    return uint32_t((static_cast<unsigned __int128>(fraction) * divisor) >> 64);
-}
-
 // The values of the hands that get one or two cards a trial, looked up instead of evaluated:
 // with the rest of the hand known, a hand's value depends only on those cards, so a table
 // built once per run from every pair of free cards replaces a seven-card evaluation (and
