@@ -131,6 +131,9 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
     , slotTable_ {}
     , slotEntries_ {}
     , typedMask_ {}
+    , stayCards_ {}
+    , stayMask_ {}
+    , slotKeys_ {}
     , openList_ {}
     , openCount_ {}
     , hands_ {}
@@ -177,8 +180,12 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
             if (table.openCount != 0) {
                 slotTable_[d][h] = &table;
                 slotEntries_[d][h] = table.entries.data();
+                slotKeys_[h] = table.keys;
             }
         }
+        const bool tabled = slotTable_[0][h] != nullptr;
+        stayCards_[h] = tabled ? startHands_[h] : 0xFFFFFFFFu;
+        stayMask_[h] = tabled ? typedMask_[h] : 0xFFFFFFFFu;
     }
     slotTables_ = std::move(tables);
 }
@@ -198,10 +205,10 @@ template <bool kPlain, class Gen>
     uint32_t hand, bool& keepKnown, bool& valueKnown, KeepList& keep, BadugiValue& value, int& n,
     Gen& rng) const
 {
-    if (slotTable_[d][h] != nullptr && TypedStay(h, hand)) {
+    if (TypedStay(h, hand)) {
         // The table's entry draws the numbers the evaluator would. A hand that stands pat
         // chooses again at the next draw, which draws no number for it.
-        const OpenSlotEntry entry = slotEntries_[d][h][OpenSlotKey(*slotTable_[d][h], hand)];
+        const OpenSlotEntry entry = slotEntries_[d][h][OpenSlotKey(slotKeys_[h], hand)];
         value = OpenSlotValue(entry);
         const uint32_t outcome
             = OpenSlotOutcome(OpenSlotChoice(entry), [&rng] { return NextNumber<kPlain>(rng); });
@@ -225,8 +232,8 @@ template <bool kFinalHands>
     for (int h = 0; h < count; ++h) {
         if (valueKnown[h])
             continue;
-        if (slotTable_[0][h] != nullptr && TypedStay(h, hands[h]))
-            values[h] = OpenSlotValue(slotEntries_[0][h][OpenSlotKey(*slotTable_[0][h], hands[h])]);
+        if (TypedStay(h, hands[h]))
+            values[h] = OpenSlotValue(slotEntries_[0][h][OpenSlotKey(slotKeys_[h], hands[h])]);
         else
             values[h] = badugi_cases::Evaluate<false>(hands[h], nullptr, nullptr);
     }

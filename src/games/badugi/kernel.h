@@ -90,10 +90,11 @@ private:
     // draws fixed at compile time.
     template <int kHands, int kLaterDraws> void PlainTrial(RngStream& rng);
     template <int kHands, int kLaterDraws> void PlainBlock(Rng& rng, uint64_t count);
-    // Whether hand h, holding `hand`, still has every typed card in its own slot.
+    // Whether hand h, holding `hand`, has tables and still has every typed card in its own
+    // slot: one test for both.
     bool TypedStay(int h, uint32_t hand) const
     {
-        return ((hand ^ startHands_[h]) & typedMask_[h]) == 0;
+        return ((hand ^ stayCards_[h]) & stayMask_[h]) == 0;
     }
     // Hand h's choice before later draw d: the positions it throws (count n), its value and
     // KeepList, and whether they stay good for the next draw.
@@ -112,11 +113,16 @@ private:
     // The open-slot tables of the hands with one or two open slots, one per later draw (the
     // first also gives the showdown value), shared by the copies of a kernel (read only). A
     // hand looks its cards up while its typed cards are all still in their slots
-    // (TypedStay). A hand without tables has null entries.
+    // (TypedStay). A hand without tables has null entries and never stays.
     std::shared_ptr<const std::vector<OpenSlotTable>> slotTables_;
     const OpenSlotTable* slotTable_[kBadugiLaterDraws][kBadugiMaxHands];
     const OpenSlotEntry* slotEntries_[kBadugiLaterDraws][kBadugiMaxHands];
     uint32_t typedMask_[kBadugiMaxHands]; // 0xFF in the bytes of the typed slots
+    // What TypedStay compares: startHands_ and typedMask_ for a hand with tables; for one
+    // without, every byte 0xFF, which no card index equals.
+    uint32_t stayCards_[kBadugiMaxHands];
+    uint32_t stayMask_[kBadugiMaxHands];
+    OpenSlotKeys slotKeys_[kBadugiMaxHands]; // the keys of a hand's tables (all draws alike)
     // Each hand's open slots, one shift (8 * slot) per byte in slot order, and their count.
     uint32_t openList_[kBadugiMaxHands];
     int openCount_[kBadugiMaxHands];

@@ -73,12 +73,13 @@ OpenSlotTable BuildOpenSlotTable(const uint8_t start[kBadugiHandSize],
     if (openCount == 0)
         return table;
     table.openCount = openCount;
-    table.shift[0] = 8 * positions[0];
+    OpenSlotKeys& keys = table.keys;
+    keys.shift[0] = 8 * positions[0];
     // A missing second slot reads from past the packed hand's 32 bits: always zero.
-    table.shift[1] = openCount == 2 ? 8 * positions[1] : 32;
-    table.keyMask = 0x3Fu << table.shift[0];
+    keys.shift[1] = openCount == 2 ? 8 * positions[1] : 32;
+    keys.mask = 0x3Fu << keys.shift[0];
     if (openCount == 2)
-        table.keyMask |= 0x3Fu << table.shift[1];
+        keys.mask |= 0x3Fu << keys.shift[1];
     const int secondCards = openCount == 2 ? 1 << kOpenSlotKeyBits : 1;
     table.entries.assign(size_t(1) << (kOpenSlotKeyBits * openCount), 0);
     uint8_t cards[kBadugiHandSize] = { start[0], start[1], start[2], start[3] };

@@ -78,25 +78,34 @@ template <class Next> inline uint32_t OpenSlotOutcome(BadugiChoiceDraw choice, N
     return (first & 1) * 2 + (uint32_t(next()) & 1);
 }
 
-// The table of one hand: the open positions (the first lower) and the entries by key.
+// Where a hand's key lies: the open positions (the first lower).
+struct OpenSlotKeys {
+    uint32_t mask = 0; // the key's bits in the packed hand (card of slot k at bits 8k..)
+    int shift[2] = { 0, 0 };
+};
+
+// The table of one hand: its keys and the entries by key.
 struct OpenSlotTable {
     int openCount = 0; // 1 or 2; 0: the hand has no table
-    uint32_t keyMask = 0; // the key's bits in the packed hand (card of slot k at bits 8k..)
-    int shift[2] = { 0, 0 };
+    OpenSlotKeys keys;
     std::vector<OpenSlotEntry> entries;
 };
 
 // The key of a packed hand (position k in bits 8k..8k+7): the first open slot's card, then
 // the second's above it.
-inline uint32_t OpenSlotKey(const OpenSlotTable& table, uint32_t hand)
+inline uint32_t OpenSlotKey(const OpenSlotKeys& keys, uint32_t hand)
 {
 #if ODDSMILL_BMI2
-    return _pext_u32(hand, table.keyMask);
+    return _pext_u32(hand, keys.mask);
 #else
     const uint64_t wide = hand;
-    return uint32_t((wide >> table.shift[0]) & 0x3F)
-        | uint32_t((wide >> table.shift[1]) & 0x3F) << 6;
+    return uint32_t((wide >> keys.shift[0]) & 0x3F) | uint32_t((wide >> keys.shift[1]) & 0x3F) << 6;
 #endif
+}
+
+inline uint32_t OpenSlotKey(const OpenSlotTable& table, uint32_t hand)
+{
+    return OpenSlotKey(table.keys, hand);
 }
 
 // Builds the table of a hand whose typed cards are `start` (open positions ignored) and
