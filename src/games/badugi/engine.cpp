@@ -56,6 +56,15 @@ namespace {
         return uint32_t(std::countr_zero(bit));
     }
 
+    // A list of `count` positions (0..3, one per byte, zero past the count) as the plain
+    // trial's deal loops read them: a byte 32 + 8 * position each, a shift by its low five
+    // bits that is never zero, so that a loop runs while bytes are left.
+    constexpr uint32_t kShiftMarks[kBadugiHandSize + 1] = { 0, 0x20, 0x2020, 0x202020, 0x20202020 };
+    inline uint32_t ShiftList(uint32_t positions, int count)
+    {
+        return positions * 8 | kShiftMarks[count];
+    }
+
     // A hand with no open slot: its value is fixed, and so is its KeepList when it keeps all
     // four cards (the one case that can keep all four draws no number).
     void KnowStartEvaluation(BadugiPlan& plan, int h)
@@ -134,8 +143,7 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
     , stayCards_ {}
     , stayMask_ {}
     , slotKeys_ {}
-    , openList_ {}
-    , openCount_ {}
+    , openShifts_ {}
     , hands_ {}
     , values_ {}
     , counters_ {}
@@ -143,11 +151,14 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
 {
     for (int h = 0; h < kBadugiMaxHands; ++h)
         startHands_[h] = hands_[h] = badugi_cases::PackHand(plan_.start[h]);
+    uint32_t slots[kBadugiMaxHands] = {};
+    int opens[kBadugiMaxHands] = {};
     for (int i = 0; i < plan_.openCount; ++i) {
         const int h = plan_.openPlace[i] / kBadugiHandSize;
-        const uint32_t shift = 8 * uint32_t(plan_.openPlace[i] % kBadugiHandSize);
-        openList_[h] |= shift << (8 * openCount_[h]++);
+        slots[h] |= uint32_t(plan_.openPlace[i] % kBadugiHandSize) << (8 * opens[h]++);
     }
+    for (int h = 0; h < kBadugiMaxHands; ++h)
+        openShifts_[h] = ShiftList(slots[h], opens[h]);
     // The most a trial can deal: every open slot, then four cards per hand and later draw.
     const int mostDealt = plan_.openCount + plan_.laterDraws * plan_.handCount * kBadugiHandSize;
     roomy_ = startRemaining_ >= mostDealt;
@@ -395,10 +406,8 @@ template <int kHands, int kLaterDraws>
 #pragma GCC unroll 8
     for (int h = 0; h < kHands; ++h) {
         // The open slots of startHands_ hold zero: each card goes in by its shift alone.
-        const int opens = openCount_[h];
-        uint32_t shifts = openList_[h];
-        for (int j = 0; j < opens; ++j, shifts >>= 8)
-            hands[h] |= DealFree<true>(free, rng) << (shifts & 0xFF);
+        for (uint32_t shifts = openShifts_[h]; shifts != 0; shifts >>= 8)
+            hands[h] |= DealFree<true>(free, rng) << (shifts & 31);
     }
 
     // Step 2. The later draws: every hand chooses, then every hand is dealt.
@@ -417,9 +426,10 @@ template <int kHands, int kLaterDraws>
         }
 #pragma GCC unroll 8
         for (int h = 0; h < kHands; ++h) {
-            uint32_t list = lists[h];
-            for (int j = 0; j < counts[h]; ++j, list >>= 8)
-                hands[h] = ReplaceCard(hands[h], int(list & 0xFF), DealFree<true>(free, rng));
+            for (uint32_t shifts = ShiftList(lists[h], counts[h]); shifts != 0; shifts >>= 8) {
+                const uint32_t shift = shifts & 31;
+                hands[h] = (hands[h] & ~(0xFFu << shift)) | DealFree<true>(free, rng) << shift;
+            }
         }
     }
 

@@ -123,9 +123,8 @@ private:
     uint32_t stayCards_[kBadugiMaxHands];
     uint32_t stayMask_[kBadugiMaxHands];
     OpenSlotKeys slotKeys_[kBadugiMaxHands]; // the keys of a hand's tables (all draws alike)
-    // Each hand's open slots, one shift (8 * slot) per byte in slot order, and their count.
-    uint32_t openList_[kBadugiMaxHands];
-    int openCount_[kBadugiMaxHands];
+    // Each hand's open slots in slot order, as ShiftList gives them.
+    uint32_t openShifts_[kBadugiMaxHands];
 
     // The rare step of a draw that finds the Deck empty (see above): the cards that go back.
     uint64_t ShuffleDiscardsBack(uint64_t freeMask, const uint32_t drawStart[kBadugiMaxHands],
