@@ -210,6 +210,24 @@ namespace {
         }
     }
 
+    constexpr uint64_t kTrials = 3000;
+
+    // Three blocks of kTrials of run key `key`: whole blocks on `whole` and `other`, the same
+    // trials one by one on `stepped`; the three generators must end each block alike.
+    template <class Whole, class Other, class Stepped>
+    void RunSideBySide(Whole& whole, Other& other, Stepped& stepped, uint64_t key)
+    {
+        for (uint64_t block = 0; block < 3; ++block) {
+            Rng a(key, block), b(key, block), c(key, block);
+            ASSERT_EQ(whole.RunBlock(a, block * kTrials, kTrials), EngineStatus::Ok);
+            ASSERT_EQ(other.RunBlock(b, block * kTrials, kTrials), EngineStatus::Ok);
+            for (uint64_t t = 0; t < kTrials; ++t)
+                ASSERT_EQ(stepped.RunTrial(c), EngineStatus::Ok);
+            EXPECT_TRUE(a.SameState(b)) << "block " << block;
+            EXPECT_TRUE(a.SameState(c)) << "block " << block;
+        }
+    }
+
     // Whole blocks with the tables against the same blocks evaluating every hand, and against
     // the same trials run one by one on the general trial: the same counts, final hands,
     // shuffles and numbers drawn.
@@ -219,16 +237,7 @@ namespace {
         BadugiPlan reference = plan;
         reference.evaluateEveryHand = true;
         Kernel looked(plan, deck), evaluated(reference, deck), stepped(reference, deck);
-        constexpr uint64_t kTrials = 3000;
-        for (uint64_t block = 0; block < 3; ++block) {
-            Rng a(12345, block), b(12345, block), c(12345, block);
-            ASSERT_EQ(looked.RunBlock(a, block * kTrials, kTrials), EngineStatus::Ok);
-            ASSERT_EQ(evaluated.RunBlock(b, block * kTrials, kTrials), EngineStatus::Ok);
-            for (uint64_t t = 0; t < kTrials; ++t)
-                ASSERT_EQ(stepped.RunTrial(c), EngineStatus::Ok);
-            EXPECT_TRUE(a.SameState(b)) << "block " << block;
-            EXPECT_TRUE(a.SameState(c)) << "block " << block;
-        }
+        ASSERT_NO_FATAL_FAILURE(RunSideBySide(looked, evaluated, stepped, 12345));
         ExpectSameCounts(looked, evaluated, hands);
         ExpectSameCounts(looked, stepped, hands);
         shuffled += looked.ShuffledTrials();
@@ -242,14 +251,7 @@ namespace {
     {
         BadugiKernel plainBlocks(plan, deck), plainSteps(plan, deck);
         BadugiFinalHandsKernel counted(plan, deck);
-        constexpr uint64_t kTrials = 3000;
-        for (uint64_t block = 0; block < 3; ++block) {
-            Rng a(777, block), b(777, block), c(777, block);
-            ASSERT_EQ(plainBlocks.RunBlock(a, block * kTrials, kTrials), EngineStatus::Ok);
-            ASSERT_EQ(counted.RunBlock(b, block * kTrials, kTrials), EngineStatus::Ok);
-            for (uint64_t t = 0; t < kTrials; ++t)
-                ASSERT_EQ(plainSteps.RunTrial(c), EngineStatus::Ok);
-        }
+        ASSERT_NO_FATAL_FAILURE(RunSideBySide(plainBlocks, counted, plainSteps, 777));
         uint64_t ties = 0;
         for (int h = 0; h < hands; ++h) {
             const BadugiCounters x = plainBlocks.Counters(h);
