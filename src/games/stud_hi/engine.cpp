@@ -98,38 +98,21 @@ namespace {
 
         // The fast path: a generator without scripted values, cards enough for every hand.
         // Two hands (the common case) are tallied by outcome, one counter a trial.
-        __attribute__((flatten)) void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
+        void PlayPlain(Rng& rng, uint64_t firstTrial, uint64_t end)
         {
-            Rng rng = blockRng; // a local copy: its state stays in registers
             StudComboValues<HandValue>* combo
                 = comboValues_.values.empty() ? nullptr : &comboValues_;
-            const auto evaluate = [](uint64_t cards) __attribute__((always_inline))
-            {
-                return EvaluateHighPacked(PackSuitMasks(SuitMasksOf(cards)));
-            };
             if (handCount_ == 2) {
                 // By outcome: hand 0 wins, hand 1 wins, a tie.
                 uint64_t tally[3] = {};
-                const auto play = [&](auto kind) __attribute__((always_inline))
-                {
-                    for (uint64_t trial = firstTrial; trial < end; ++trial) {
-                        HandValue values[2];
-                        dealer_.template DealValues<kind()>(
-                            rng, trial, *tables_, combo, 2, values, evaluate);
-                        const uint32_t outcome = uint32_t(values[0] < values[1])
-                            + 2 * uint32_t(values[0] == values[1]);
-                        ++tally[outcome];
-                        if constexpr (kFinalHands)
-                            ++finalPairs_[values[0] >> kCategoryShift][values[1] >> kCategoryShift]
-                                         [outcome];
-                    }
-                };
                 // Five known cards (two to come, from a table) against three (four to come).
                 constexpr uint32_t kFiveAgainstThree = 0x4Au;
                 if (StudDealer::ShapeOf(*tables_, combo, 2) == kFiveAgainstThree)
-                    play(std::integral_constant<uint32_t, kFiveAgainstThree> {});
+                    PlayTwo<kFiveAgainstThree, true>(rng, firstTrial, end, combo, tally);
+                else if (StudDealer::UsesKeys(*tables_, combo, 2))
+                    PlayTwo<0, true>(rng, firstTrial, end, combo, tally);
                 else
-                    play(std::integral_constant<uint32_t, 0> {});
+                    PlayTwo<0, false>(rng, firstTrial, end, combo, tally);
                 outcomes_[0].bySharers[1] += tally[0];
                 outcomes_[0].bySharers[0] += tally[1];
                 outcomes_[1].bySharers[1] += tally[1];
@@ -137,13 +120,8 @@ namespace {
                 outcomes_[0].bySharers[2] += tally[2];
                 outcomes_[1].bySharers[2] += tally[2];
             } else if constexpr (kFinalHands) {
-                WithHandCount(handCount_, [&](auto hands) {
-                    for (uint64_t trial = firstTrial; trial < end; ++trial) {
-                        HandValue values[kStudMaxHands];
-                        dealer_.DealValues(rng, trial, *tables_, combo, hands(), values, evaluate);
-                        Score<hands()>(values);
-                    }
-                });
+                WithHandCount(handCount_,
+                    [&](auto hands) { PlayScored<hands()>(rng, firstTrial, end, combo); });
             } else {
                 // By the set of hands holding the best value, one counter a trial: that set
                 // alone gives every hand's score (its size for those in it, 0 for the rest).
@@ -151,19 +129,13 @@ namespace {
                 WithHandCount(handCount_, [&](auto hands) {
                     constexpr int kHands = hands();
                     uint64_t tally[1u << kHands] = {};
-                    const auto play = [&](auto kind) __attribute__((always_inline))
-                    {
-                        for (uint64_t trial = firstTrial; trial < end; ++trial) {
-                            HandValue values[kStudMaxHands];
-                            dealer_.template DealValues<kind()>(
-                                rng, trial, *tables_, combo, kHands, values, evaluate);
-                            ++tally[BestHands<kHands>(values)];
-                        }
-                    };
                     if (shape == StudDealer::FourEach(kHands))
-                        play(std::integral_constant<uint32_t, StudDealer::FourEach(kHands)> {});
+                        PlayBest<kHands, StudDealer::FourEach(kHands), true>(
+                            rng, firstTrial, end, combo, tally);
+                    else if (StudDealer::UsesKeys(*tables_, combo, kHands))
+                        PlayBest<kHands, 0, true>(rng, firstTrial, end, combo, tally);
                     else
-                        play(std::integral_constant<uint32_t, 0> {});
+                        PlayBest<kHands, 0, false>(rng, firstTrial, end, combo, tally);
                     for (uint32_t sharing = 1; sharing < (1u << kHands); ++sharing) {
                         const int sharers = std::popcount(sharing);
                         for (int h = 0; h < kHands; ++h)
@@ -171,6 +143,59 @@ namespace {
                                 += tally[sharing];
                     }
                 });
+            }
+        }
+
+        static HandValue Evaluate(uint64_t cards)
+        {
+            return EvaluateHighPacked(PackSuitMasks(SuitMasksOf(cards)));
+        }
+
+        // The trial loops of PlayPlain, each a function of its own: the registers of one
+        // loop's deal then owe nothing to another's. Each works on a local copy of the
+        // generator, whose state so stays in registers.
+        template <uint32_t kShape, bool kKeyed>
+        [[gnu::noinline]] __attribute__((flatten)) void PlayTwo(Rng& blockRng, uint64_t firstTrial,
+            uint64_t end, StudComboValues<HandValue>* combo, uint64_t* tally)
+        {
+            Rng rng = blockRng;
+            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                HandValue values[2];
+                dealer_.template DealValues<kShape, kKeyed>(
+                    rng, trial, *tables_, combo, 2, values, Evaluate);
+                const uint32_t outcome
+                    = uint32_t(values[0] < values[1]) + 2 * uint32_t(values[0] == values[1]);
+                ++tally[outcome];
+                if constexpr (kFinalHands)
+                    ++finalPairs_[values[0] >> kCategoryShift][values[1] >> kCategoryShift]
+                                 [outcome];
+            }
+            blockRng = rng;
+        }
+
+        template <int kHands, uint32_t kShape, bool kKeyed>
+        [[gnu::noinline]] __attribute__((flatten)) void PlayBest(Rng& blockRng, uint64_t firstTrial,
+            uint64_t end, StudComboValues<HandValue>* combo, uint64_t* tally)
+        {
+            Rng rng = blockRng;
+            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                HandValue values[kStudMaxHands];
+                dealer_.template DealValues<kShape, kKeyed>(
+                    rng, trial, *tables_, combo, kHands, values, Evaluate);
+                ++tally[BestHands<kHands>(values)];
+            }
+            blockRng = rng;
+        }
+
+        template <int kHands>
+        [[gnu::noinline]] __attribute__((flatten)) void PlayScored(
+            Rng& blockRng, uint64_t firstTrial, uint64_t end, StudComboValues<HandValue>* combo)
+        {
+            Rng rng = blockRng;
+            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                HandValue values[kStudMaxHands];
+                dealer_.DealValues(rng, trial, *tables_, combo, kHands, values, Evaluate);
+                Score<kHands>(values);
             }
             blockRng = rng;
         }

@@ -136,28 +136,39 @@ namespace {
         }
 
         // The fast path: a generator without scripted values, cards enough for every hand.
-        __attribute__((flatten)) void PlayPlain(Rng& blockRng, uint64_t firstTrial, uint64_t end)
+        void PlayPlain(Rng& rng, uint64_t firstTrial, uint64_t end)
         {
-            Rng rng = blockRng; // a local copy: its state stays in registers
             StudComboValues<HiLoValue>* combo
                 = comboValues_.values.empty() ? nullptr : &comboValues_;
-            const auto evaluate = [](uint64_t cards) __attribute__((always_inline))
-            {
-                return EvaluateHiLo(cards);
-            };
+            // Keyed hands (or none) known at compile time: see StudDealer::UsesKeys.
+            const bool keys = StudDealer::UsesKeys(*tables_, combo, handCount_);
             WithHandCount(handCount_, [&](auto hands) {
-                for (uint64_t trial = firstTrial; trial < end; ++trial) {
-                    HiLoValue values[kStudMaxHands];
-                    dealer_.DealValues(rng, trial, *tables_, combo, hands(), values, evaluate);
-                    HandValue highs[kStudMaxHands];
-                    uint16_t lows[kStudMaxHands];
-                    for (int h = 0; h < hands(); ++h) {
-                        highs[h] = values[h].high;
-                        lows[h] = values[h].low;
-                    }
-                    Score<hands()>(highs, lows);
-                }
+                if (keys)
+                    PlayHands<hands(), true>(rng, firstTrial, end, combo);
+                else
+                    PlayHands<hands(), false>(rng, firstTrial, end, combo);
             });
+        }
+
+        // One trial loop, a function of its own: its deal's registers owe nothing to the
+        // other loops'. On a local copy of the generator, whose state so stays in registers.
+        template <int kHands, bool kKeyed>
+        [[gnu::noinline]] __attribute__((flatten)) void PlayHands(
+            Rng& blockRng, uint64_t firstTrial, uint64_t end, StudComboValues<HiLoValue>* combo)
+        {
+            Rng rng = blockRng;
+            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                HiLoValue values[kStudMaxHands];
+                dealer_.template DealValues<0, kKeyed>(
+                    rng, trial, *tables_, combo, kHands, values, EvaluateHiLo);
+                HandValue highs[kStudMaxHands];
+                uint16_t lows[kStudMaxHands];
+                for (int h = 0; h < kHands; ++h) {
+                    highs[h] = values[h].high;
+                    lows[h] = values[h].low;
+                }
+                Score<kHands>(highs, lows);
+            }
             blockRng = rng;
         }
 

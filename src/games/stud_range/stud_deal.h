@@ -50,6 +50,7 @@
 #include "cards/rng.h"
 #include "eval/evaluators.h"
 #include "games/stud_range/combo_table.h"
+#include "games/stud_range/rank_key.h"
 #include "sim/slot_setup.h"
 #include "sim/status.h"
 #include "sim/trace.h"
@@ -183,12 +184,20 @@ template <class Play> void WithHandCount(int handCount, Play play)
     }
 }
 
+// The ranks a hand's key sums (rank_key.h), given its cards to come and whether it is the
+// range hand (whose two hole cards count with them); 0 when it is valued otherwise.
+constexpr int StudKeyCardsOf(int open, bool rangeHand)
+{
+    const int cards = open + (rangeHand ? kStudHoleSlots : 0);
+    return open >= 1 && cards >= kMinKeyCards && cards <= kMaxKeyCards ? cards : 0;
+}
+
 // The values of the hands that get one or two cards a trial, looked up instead of evaluated:
 // with the rest of the hand known, a hand's value depends only on those cards, so a table
 // built once per run from every pair of free cards replaces a seven-card evaluation (and
-// its slow ladder for a third of the hands) with one load. A hand with more cards to come
-// (or the range hand, whose hole cards change with its combination) keeps no table and is
-// evaluated as dealt.
+// its slow ladder for a third of the hands) with one load. A hand with three or four cards
+// to come, and the range hand (whose hole cards change with its combination) with one or two,
+// is valued by the ranks of those cards instead (rank_key.h); any other is evaluated as dealt.
 template <class Value> struct StudValueTables {
     static constexpr int kMaxTableCards = 2;
 
@@ -196,6 +205,15 @@ template <class Value> struct StudValueTables {
     // Hand h's values by the Extend index of its dealt cards; empty for a hand without one.
     std::vector<Value> values[kStudMaxHands];
     const Value* table[kStudMaxHands] = {}; // values[h].data(), null without a table
+
+    // Hands with three or four cards to come, and the range hand with one or two (its hole
+    // cards counted with them), are valued by the ranks of those cards (rank_key.h):
+    // keyCards[h] of them, 0 for a hand valued otherwise. The range hand's table is built
+    // from its typed cards alone and serves every combination.
+    int keyCards[kStudMaxHands] = {};
+    uint32_t keyStart[kStudMaxHands] = {}; // RankKeyStart of the hand's typed cards
+    std::vector<Value> keyValues[kStudMaxHands];
+    const Value* keyTable[kStudMaxHands] = {}; // keyValues[h].data(), null without a key
 
     // The index of a hand's dealt cards, first dealt first: index * 52 + card per card.
     static uint32_t Extend(uint32_t index, uint64_t bit)
@@ -214,13 +232,28 @@ void BuildStudValueTables(const StudDeal& deal, StudValueTables<Value>& tables, 
         tables.open[h] = 0;
         tables.values[h].clear();
         tables.table[h] = nullptr;
+        tables.keyCards[h] = 0;
+        tables.keyStart[h] = 0;
+        tables.keyValues[h].clear();
+        tables.keyTable[h] = nullptr;
     }
     for (int i = 0; i < deal.dealCount; ++i)
         ++tables.open[deal.dealHand[i]];
     const uint64_t free = deal.deck.freeMask;
     for (int h = 0; h < deal.handCount; ++h) {
         const int open = tables.open[h];
-        if ((h == 0 && deal.rangeHand) || open < 1 || open > tables.kMaxTableCards)
+        const bool rangeHand = h == 0 && deal.rangeHand;
+        if (rangeHand || open > tables.kMaxTableCards) {
+            const int keyCards = StudKeyCardsOf(open, rangeHand);
+            if (keyCards == 0)
+                continue;
+            tables.keyCards[h] = keyCards;
+            tables.keyStart[h] = RankKeyStart(deal.knownCards[h]);
+            BuildRankKeyValues(deal.knownCards[h], keyCards, tables.keyValues[h], evaluate);
+            tables.keyTable[h] = tables.keyValues[h].data();
+            continue;
+        }
+        if (open < 1)
             continue;
         std::vector<Value>& values = tables.values[h];
         values.assign(open == 1 ? kDeckSize : kDeckSize * kDeckSize, Value {});
@@ -277,6 +310,10 @@ public:
             knownCards_[h] = deal.knownCards[h];
         for (int i = 0; i < kStudMaxDeals; ++i)
             dealHand_[i] = deal.dealHand[i];
+        int rangeOpen = 0;
+        for (int i = 0; i < deal.dealCount; ++i)
+            rangeOpen += deal.dealHand[i] == 0 ? 1 : 0;
+        holeKeyCards_ = deal.rangeHand ? StudKeyCardsOf(rangeOpen, true) : 0;
         if (DealsCommunityCard(deal)) {
             dealCount_ = deal.earlyCount;
             for (int i = 0; i < kStudMaxDeals; ++i)
@@ -337,8 +374,9 @@ public:
     // combo: the worker's table of the range hand, or null; used when it is not empty.
     //
     // kShape not 0: how each hand is dealt and valued, known at compile time (ShapeOf), so
-    // the loop over the hands makes no choice per hand.
-    template <uint32_t kShape = 0, class Value, class Evaluate>
+    // the loop over the hands makes no choice per hand (but whether hand 0 is the range
+    // hand). kKeyed false: the hands with a key are evaluated as dealt (UsesKeys).
+    template <uint32_t kShape = 0, bool kKeyed = true, class Value, class Evaluate>
     __attribute__((always_inline)) void DealValues(Rng& rng, uint64_t trial,
         const StudValueTables<Value>& tables, StudComboValues<Value>* combo, int handCount,
         Value* values, Evaluate evaluate)
@@ -364,19 +402,37 @@ public:
             --remaining;
             return bit;
         };
+        // A keyed hand's dealt cards: its key, and the cards themselves (the Deck's cards
+        // that left the mask while it was dealt) for the rare flush.
+        uint32_t keys[kStudMaxHands];
+        const auto dealKeyed
+            = [&](int h, int keyCards, int open, uint64_t& dealt) __attribute__((always_inline))
+        {
+            const uint32_t* words = kRankKeyWords.words[keyCards];
+            uint32_t key = tables.keyStart[h] + (h == 0 ? holeKey_ : 0);
+            const uint64_t before = freeMask;
+#pragma GCC unroll 4
+            for (int k = 0; k < open; ++k)
+                key += words[std::countr_zero(draw())];
+            keys[h] = key;
+            dealt = before ^ freeMask;
+        };
         // Every card first, then the values: the values' branches (the evaluator's slow
-        // ladder) are the ones mispredicted, and a misprediction amid the deal would throw
-        // away the long chain of draws behind it.
+        // ladder, a keyed hand's flush) are the ones mispredicted, and a misprediction amid
+        // the deal would throw away the long chain of draws behind it.
         const Value* table[kStudMaxHands];
+        const Value* keyed[kStudMaxHands];
         uint64_t cards[kStudMaxHands];
 #pragma GCC unroll 8
         for (int h = 0; h < handCount; ++h) {
             if constexpr (kShape != 0) {
-                // Constants once the loop is unrolled.
+                // Constants once the loop is unrolled, but for whether hand 0 is the range
+                // hand.
                 const uint32_t nibble = (kShape >> (4 * h)) & 15u;
                 const int open = int(nibble & 7u);
                 assert(comboTable == nullptr && tables.open[h] == open
                     && (tables.table[h] != nullptr) == ((nibble & 8u) != 0));
+                keyed[h] = nullptr; // unused: the shape tells the keyed hands
                 if ((nibble & 8u) != 0) {
                     table[h] = tables.table[h];
                     const uint32_t first = tables.Extend(0, draw());
@@ -384,16 +440,29 @@ public:
                     continue;
                 }
                 table[h] = nullptr;
+                const bool range = h == 0 && range_ != nullptr;
+                const int keyCards = StudKeyCardsOf(open, range);
+                assert((tables.keyTable[h] != nullptr) == (keyCards != 0));
+                if (keyCards != 0) {
+                    dealKeyed(h, keyCards, open, cards[h]);
+                    continue;
+                }
                 cards[h] = knownCards_[h] | (h == 0 ? hole_ : 0);
 #pragma GCC unroll 8
                 for (int k = 0; k < open; ++k)
                     cards[h] |= draw();
                 continue;
             }
-            table[h] = h == 0 && comboTable != nullptr ? comboTable : tables.table[h];
+            const bool ownTable = h == 0 && comboTable != nullptr;
+            table[h] = ownTable ? comboTable : tables.table[h];
+            keyed[h] = kKeyed && !ownTable ? tables.keyTable[h] : nullptr;
             if (table[h] != nullptr) {
                 const uint32_t first = tables.Extend(0, draw());
                 cards[h] = tables.open[h] == 1 ? first : tables.Extend(first, draw());
+                continue;
+            }
+            if (keyed[h] != nullptr) {
+                dealKeyed(h, tables.keyCards[h], tables.open[h], cards[h]);
                 continue;
             }
             cards[h] = knownCards_[h] | (h == 0 ? hole_ : 0);
@@ -416,21 +485,40 @@ public:
                     cards[h] |= draw();
             }
         }
-        // cards[h]: a table hand's index, any other hand's cards. Both loops cover the same
-        // handCount hands, but where that count is not known at compile time GCC cannot see
-        // it and warns that the hands past the first loop's last may be read unset; setting
-        // the arrays first would cost every trial a few stores to say so.
+        // cards[h]: a table hand's index, a keyed hand's dealt cards, any other hand's cards.
+        // Both loops cover the same handCount hands, but where that count is not known at
+        // compile time GCC cannot see it and warns that the hands past the first loop's last
+        // may be read unset; setting the arrays first would cost every trial a few stores to
+        // say so.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
 #pragma GCC unroll 8
         for (int h = 0; h < handCount; ++h) {
-            if constexpr (kShape != 0)
-                values[h]
-                    = ((kShape >> (4 * h)) & 8u) != 0 ? table[h][cards[h]] : evaluate(cards[h]);
+            const Value* keyTable = keyed[h];
+            if constexpr (kShape != 0) {
+                const uint32_t nibble = (kShape >> (4 * h)) & 15u;
+                if ((nibble & 8u) != 0) {
+                    values[h] = table[h][cards[h]];
+                    continue;
+                }
+                if (StudKeyCardsOf(int(nibble & 7u), h == 0 && range_ != nullptr) == 0) {
+                    values[h] = evaluate(cards[h]);
+                    continue;
+                }
+                keyTable = tables.keyTable[h];
+            } else if (table[h] != nullptr) {
+                values[h] = table[h][cards[h]];
+                continue;
+            } else if (keyTable == nullptr) {
+                values[h] = evaluate(cards[h]);
+                continue;
+            }
+            if ((keys[h] & kKeyFlushBits) != 0) [[unlikely]]
+                values[h] = evaluate(knownCards_[h] | (h == 0 ? hole_ : 0) | cards[h]);
             else
-                values[h] = table[h] != nullptr ? table[h][cards[h]] : evaluate(cards[h]);
+                values[h] = keyTable[keys[h] >> kKeyWeightShift];
         }
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -438,7 +526,8 @@ public:
     }
 
     // The shape of the first handCount hands for DealValues<kShape>: four bits a hand from
-    // bit 0, its cards to come (1 to 7) plus 8 when it is valued from a table; 0 when some
+    // bit 0, its cards to come (1 to 7) plus 8 when it is valued from a table (else by its
+    // key when StudKeyCardsOf gives it one, else as dealt); 0 when some
     // hand gets no card or the range hand has its own table (combo: as for DealValues).
     template <class Value>
     static uint32_t ShapeOf(
@@ -453,6 +542,20 @@ public:
             shape |= (uint32_t(tables.open[h]) | (tables.table[h] != nullptr ? 8u : 0u)) << (4 * h);
         }
         return shape;
+    }
+
+    // True when some of the first handCount hands is valued by its key (combo: as for
+    // DealValues); DealValues<0, false> values them as dealt instead, which leaves the
+    // loop of a table without keyed hands the registers it had before keys.
+    template <class Value>
+    static bool UsesKeys(
+        const StudValueTables<Value>& tables, const StudComboValues<Value>* combo, int handCount)
+    {
+        const bool ownTable = combo != nullptr && !combo->values.empty();
+        for (int h = ownTable ? 1 : 0; h < handCount; ++h)
+            if (tables.keyTable[h] != nullptr)
+                return true;
+        return false;
     }
 
     // The shape of handCount hands that each get four cards, without a table: three known
@@ -533,6 +636,9 @@ private:
         holeIndex_[0] = uint8_t(CardIndex(deck_, first));
         holeIndex_[1] = uint8_t(CardIndex(deck_, second));
         hole_ = (uint64_t(1) << holeIndex_[0]) | (uint64_t(1) << holeIndex_[1]);
+        if (holeKeyCards_ != 0)
+            holeKey_ = kRankKeyWords.words[holeKeyCards_][holeIndex_[0]]
+                + kRankKeyWords.words[holeKeyCards_][holeIndex_[1]];
         held_ = combo;
     }
 
@@ -546,6 +652,8 @@ private:
     uint64_t nextSwitch_ = 0;
     uint64_t hole_ = 0;
     uint8_t holeIndex_[kStudHoleSlots] = {};
+    int holeKeyCards_ = 0; // the range hand's StudKeyCardsOf, 0 without a range hand's key
+    uint32_t holeKey_ = 0; // the hole cards' words in its key
     uint32_t communityHands_ = 0; // bit h: the community card is hand h's seventh card
     uint64_t communityTrials_ = 0;
 };

@@ -479,6 +479,7 @@ namespace {
     // every hand in every trial, and the generators in step after each one. perCombo: the
     // trials of each combination of a range hand (from StudComboValues::kMinTrials on, its
     // table is refilled for each one).
+    template <bool kKeyed = true>
     void ExpectSameDeals(const std::vector<int>& known, bool rangeHand, uint64_t perCombo = 0)
     {
         Record record = MakeRecord(known, rangeHand);
@@ -507,8 +508,8 @@ namespace {
             uint64_t cards[kStudMaxHands];
             ASSERT_TRUE(plain.DealTrial<false>(plainRng, trial, cards));
             HighLow values[kStudMaxHands];
-            fast.DealValues(fastRng, trial, tables, combo.values.empty() ? nullptr : &combo, hands,
-                values, Evaluate);
+            fast.DealValues<0, kKeyed>(fastRng, trial, tables,
+                combo.values.empty() ? nullptr : &combo, hands, values, Evaluate);
             for (int h = 0; h < hands; ++h)
                 ASSERT_EQ(values[h], Reference(cards[h])) << "hand " << h << " trial " << trial;
             ASSERT_TRUE(fastRng.SameState(plainRng)) << trial;
@@ -584,6 +585,7 @@ namespace {
         for (const std::vector<int>& known : shapes) {
             SCOPED_TRACE(testing::PrintToString(known));
             ExpectSameDeals(known, false);
+            ExpectSameDeals<false>(known, false); // the keyed hands valued as dealt
         }
         // A range hand (its three board cards and fewer), before hands of each kind, with
         // and without its table.
@@ -592,6 +594,7 @@ namespace {
         for (const std::vector<int>& known : rangeShapes) {
             SCOPED_TRACE("range " + testing::PrintToString(known));
             ExpectSameDeals(known, true, 300);
+            ExpectSameDeals<false>(known, true, 300);
             ExpectSameDeals(known, true, StudComboValues<HighLow>::kMinTrials);
         }
     }
