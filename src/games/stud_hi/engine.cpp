@@ -146,10 +146,14 @@ namespace {
             }
         }
 
-        static HandValue Evaluate(uint64_t cards)
-        {
-            return EvaluateHighPacked(PackSuitMasks(SuitMasksOf(cards)));
-        }
+        // A hand's value; Flush for a hand known to hold five of a suit.
+        struct Evaluation {
+            HandValue operator()(uint64_t cards) const
+            {
+                return EvaluateHighPacked(PackSuitMasks(SuitMasksOf(cards)));
+            }
+            HandValue Flush(uint64_t cards) const { return EvaluateHighLadder(SuitMasksOf(cards)); }
+        };
 
         // The trial loops of PlayPlain, each a function of its own: the registers of one
         // loop's deal then owe nothing to another's. Each works on a local copy of the
@@ -162,7 +166,7 @@ namespace {
             for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 HandValue values[2];
                 dealer_.template DealValues<kShape, kKeyed>(
-                    rng, trial, *tables_, combo, 2, values, Evaluate);
+                    rng, trial, *tables_, combo, 2, values, Evaluation {});
                 const uint32_t outcome
                     = uint32_t(values[0] < values[1]) + 2 * uint32_t(values[0] == values[1]);
                 ++tally[outcome];
@@ -181,7 +185,7 @@ namespace {
             for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 HandValue values[kStudMaxHands];
                 dealer_.template DealValues<kShape, kKeyed>(
-                    rng, trial, *tables_, combo, kHands, values, Evaluate);
+                    rng, trial, *tables_, combo, kHands, values, Evaluation {});
                 ++tally[BestHands<kHands>(values)];
             }
             blockRng = rng;
@@ -194,7 +198,7 @@ namespace {
             Rng rng = blockRng;
             for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 HandValue values[kStudMaxHands];
-                dealer_.DealValues(rng, trial, *tables_, combo, kHands, values, Evaluate);
+                dealer_.DealValues(rng, trial, *tables_, combo, kHands, values, Evaluation {});
                 Score<kHands>(values);
             }
             blockRng = rng;

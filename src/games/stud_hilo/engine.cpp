@@ -25,6 +25,18 @@ namespace {
                 RankMask(masks.suits[0] | masks.suits[1] | masks.suits[2] | masks.suits[3])) };
     }
 
+    // EvaluateHiLo, and for a hand known to hold five of a suit the ladder at once.
+    struct HiLoEvaluation {
+        HiLoValue operator()(uint64_t cards) const { return EvaluateHiLo(cards); }
+        HiLoValue Flush(uint64_t cards) const
+        {
+            const SuitMasks masks = SuitMasksOf(cards);
+            return { EvaluateHighLadder(masks),
+                EvaluateLowEight(
+                    RankMask(masks.suits[0] | masks.suits[1] | masks.suits[2] | masks.suits[3])) };
+        }
+    };
+
     // One worker: its own Deck (inside the dealer) and counters. Copyable, pointer-free apart
     // from the shared read-only setup. kCommunity: the table is short of seventh-street
     // cards (DealsCommunityCard). kFinalHands: also count each hand's final hand (a run
@@ -160,7 +172,7 @@ namespace {
             for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 HiLoValue values[kStudMaxHands];
                 dealer_.template DealValues<0, kKeyed>(
-                    rng, trial, *tables_, combo, kHands, values, EvaluateHiLo);
+                    rng, trial, *tables_, combo, kHands, values, HiLoEvaluation {});
                 HandValue highs[kStudMaxHands];
                 uint16_t lows[kStudMaxHands];
                 for (int h = 0; h < kHands; ++h) {

@@ -192,6 +192,18 @@ constexpr int StudKeyCardsOf(int open, bool rangeHand)
     return open >= 1 && cards >= kMinKeyCards && cards <= kMaxKeyCards ? cards : 0;
 }
 
+// The value of a keyed hand whose key flags a flush: evaluate.Flush(cards) when the
+// evaluation has one (the evaluator's ladder, without the fast path's tests that a flush
+// fails anyway), else evaluate(cards).
+template <class Evaluate>
+__attribute__((always_inline)) inline auto EvaluateFlush(const Evaluate& evaluate, uint64_t cards)
+{
+    if constexpr (requires { evaluate.Flush(cards); })
+        return evaluate.Flush(cards);
+    else
+        return evaluate(cards);
+}
+
 // The values of the hands that get one or two cards a trial, looked up instead of evaluated:
 // with the rest of the hand known, a hand's value depends only on those cards, so a table
 // built once per run from every pair of free cards replaces a seven-card evaluation (and
@@ -516,7 +528,8 @@ public:
                 continue;
             }
             if ((keys[h] & kKeyFlushBits) != 0) [[unlikely]]
-                values[h] = evaluate(knownCards_[h] | (h == 0 ? hole_ : 0) | cards[h]);
+                values[h]
+                    = EvaluateFlush(evaluate, knownCards_[h] | (h == 0 ? hole_ : 0) | cards[h]);
             else
                 values[h] = keyTable[keys[h] >> kKeyWeightShift];
         }

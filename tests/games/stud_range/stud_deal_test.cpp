@@ -394,6 +394,12 @@ namespace {
             EvaluateLowEight(RankMask(m.suits[0] | m.suits[1] | m.suits[2] | m.suits[3])) };
     }
 
+    // Evaluate, with the ladder for the hands a key finds a flush in, as the engines have.
+    struct EvaluationWithFlush {
+        HighLow operator()(uint64_t cards) const { return Evaluate(cards); }
+        HighLow Flush(uint64_t cards) const { return Reference(cards); }
+    };
+
     // Hands h = 0.. with known[h] typed cards each (in slot order), the cards spread over
     // the deck (index 7 i mod 52, all distinct); slots 0 and 1 of a range hand stay open.
     Record MakeRecord(const std::vector<int>& known, bool rangeHand = false)
@@ -479,8 +485,9 @@ namespace {
     // every hand in every trial, and the generators in step after each one. perCombo: the
     // trials of each combination of a range hand (from StudComboValues::kMinTrials on, its
     // table is refilled for each one).
-    template <bool kKeyed = true>
-    void ExpectSameDeals(const std::vector<int>& known, bool rangeHand, uint64_t perCombo = 0)
+    template <bool kKeyed = true, class Evaluation = HighLow (*)(uint64_t)>
+    void ExpectSameDeals(const std::vector<int>& known, bool rangeHand, uint64_t perCombo = 0,
+        Evaluation evaluate = Evaluate)
     {
         Record record = MakeRecord(known, rangeHand);
         const StudDeal deal = DealOf(record);
@@ -509,7 +516,7 @@ namespace {
             ASSERT_TRUE(plain.DealTrial<false>(plainRng, trial, cards));
             HighLow values[kStudMaxHands];
             fast.DealValues<0, kKeyed>(fastRng, trial, tables,
-                combo.values.empty() ? nullptr : &combo, hands, values, Evaluate);
+                combo.values.empty() ? nullptr : &combo, hands, values, evaluate);
             for (int h = 0; h < hands; ++h)
                 ASSERT_EQ(values[h], Reference(cards[h])) << "hand " << h << " trial " << trial;
             ASSERT_TRUE(fastRng.SameState(plainRng)) << trial;
@@ -518,8 +525,9 @@ namespace {
 
     // The same for DealValues<kShape> at a table of that shape (ShapeOf); false (nothing
     // checked) when the table has another.
-    template <uint32_t kShape>
-    bool ExpectSameShapedDeals(const std::vector<int>& known, bool rangeHand, uint64_t perCombo)
+    template <uint32_t kShape, class Evaluation = HighLow (*)(uint64_t)>
+    bool ExpectSameShapedDeals(const std::vector<int>& known, bool rangeHand, uint64_t perCombo,
+        Evaluation evaluate = Evaluate)
     {
         Record record = MakeRecord(known, rangeHand);
         const StudDeal deal = DealOf(record);
@@ -546,7 +554,7 @@ namespace {
             uint64_t cards[kStudMaxHands];
             EXPECT_TRUE(plain.DealTrial<false>(plainRng, trial, cards));
             HighLow values[kStudMaxHands];
-            fast.DealValues<kShape>(fastRng, trial, tables, comboPtr, hands, values, Evaluate);
+            fast.DealValues<kShape>(fastRng, trial, tables, comboPtr, hands, values, evaluate);
             for (int h = 0; h < hands; ++h)
                 EXPECT_EQ(values[h], Reference(cards[h])) << "hand " << h << " trial " << trial;
             EXPECT_TRUE(fastRng.SameState(plainRng)) << trial;
@@ -572,6 +580,11 @@ namespace {
         EXPECT_TRUE(ExpectSameShapedDeals<0x444>({ 1, 3, 3 }, true, 300));
         EXPECT_TRUE(ExpectSameShapedDeals<0x5>({ 0 }, true, 300));
         EXPECT_FALSE(ExpectSameShapedDeals<0x4A>({ 3, 5 }, false, 0)); // the other order
+        // Keyed hands' flushes from the ladder at once, as the engines value them.
+        EXPECT_TRUE(ExpectSameShapedDeals<0x4A>({ 5, 3 }, false, 0, EvaluationWithFlush {}));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x444444>(
+            { 3, 3, 3, 3, 3, 3 }, false, 0, EvaluationWithFlush {}));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x444>({ 1, 3, 3 }, true, 300, EvaluationWithFlush {}));
     }
 
     TEST(StudDealer, DealValuesDealsAndValuesAsDealTrial)
@@ -586,6 +599,7 @@ namespace {
             SCOPED_TRACE(testing::PrintToString(known));
             ExpectSameDeals(known, false);
             ExpectSameDeals<false>(known, false); // the keyed hands valued as dealt
+            ExpectSameDeals(known, false, 0, EvaluationWithFlush {});
         }
         // A range hand (its three board cards and fewer), before hands of each kind, with
         // and without its table.
@@ -595,6 +609,7 @@ namespace {
             SCOPED_TRACE("range " + testing::PrintToString(known));
             ExpectSameDeals(known, true, 300);
             ExpectSameDeals<false>(known, true, 300);
+            ExpectSameDeals(known, true, 300, EvaluationWithFlush {});
             ExpectSameDeals(known, true, StudComboValues<HighLow>::kMinTrials);
         }
     }
