@@ -154,6 +154,13 @@ namespace {
                 = comboValues_.values.empty() ? nullptr : &comboValues_;
             // Keyed hands (or none) known at compile time: see StudDealer::UsesKeys.
             const bool keys = StudDealer::UsesKeys(*tables_, combo, handCount_);
+            // Five known cards (two to come, from a table) against three (four to come, by
+            // their key): the two-hand deal of the two-hand table, in a shape of its own.
+            constexpr uint32_t kFiveAgainstThree = 0x4Au;
+            if (handCount_ == 2 && StudDealer::ShapeOf(*tables_, combo, 2) == kFiveAgainstThree) {
+                PlayHands<2, true, kFiveAgainstThree>(rng, firstTrial, end, combo);
+                return;
+            }
             WithHandCount(handCount_, [&](auto hands) {
                 if (keys)
                     PlayHands<hands(), true>(rng, firstTrial, end, combo);
@@ -164,14 +171,14 @@ namespace {
 
         // One trial loop, a function of its own: its deal's registers owe nothing to the
         // other loops'. On a local copy of the generator, whose state so stays in registers.
-        template <int kHands, bool kKeyed>
+        template <int kHands, bool kKeyed, uint32_t kShape = 0>
         [[gnu::noinline]] __attribute__((flatten)) void PlayHands(
             Rng& blockRng, uint64_t firstTrial, uint64_t end, StudComboValues<HiLoValue>* combo)
         {
             Rng rng = blockRng;
             for (uint64_t trial = firstTrial; trial < end; ++trial) {
                 HiLoValue values[kStudMaxHands];
-                dealer_.template DealValues<0, kKeyed>(
+                dealer_.template DealValues<kShape, kKeyed>(
                     rng, trial, *tables_, combo, kHands, values, HiLoEvaluation {});
                 HandValue highs[kStudMaxHands];
                 uint16_t lows[kStudMaxHands];

@@ -423,9 +423,24 @@ public:
             const uint32_t* words = kRankKeyWords.words[keyCards];
             uint32_t key = tables.keyStart[h] + (h == 0 ? holeKey_ : 0);
             const uint64_t before = freeMask;
-#pragma GCC unroll 4
-            for (int k = 0; k < open; ++k)
+            const auto add = [&]() __attribute__((always_inline))
+            {
                 key += words[std::countr_zero(draw())];
+            };
+            // Unrolled for every count a key takes, when it is not a constant already.
+            switch (open) {
+            case 4:
+                add();
+                [[fallthrough]];
+            case 3:
+                add();
+                [[fallthrough]];
+            case 2:
+                add();
+                [[fallthrough]];
+            default:
+                add();
+            }
             keys[h] = key;
             dealt = before ^ freeMask;
         };
