@@ -184,6 +184,24 @@ template <class Play> void WithHandCount(int handCount, Play play)
     }
 }
 
+// ModDeckCountByProduct with its second product by MULX, which takes the divisor from RDX
+// and leaves the high half in any register. Where the deal's shape is fixed the loop holds
+// each divisor in RDX already (it indexes the fractions), and GCC's MUL for the plain
+// product would first move the fraction to RAX, one instruction a card; in the general
+// deal the constraint costs a move instead, so that one keeps the plain product.
+inline uint32_t ModDeckCountByMulx(uint32_t value, uint32_t divisor)
+{
+#if ODDSMILL_BMI2 && defined(__x86_64__)
+    const uint64_t fraction = kDealFractions.values[divisor] * value;
+    // Both halves written to one register keep the high one.
+    uint64_t high;
+    asm("mulx %1, %0, %0" : "=r"(high) : "rm"(fraction), "d"(uint64_t(divisor)));
+    return uint32_t(high);
+#else
+    return ModDeckCountByProduct(value, divisor);
+#endif
+}
+
 // The ranks a hand's key sums (rank_key.h), given its cards to come and whether it is the
 // range hand (whose two hole cards count with them); 0 when it is valued otherwise.
 constexpr int StudKeyCardsOf(int open, bool rangeHand)
@@ -408,7 +426,9 @@ public:
         // Inlined at every use: a call would keep the generator's state in memory.
         auto draw = [&]() __attribute__((always_inline))
         {
-            const uint32_t r = ModDeckCountByProduct(uint32_t(rng.NextPlain()), remaining);
+            const uint32_t value = uint32_t(rng.NextPlain());
+            const uint32_t r = kShape != 0 ? ModDeckCountByMulx(value, remaining)
+                                           : ModDeckCountByProduct(value, remaining);
             const uint64_t bit = SelectBitMask(freeMask, int(r));
             freeMask &= ~bit;
             --remaining;

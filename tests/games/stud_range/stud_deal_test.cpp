@@ -432,9 +432,12 @@ namespace {
     TEST(ModDeckCountByProduct, AgreesWithModDeckCountForEveryValueAndDeckCount)
     {
         for (uint32_t divisor = 1; divisor <= uint32_t(kDeckSize); ++divisor)
-            for (uint32_t value = 0; value <= uint32_t(Rng::kMax); ++value)
+            for (uint32_t value = 0; value <= uint32_t(Rng::kMax); ++value) {
                 ASSERT_EQ(ModDeckCountByProduct(value, divisor), ModDeckCount(value, divisor))
                     << value << " mod " << divisor;
+                ASSERT_EQ(ModDeckCountByMulx(value, divisor), ModDeckCount(value, divisor))
+                    << value << " mod " << divisor;
+            }
     }
 
     TEST(StudValueTables, ValueEveryPairOfFreeCardsAsTheWholeHand)
