@@ -148,7 +148,7 @@ namespace {
         }
 
         // The fast path: a generator without scripted values, cards enough for every hand.
-        void PlayPlain(Rng& rng, uint64_t firstTrial, uint64_t end)
+        __attribute__((flatten)) void PlayPlain(Rng& rng, uint64_t firstTrial, uint64_t end)
         {
             StudComboValues<HiLoValue>* combo
                 = comboValues_.values.empty() ? nullptr : &comboValues_;
@@ -158,21 +158,30 @@ namespace {
             // their key): the two-hand deal of the two-hand table, in a shape of its own.
             constexpr uint32_t kFiveAgainstThree = 0x4Au;
             if (handCount_ == 2 && StudDealer::ShapeOf(*tables_, combo, 2) == kFiveAgainstThree) {
-                PlayHands<2, true, kFiveAgainstThree>(rng, firstTrial, end, combo);
+                PlayHandsApart<2, true, kFiveAgainstThree>(rng, firstTrial, end, combo);
                 return;
             }
             WithHandCount(handCount_, [&](auto hands) {
                 if (keys)
-                    PlayHands<hands(), true>(rng, firstTrial, end, combo);
+                    PlayHandsApart<hands(), true>(rng, firstTrial, end, combo);
                 else
                     PlayHands<hands(), false>(rng, firstTrial, end, combo);
             });
         }
 
-        // One trial loop, a function of its own: its deal's registers owe nothing to the
-        // other loops'. On a local copy of the generator, whose state so stays in registers.
+        // A trial loop of keyed hands in a function of its own: its deal's registers then
+        // owe nothing to the other loops'. The loops without keys keep theirs better inside
+        // PlayPlain, as measured (fewer instructions a trial either way).
         template <int kHands, bool kKeyed, uint32_t kShape = 0>
-        [[gnu::noinline]] __attribute__((flatten)) void PlayHands(
+        [[gnu::noinline]] __attribute__((flatten)) void PlayHandsApart(
+            Rng& rng, uint64_t firstTrial, uint64_t end, StudComboValues<HiLoValue>* combo)
+        {
+            PlayHands<kHands, kKeyed, kShape>(rng, firstTrial, end, combo);
+        }
+
+        // One trial loop, on a local copy of the generator, whose state so stays in registers.
+        template <int kHands, bool kKeyed, uint32_t kShape = 0>
+        __attribute__((always_inline)) void PlayHands(
             Rng& blockRng, uint64_t firstTrial, uint64_t end, StudComboValues<HiLoValue>* combo)
         {
             Rng rng = blockRng;
