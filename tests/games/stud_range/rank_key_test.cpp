@@ -12,22 +12,10 @@
 #include "eval/rank_tables.h"
 #include "games/stud_range/rank_key.h"
 #include "games/stud_range/stud_deal.h"
+#include "high_low.h"
 
 namespace oddsmill {
 namespace {
-
-    struct HighLow {
-        HandValue high;
-        uint16_t low;
-        bool operator==(const HighLow&) const = default;
-    };
-
-    HighLow Reference(uint64_t cards)
-    {
-        const SuitMasks m = SuitMasksOf(cards);
-        return { EvaluateHighLadder(m),
-            EvaluateLowEight(RankMask(m.suits[0] | m.suits[1] | m.suits[2] | m.suits[3])) };
-    }
 
     // Calls visit(rank list) for every non-decreasing list of `cards` ranks.
     template <class Visit> void ForEachRankMultiset(int cards, Visit visit)

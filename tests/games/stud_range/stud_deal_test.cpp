@@ -15,6 +15,7 @@
 #include "eval/evaluators.h"
 #include "eval/rank_tables.h"
 #include "games/stud_range/stud_deal.h"
+#include "high_low.h"
 
 namespace oddsmill {
 namespace {
@@ -369,21 +370,6 @@ namespace {
         EXPECT_EQ(StudTrialsToRun(true, 5000, 1275, &perCombo), 3825u);
         EXPECT_EQ(perCombo, 3u);
         EXPECT_EQ(StudTrialsToRun(true, 2000000000, 1326, &perCombo), 1508295 * 1326u);
-    }
-
-    // A high value and an eight-or-better low, as stud/8 keeps them.
-    struct HighLow {
-        HandValue high;
-        uint16_t low;
-        bool operator==(const HighLow&) const = default;
-    };
-
-    // The plain path, through the ladder rather than the fast evaluator.
-    HighLow Reference(uint64_t cards)
-    {
-        const SuitMasks m = SuitMasksOf(cards);
-        return { EvaluateHighLadder(m),
-            EvaluateLowEight(RankMask(m.suits[0] | m.suits[1] | m.suits[2] | m.suits[3])) };
     }
 
     // The evaluation the engines hand to DealValues and BuildStudValueTables.
