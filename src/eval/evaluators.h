@@ -120,7 +120,7 @@ inline HandValue EvaluateHigh(const Card* const cards[7])
 // Fast path for the nine hands in ten that are high card or one pair: four or five
 // distinct ranks, which leave no room for trips, and no flush or straight. Their kickers
 // are exactly the ranks held once. Everything else goes to the ladder.
-inline HandValue EvaluateDeuceToSevenPacked(uint64_t packed)
+[[gnu::always_inline]] inline HandValue EvaluateDeuceToSevenPacked(uint64_t packed)
 {
     const RankTables& t = Tables();
     const uint32_t all = FoldOr(packed);

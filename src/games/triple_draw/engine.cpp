@@ -24,23 +24,29 @@ namespace {
 
     constexpr int kMaxOpenSlots = kTripleDrawMaxHands * kTripleDrawHandSize;
     constexpr HandValue kAboveEveryValue = MakeHandValue(10, 0, 0, 0);
-    constexpr uint64_t kEveryCard = (uint64_t(1) << kDeckSize) - 1;
 
-    // Rank and suit-mask bit of each card index, so the trial loop never divides by 13.
-    struct CardTables {
-        uint8_t rank[kDeckSize];
-        uint8_t bit[kDeckSize];
-    };
-    constexpr CardTables MakeCardTables()
+    // The trial loops hold cards by their code, suit * 16 + rank, the bit each has in the
+    // packed suit masks: the free cards are a mask of codes, so the card a deal selects is
+    // already the bit its hand's masks take. Codes run in the order of the card indexes.
+    constexpr int CardCode(int rank, int suit) { return suit * 16 + rank; }
+    constexpr int kCodeCount = 64;
+    constexpr uint64_t kEveryCode = 0x1FFF1FFF1FFF1FFF;
+
+    // A mask of card indexes as a mask of card codes, and back.
+    constexpr uint64_t CodesOfIndexes(uint64_t indexes)
     {
-        CardTables tables {};
-        for (int index = 0; index < kDeckSize; ++index) {
-            tables.rank[index] = uint8_t(index % kRankCount);
-            tables.bit[index] = uint8_t(index / kRankCount * 16 + index % kRankCount);
-        }
-        return tables;
+        uint64_t codes = 0;
+        for (int suit = 0; suit < kSuitCount; ++suit)
+            codes |= ((indexes >> (suit * kRankCount)) & 0x1FFF) << (suit * 16);
+        return codes;
     }
-    constexpr CardTables kCardTables = MakeCardTables();
+    constexpr uint64_t IndexesOfCodes(uint64_t codes)
+    {
+        uint64_t indexes = 0;
+        for (int suit = 0; suit < kSuitCount; ++suit)
+            indexes |= ((codes >> (suit * 16)) & 0x1FFF) << (suit * kRankCount);
+        return indexes;
+    }
 
     // The most cards a trial can deal: every open slot, then five per drawing hand and later
     // draw. A Deck that holds them never runs out.
@@ -72,8 +78,8 @@ namespace {
 
     constexpr int kShufflesKept = 8; // the shuffles of a trial a kernel keeps for the tests
 
-    // Worker state of one run. It holds no Card references, only card indexes, ranks and
-    // the Deck's free set after the claims, so a copy (a worker) needs no re-pointing. The
+    // Worker state of one run. It holds no Card references, only card codes and
+    // the free set after the claims (by card code), so a copy (a worker) needs no re-pointing. The
     // rule for a Deck that runs empty is TripleDrawTrials' (kernel.h). kRoomy: the Deck
     // holds every throw of every draw (HoldsEveryThrow), so it cannot run out and the trial
     // keeps nothing for a shuffle; the other kind plays any table with the same numbers.
@@ -86,7 +92,7 @@ namespace {
         // table of their first deals; with later draws, the hands never dealt a card score as one
         // constant.
         TripleDrawKernel(const Deck& deck, const TripleDrawSim& sim, bool valueTables = true)
-            : freeMask_(deck.freeMask)
+            : freeMask_(CodesOfIndexes(deck.freeMask))
             , remaining_(uint32_t(deck.remaining))
         {
             handCount_ = sim.handCount;
@@ -113,7 +119,7 @@ namespace {
                 for (int p = 0; p < kTripleDrawHandSize; ++p) {
                     const CardSlot& slot = hand.slots[p];
                     if (slot.known) {
-                        slots_[h].Set(p, CardIndex(slot.rank, slot.suit));
+                        slots_[h].Set(p, CardCode(slot.rank, slot.suit));
                     } else {
                         openHand_[openCount_] = uint8_t(h);
                         openPos_[openCount_] = uint8_t(p);
@@ -146,7 +152,7 @@ namespace {
             for (int h = 0; h < handCount_; ++h)
                 firstDealKeys_[h] = FirstDealKey::Of(openMask_[h]);
             for (int i = 0; i < sim.deadCount; ++i)
-                deadCards_ |= uint64_t(1) << CardIndex(sim.dead[i].rank, sim.dead[i].suit);
+                deadCards_ |= uint64_t(1) << CardCode(sim.dead[i].rank, sim.dead[i].suit);
             assert(!kRoomy || HoldsEveryThrow(deck, sim));
             if (valueTables && laterDraws_ == 0) {
                 dealValues_ = std::make_shared<const DealValues>(slots_, openMask_, handCount_);
@@ -285,7 +291,7 @@ namespace {
             return current_[internalOf_[hand]].CardAt(position);
         }
         int ShuffleCount() const { return shuffleCount_; }
-        uint64_t ShuffledBack(int i) const { return shuffledBack_[i]; }
+        uint64_t ShuffledBack(int i) const { return IndexesOfCodes(shuffledBack_[i]); }
 
     private:
         // Five cards of a hand in two words: byte p of `bits` the card at position p as
@@ -296,18 +302,19 @@ namespace {
             static constexpr uint64_t kNoCard = 63;
             uint64_t bits = kNoCard * 0x0101010101;
             uint64_t packed = 0;
-            [[gnu::always_inline]] void Set(int position, int cardIndex)
+            [[gnu::always_inline]] void Set(int position, int code)
             {
                 const int shift = 8 * position;
-                const uint64_t bit = kCardTables.bit[cardIndex];
+                const uint64_t bit = uint64_t(code);
                 const uint64_t old = (bits >> shift) & 0xFF;
                 packed = (packed & ~(uint64_t(1) << old)) | (uint64_t(1) << bit);
                 bits = (bits & ~(uint64_t(0xFF) << shift)) | (bit << shift);
             }
+            int CodeAt(int position) const { return int(bits >> (8 * position)) & 0xFF; }
             int CardAt(int position) const
             {
-                const int bit = int(bits >> (8 * position)) & 0xFF;
-                return CardIndex(bit & 15, bit >> 4);
+                const int code = CodeAt(position);
+                return CardIndex(code & 15, code >> 4);
             }
         };
 
@@ -326,10 +333,10 @@ namespace {
                     return -1;
                 const int value = kPlain ? rng.NextPlain() : rng.Next();
                 const uint32_t r = ModDeckCount(uint32_t(value), remaining);
-                const int index = SelectBit(freeMask, int(r));
-                freeMask &= ~(uint64_t(1) << index);
+                const uint64_t bit = SelectBitMask(freeMask, int(r));
+                freeMask &= ~bit;
                 --remaining;
-                return index;
+                return std::countr_zero(bit);
             }
         };
 
@@ -352,8 +359,8 @@ namespace {
             return EngineStatus::Ok;
         }
 
-        // The value of every deal of a hand's one or two open positions by the card indexes
-        // dealt: first * 52 + second, or the one card. Built once per run and shared by its
+        // The value of every deal of a hand's one or two open positions by the card codes
+        // dealt: first * 64 + second, or the one card. Built once per run and shared by its
         // workers.
         struct DealValues {
             std::vector<HandValue> byDeal[kTripleDrawMaxHands];
@@ -362,23 +369,25 @@ namespace {
                 for (int h = 0; h < handCount; ++h) {
                     const int first = std::countr_zero(openMask[h]);
                     const int last = 31 - std::countl_zero(uint32_t(openMask[h]));
+                    const auto code
+                        = [](int card) { return CardCode(card % kRankCount, card / kRankCount); };
                     if (std::popcount(openMask[h]) == 1) {
-                        byDeal[h].resize(kDeckSize);
+                        byDeal[h].resize(kCodeCount);
                         for (int c = 0; c < kDeckSize; ++c) {
                             HandCards hand = slots[h];
-                            hand.Set(first, c);
-                            byDeal[h][size_t(c)] = Evaluate(hand);
+                            hand.Set(first, code(c));
+                            byDeal[h][size_t(code(c))] = Evaluate(hand);
                         }
                     } else if (std::popcount(openMask[h]) == 2) {
-                        byDeal[h].resize(kDeckSize * kDeckSize);
+                        byDeal[h].resize(kCodeCount * kCodeCount);
                         for (int a = 0; a < kDeckSize; ++a) {
                             for (int b = 0; b < kDeckSize; ++b) {
                                 if (b == a)
                                     continue;
                                 HandCards hand = slots[h];
-                                hand.Set(first, a);
-                                hand.Set(last, b);
-                                byDeal[h][size_t(a * kDeckSize + b)] = Evaluate(hand);
+                                hand.Set(first, code(a));
+                                hand.Set(last, code(b));
+                                byDeal[h][size_t(code(a) * kCodeCount + code(b))] = Evaluate(hand);
                             }
                         }
                     }
@@ -423,7 +432,7 @@ namespace {
                     const int second = deck.template Deal<kPlain>(rng);
                     if (second < 0)
                         return EngineStatus::DeckRanOut;
-                    values[h] = byDeal[h][first * kDeckSize + second];
+                    values[h] = byDeal[h][first * kCodeCount + second];
                 } else {
                     HandCards hand = slots_[h];
                     for (uint32_t left = openMask_[h]; left != 0; left &= left - 1) {
@@ -486,13 +495,13 @@ namespace {
             uint64_t stayOut = deadCards_;
             for (int h = 0; h < handCount_; ++h) {
                 for (int p = 0; p < kTripleDrawHandSize; ++p)
-                    stayOut |= uint64_t(1) << current_[h].CardAt(p);
+                    stayOut |= uint64_t(1) << current_[h].CodeAt(p);
             }
             for (int p = 0; p < kTripleDrawHandSize; ++p) {
                 if ((thrown >> p) & 1u)
-                    stayOut |= uint64_t(1) << before.CardAt(p);
+                    stayOut |= uint64_t(1) << before.CodeAt(p);
             }
-            const uint64_t back = kEveryCard & ~freeMask & ~stayOut;
+            const uint64_t back = kEveryCode & ~freeMask & ~stayOut;
             if (shuffleCount_ < kShufflesKept)
                 shuffledBack_[shuffleCount_] = back;
             ++shuffleCount_;
@@ -569,10 +578,10 @@ namespace {
         HandCards current_[kTripleDrawMaxHands] = {}; // after the later draws
         uint64_t byWinners_[1 << kTripleDrawMaxHands] = {}; // trials by the hands on the best value
         FinalHandCounts finalHands_[kTripleDrawMaxHands] = {}; // only with kFinalHands
-        uint64_t deadCards_ = 0; // bit i for each dead card's index: they never come back
+        uint64_t deadCards_ = 0; // the dead cards by their codes: they never come back
         uint64_t shuffledTrials_ = 0;
         int shuffleCount_ = 0; // of the last trial
-        uint64_t shuffledBack_[kShufflesKept] = {};
+        uint64_t shuffledBack_[kShufflesKept] = {}; // by card code
     };
 
 } // namespace
@@ -645,10 +654,7 @@ namespace {
     EngineStatus EnumerateDeals(TripleDrawSim& sim, const Deck& deck, const RunControl& control)
     {
         auto score = [](uint64_t cards) {
-            uint64_t packed = 0;
-            for (uint64_t rest = cards; rest != 0; rest &= rest - 1)
-                packed |= uint64_t(1) << kCardTables.bit[std::countr_zero(rest)];
-            const HandValue value = EvaluateDeuceToSevenPacked(packed);
+            const HandValue value = EvaluateDeuceToSevenPacked(CodesOfIndexes(cards));
             const int row = value == kNumberOne ? kFinalLow75432 : TripleDrawFinalRowOf(value);
             return std::pair<uint32_t, int> { value, row };
         };
