@@ -224,6 +224,32 @@ struct FirstDealKey {
     }
 };
 
+// Every first deal into a hand's one or two open positions (openMask): `dealt(bits, packed)`
+// for each with the dealt cards in place of the open positions' bytes of `bits` and `packed`
+// (the known cards as DiscardChooser reads them). Nothing for any other count.
+template <typename Dealt>
+void ForEachFirstDeal(uint64_t bits, uint64_t packed, uint32_t openMask, Dealt dealt)
+{
+    if (std::popcount(openMask) != 1 && std::popcount(openMask) != 2)
+        return;
+    const FirstDealKey key = FirstDealKey::Of(openMask);
+    const int firstShift = key.firstShift;
+    const int lastShift = key.lastShift;
+    const bool two = firstShift != lastShift;
+    const uint64_t known = bits & ~((uint64_t(0xFF) << firstShift) | (uint64_t(0xFF) << lastShift));
+    auto codeOf = [](int card) { return uint64_t(card / kRankCount * 16 + card % kRankCount); };
+    for (int a = 0; a < kDeckSize; ++a) {
+        for (int b = two ? 0 : a; b < (two ? kDeckSize : a + 1); ++b) {
+            if (two && b == a)
+                continue;
+            const uint64_t first = codeOf(a);
+            const uint64_t last = codeOf(b);
+            dealt(known | (first << firstShift) | (last << lastShift),
+                packed | (uint64_t(1) << first) | (uint64_t(1) << last));
+        }
+    }
+}
+
 // The 2nd draw's throws of a hand with one or two open positions (openMask), by the
 // FirstDealKey of the cards the first draw dealt into them: until then nothing else changes
 // the hand, so its choice is one lookup. `bits` and `packed` are the known cards as
@@ -233,27 +259,47 @@ inline std::vector<uint8_t> FirstThrowTable(
     uint64_t bits, uint64_t packed, uint32_t openMask, const DiscardChooser& chooser)
 {
     std::vector<uint8_t> table;
-    if (std::popcount(openMask) != 1 && std::popcount(openMask) != 2)
-        return table;
-    table.resize(FirstDealKey::kKeys);
     const FirstDealKey key = FirstDealKey::Of(openMask);
-    const int firstShift = key.firstShift;
-    const int lastShift = key.lastShift;
-    const bool two = firstShift != lastShift;
-    const uint64_t known = bits & ~((uint64_t(0xFF) << firstShift) | (uint64_t(0xFF) << lastShift));
-    auto byteOf = [](int card) { return uint64_t(card / kRankCount * 16 + card % kRankCount); };
-    for (int a = 0; a < kDeckSize; ++a) {
-        for (int b = two ? 0 : a; b < (two ? kDeckSize : a + 1); ++b) {
-            if (two && b == a)
-                continue;
-            const uint64_t first = byteOf(a);
-            const uint64_t last = byteOf(b);
-            const uint64_t dealt = known | (first << firstShift) | (last << lastShift);
-            const uint64_t dealtPacked = packed | (uint64_t(1) << first) | (uint64_t(1) << last);
-            table[key(dealt)] = chooser.Choose(dealt, dealtPacked);
-        }
-    }
+    ForEachFirstDeal(bits, packed, openMask, [&](uint64_t dealt, uint64_t dealtPacked) {
+        table.resize(FirstDealKey::kKeys);
+        table[key(dealt)] = chooser.Choose(dealt, dealtPacked);
+    });
     return table;
+}
+
+// The byte a hand's position holds while no card is there: a code no suit mask holds.
+constexpr uint64_t kNoCardCode = 63;
+
+// A hand with one or two open positions as the 2nd draw's throws leave it, before the
+// refill: `bits` and `packed` as DiscardChooser reads them, each thrown position's byte
+// kNoCardCode and its card out of `packed`; byte 7 of `bits` the thrown positions.
+struct ThrownHand {
+    uint64_t bits;
+    uint64_t packed;
+};
+constexpr int kThrownShift = 56; // byte 7 of ThrownHand::bits
+constexpr uint64_t kPositionBytes = (uint64_t(1) << (8 * kTripleDrawHandSize)) - 1;
+
+// By the FirstDealKey of every first deal into the open positions, the hand after its 2nd
+// draw's throws; keys no deal makes hold zeros. Empty for any other count of open positions.
+inline std::vector<ThrownHand> FirstThrownHands(
+    uint64_t bits, uint64_t packed, uint32_t openMask, const DiscardChooser& chooser)
+{
+    std::vector<ThrownHand> hands;
+    const FirstDealKey key = FirstDealKey::Of(openMask);
+    ForEachFirstDeal(bits, packed, openMask, [&](uint64_t dealt, uint64_t dealtPacked) {
+        hands.resize(FirstDealKey::kKeys, ThrownHand { 0, 0 });
+        const uint32_t deal = key(dealt);
+        const uint32_t thrown = chooser.Choose(dealt, dealtPacked);
+        for (int p = 0; p < kTripleDrawHandSize; ++p) {
+            if (((thrown >> p) & 1u) != 0) {
+                dealtPacked &= ~(uint64_t(1) << ((dealt >> (8 * p)) & 0xFF));
+                dealt = (dealt & ~(uint64_t(0xFF) << (8 * p))) | (kNoCardCode << (8 * p));
+            }
+        }
+        hands[deal] = ThrownHand { dealt | (uint64_t(thrown) << kThrownShift), dealtPacked };
+    });
+    return hands;
 }
 
 } // namespace oddsmill

@@ -164,6 +164,10 @@ namespace {
                 for (int h = 0; h < handCount_; ++h) {
                     if (!firstThrows_->byDeal[h].empty())
                         firstThrowsByDeal_[h] = firstThrows_->byDeal[h].data();
+                    if (!firstThrows_->thrownByDeal[h].empty()) {
+                        firstThrownByDeal_[h] = firstThrows_->thrownByDeal[h].data();
+                        firstThrown_ = firstThrownByDeal_[h];
+                    }
                 }
             }
         }
@@ -248,20 +252,20 @@ namespace {
                     Score<kHands, false>(values);
                 return status;
             }
-            EngineStatus status = DealOpenSlots<kPlain, kHands>(rng, deck);
-            if constexpr (kLater >= 0) {
-                // Each draw in its own copy, which knows which of its tables it reads.
-                [&]<int... kDraw>(std::integer_sequence<int, kDraw...>)
-                {
-                    ((status = status == EngineStatus::Ok
-                             ? PlayLaterDraw<kPlain, kHands, kDraw>(rng, deck, kDraw)
-                             : status),
-                        ...);
+            EngineStatus status = EngineStatus::Ok;
+            bool thrownFirst = false; // the hands left their first deal with their throws made
+            if constexpr (kRoomy && kLater != 0) {
+                if (firstThrown_ != nullptr) {
+                    uint32_t thrown[kTripleDrawMaxHands];
+                    DealFirstAndThrow<kPlain, kHands>(rng, deck, thrown);
+                    Refill<kPlain, kHands, true>(rng, deck, thrown);
+                    LaterDraws<kPlain, kHands, kLater, 1>(rng, deck, status);
+                    thrownFirst = true;
                 }
-                (std::make_integer_sequence<int, kLater> {});
-            } else {
-                for (int d = 0; d < laterDraws_ && status == EngineStatus::Ok; ++d)
-                    status = PlayLaterDraw<kPlain, kHands>(rng, deck, d);
+            }
+            if (!thrownFirst) {
+                status = DealOpenSlots<kPlain, kHands>(rng, deck);
+                LaterDraws<kPlain, kHands, kLater, 0>(rng, deck, status);
             }
             if (status == EngineStatus::Ok) {
                 for (int h = 0; h < Hands<kHands>(); ++h)
@@ -299,7 +303,7 @@ namespace {
         // card so neither a valuation nor a discard choice reads single bytes. A position
         // not dealt yet holds kNoCard, which no suit mask holds.
         struct HandCards {
-            static constexpr uint64_t kNoCard = 63;
+            static constexpr uint64_t kNoCard = kNoCardCode;
             uint64_t bits = kNoCard * 0x0101010101;
             uint64_t packed = 0;
             [[gnu::always_inline]] void Set(int position, int code)
@@ -309,6 +313,12 @@ namespace {
                 const uint64_t old = (bits >> shift) & 0xFF;
                 packed = (packed & ~(uint64_t(1) << old)) | (uint64_t(1) << bit);
                 bits = (bits & ~(uint64_t(0xFF) << shift)) | (bit << shift);
+            }
+            // Set for a position that holds no card.
+            [[gnu::always_inline]] void Fill(int position, int code)
+            {
+                bits ^= (kNoCard ^ uint64_t(code)) << (8 * position);
+                packed |= uint64_t(1) << code;
             }
             int CodeAt(int position) const { return int(bits >> (8 * position)) & 0xFF; }
             int CardAt(int position) const
@@ -395,15 +405,23 @@ namespace {
             }
         };
 
-        // The 2nd draw's throws of each hand with one or two open positions
-        // (FirstThrowTable). Built once per run and shared by its workers.
+        // The 2nd draw's throws of each hand with one or two open positions: for a roomy Deck
+        // the hands they leave (FirstThrownHands), else the positions (FirstThrowTable). Built
+        // once per run and shared by its workers.
         struct FirstThrows {
             std::vector<uint8_t> byDeal[kTripleDrawMaxHands];
+            std::vector<ThrownHand> thrownByDeal[kTripleDrawMaxHands];
             explicit FirstThrows(const TripleDrawKernel& kernel)
             {
                 for (int h = 0; h < kernel.handCount_; ++h) {
-                    byDeal[h] = FirstThrowTable(kernel.slots_[h].bits, kernel.slots_[h].packed,
-                        kernel.openMask_[h], kernel.choosers_[h][0]);
+                    const HandCards& slots = kernel.slots_[h];
+                    const DiscardChooser& chooser = kernel.choosers_[h][0];
+                    if constexpr (kRoomy)
+                        thrownByDeal[h] = FirstThrownHands(
+                            slots.bits, slots.packed, kernel.openMask_[h], chooser);
+                    else
+                        byDeal[h] = FirstThrowTable(
+                            slots.bits, slots.packed, kernel.openMask_[h], chooser);
                 }
             }
         };
@@ -447,6 +465,56 @@ namespace {
             return EngineStatus::Ok;
         }
 
+        // The later draws from kFrom on, while the status stays Ok; kLater: their count when
+        // the trial loop knows it (-1: the run's).
+        template <bool kPlain, int kHands, int kLater, int kFrom>
+        [[gnu::always_inline]] void LaterDraws(Rng& rng, TrialDeck& deck, EngineStatus& status)
+        {
+            if constexpr (kLater >= 0) {
+                // Each draw in its own copy, which knows which of its tables it reads.
+                [&]<int... kDraw>(std::integer_sequence<int, kDraw...>)
+                {
+                    ((status = status == EngineStatus::Ok && kDraw >= kFrom
+                             ? PlayLaterDraw<kPlain, kHands, kDraw>(rng, deck, kDraw)
+                             : status),
+                        ...);
+                }
+                (std::make_integer_sequence<int, kLater> {});
+            } else {
+                for (int d = kFrom; d < laterDraws_ && status == EngineStatus::Ok; ++d)
+                    status = PlayLaterDraw<kPlain, kHands>(rng, deck, d);
+            }
+        }
+
+        // Step 1 and the choice of step 2 in the 2nd draw, for a roomy Deck: the open
+        // positions are dealt in hand and position order as in DealOpenSlots; a hand with one
+        // or two of them takes its cards, the throws made, from its table by the codes dealt,
+        // and any other is dealt into its cards and chooses.
+        template <bool kPlain, int kHands>
+        [[gnu::always_inline]] void DealFirstAndThrow(
+            Rng& rng, TrialDeck& deck, uint32_t thrown[kTripleDrawMaxHands])
+        {
+            static_assert(kRoomy);
+            for (int h = 0; h < Hands<kHands>(); ++h) {
+                const ThrownHand* const table = firstThrownByDeal_[h];
+                if (table != nullptr) {
+                    uint32_t deal = uint32_t(deck.template Deal<kPlain>(rng));
+                    if (openOf_[h] == 2)
+                        deal = (deal << 6) | uint32_t(deck.template Deal<kPlain>(rng));
+                    const ThrownHand hand = table[deal];
+                    current_[h].bits = hand.bits & kPositionBytes;
+                    current_[h].packed = hand.packed;
+                    thrown[h] = uint32_t(hand.bits >> kThrownShift);
+                } else {
+                    HandCards hand = slots_[h];
+                    for (uint32_t left = openMask_[h]; left != 0; left &= left - 1)
+                        hand.Set(std::countr_zero(left), deck.template Deal<kPlain>(rng));
+                    current_[h] = hand;
+                    thrown[h] = choosers_[h][0].Choose(hand.bits, hand.packed);
+                }
+            }
+        }
+
         // Step 2: every hand chooses its discards before any replacement is dealt; then the
         // thrown positions are refilled in hand and position order, each hand in its turn.
         // kDraw: the draw when the trial loop knows it (-1: runDraw's).
@@ -461,7 +529,21 @@ namespace {
                 else
                     thrown[h] = choosers_[h][draw].Choose(current_[h].bits, current_[h].packed);
             }
+            return Refill<kPlain, kHands, false>(rng, deck, thrown);
+        }
+
+        // The refill of step 2: the thrown positions in hand and position order. kEmptied:
+        // the hands with a first-throw table hold no card at their thrown positions.
+        template <bool kPlain, int kHands, bool kEmptied>
+        [[gnu::always_inline]] EngineStatus Refill(
+            Rng& rng, TrialDeck& deck, const uint32_t thrown[kTripleDrawMaxHands])
+        {
             for (int h = 0; h < Hands<kHands>(); ++h) {
+                if (kEmptied && firstThrownByDeal_[h] != nullptr) {
+                    for (uint32_t left = thrown[h]; left != 0; left &= left - 1)
+                        current_[h].Fill(std::countr_zero(left), deck.template Deal<kPlain>(rng));
+                    continue;
+                }
                 // The hand as its turn begins: its own discards, should the Deck run out.
                 HandCards before;
                 if constexpr (!kRoomy)
@@ -571,6 +653,8 @@ namespace {
         const HandValue* byDeal_[kTripleDrawMaxHands] = {}; // into *dealValues_
         std::shared_ptr<const FirstThrows> firstThrows_; // later draws only, when asked for
         const uint8_t* firstThrowsByDeal_[kTripleDrawMaxHands] = {}; // into *firstThrows_
+        const ThrownHand* firstThrownByDeal_[kTripleDrawMaxHands] = {}; // into *firstThrows_
+        const ThrownHand* firstThrown_ = nullptr; // some hand's: the first draw plays by them
         FirstDealKey firstDealKeys_[kTripleDrawMaxHands] = {};
         bool fixed_[kTripleDrawMaxHands] = {}; // no card is ever dealt to it
         HandValue fixedValue_[kTripleDrawMaxHands] = {};

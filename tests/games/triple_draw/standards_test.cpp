@@ -108,10 +108,11 @@ namespace {
         }
     }
 
-    // The 2nd draw's table of a hand with one or two cards to come throws what the rule
+    // The 2nd draw's tables of a hand with one or two cards to come throw what the rule
     // throws, for every deal into its open positions (first, last, apart or together) under
     // every pat rank with keep and straights sets from none to all, and for the hand that
-    // always stands pat.
+    // always stands pat; the hand a deal leaves holds the dealt and known cards it keeps, and
+    // no card where it threw.
     TEST(FirstThrowTable, ThrowsWhatTheRuleThrowsForEveryDeal)
     {
         BuildRankTables();
@@ -160,6 +161,9 @@ namespace {
                 const std::vector<uint8_t> table
                     = FirstThrowTable(bits, packed, shape.open, DiscardChooser(standard));
                 ASSERT_EQ(table.size(), size_t(FirstDealKey::kKeys));
+                const std::vector<ThrownHand> hands
+                    = FirstThrownHands(bits, packed, shape.open, DiscardChooser(standard));
+                ASSERT_EQ(hands.size(), size_t(FirstDealKey::kKeys));
                 int failures = 0;
                 for (int a = 0; a < kDeckSize && failures < 5; ++a) {
                     for (int b = 0; b < kDeckSize && failures < 5; ++b) {
@@ -182,14 +186,30 @@ namespace {
                                 << "deal " << a << ", " << b << ": " << int(table[key(dealt)])
                                 << " instead of " << int(expected);
                         }
+                        ThrownHand left = { uint64_t(expected) << 56, 0 };
+                        for (int p = 0; p < kTripleDrawHandSize; ++p) {
+                            const uint64_t code = (dealt >> (8 * p)) & 0xFF;
+                            const bool thrown = ((expected >> p) & 1u) != 0;
+                            left.bits |= (thrown ? 63 : code) << (8 * p);
+                            left.packed |= thrown ? 0 : uint64_t(1) << code;
+                        }
+                        const ThrownHand& got = hands[key(dealt)];
+                        if (got.bits != left.bits || got.packed != left.packed) {
+                            ++failures;
+                            ADD_FAILURE() << "deal " << a << ", " << b << ": hand " << std::hex
+                                          << got.bits << " " << got.packed << " instead of "
+                                          << left.bits << " " << left.packed;
+                        }
                     }
                 }
             }
         }
         // Any other count of open positions has no table.
         const DiscardChooser chooser(Standard(kTen));
-        for (const uint32_t open : { 0x00u, 0x1Cu, 0x1Fu })
+        for (const uint32_t open : { 0x00u, 0x1Cu, 0x1Fu }) {
             EXPECT_TRUE(FirstThrowTable(0, 0, open, chooser).empty()) << open;
+            EXPECT_TRUE(FirstThrownHands(0, 0, open, chooser).empty()) << open;
+        }
     }
 
     class ChooseDiscardsTest : public testing::TestWithParam<DiscardCase> { };
