@@ -630,7 +630,7 @@ namespace {
 
         template <int kHands> int Hands() const { return kHands != 0 ? kHands : activeCount_; }
 
-        static HandValue Evaluate(const HandCards& cards)
+        [[gnu::always_inline]] static HandValue Evaluate(const HandCards& cards)
         {
             return EvaluateDeuceToSevenPacked(cards.packed);
         }
