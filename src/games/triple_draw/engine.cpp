@@ -76,6 +76,22 @@ namespace {
         return true;
     }
 
+    // The hand and position of bit 5h + p of a mask of every hand's positions.
+    struct SlotOfBit {
+        uint8_t hand, position;
+    };
+    struct SlotsOfBits {
+        SlotOfBit of[kTripleDrawMaxHands * kTripleDrawHandSize];
+    };
+    constexpr SlotsOfBits MakeSlotsOfBits()
+    {
+        SlotsOfBits slots {};
+        for (int i = 0; i < kTripleDrawMaxHands * kTripleDrawHandSize; ++i)
+            slots.of[i] = { uint8_t(i / kTripleDrawHandSize), uint8_t(i % kTripleDrawHandSize) };
+        return slots;
+    }
+    constexpr SlotsOfBits kSlotOfBit = MakeSlotsOfBits();
+
     constexpr int kShufflesKept = 8; // the shuffles of a trial a kernel keeps for the tests
 
     // Worker state of one run. It holds no Card references, only card codes and
@@ -258,7 +274,7 @@ namespace {
                 if (firstThrown_ != nullptr) {
                     uint32_t thrown[kTripleDrawMaxHands];
                     DealFirstAndThrow<kPlain, kHands>(rng, deck, thrown);
-                    Refill<kPlain, kHands, true>(rng, deck, thrown);
+                    Refill<kPlain, kHands>(rng, deck, thrown);
                     LaterDraws<kPlain, kHands, kLater, 1>(rng, deck, status);
                     thrownFirst = true;
                 }
@@ -313,12 +329,6 @@ namespace {
                 const uint64_t old = (bits >> shift) & 0xFF;
                 packed = (packed & ~(uint64_t(1) << old)) | (uint64_t(1) << bit);
                 bits = (bits & ~(uint64_t(0xFF) << shift)) | (bit << shift);
-            }
-            // Set for a position that holds no card.
-            [[gnu::always_inline]] void Fill(int position, int code)
-            {
-                bits ^= (kNoCard ^ uint64_t(code)) << (8 * position);
-                packed |= uint64_t(1) << code;
             }
             int CodeAt(int position) const { return int(bits >> (8 * position)) & 0xFF; }
             int CardAt(int position) const
@@ -529,21 +539,27 @@ namespace {
                 else
                     thrown[h] = choosers_[h][draw].Choose(current_[h].bits, current_[h].packed);
             }
-            return Refill<kPlain, kHands, false>(rng, deck, thrown);
+            return Refill<kPlain, kHands>(rng, deck, thrown);
         }
 
-        // The refill of step 2: the thrown positions in hand and position order. kEmptied:
-        // the hands with a first-throw table hold no card at their thrown positions.
-        template <bool kPlain, int kHands, bool kEmptied>
+        // The refill of step 2: the thrown positions in hand and position order.
+        template <bool kPlain, int kHands>
         [[gnu::always_inline]] EngineStatus Refill(
             Rng& rng, TrialDeck& deck, const uint32_t thrown[kTripleDrawMaxHands])
         {
-            for (int h = 0; h < Hands<kHands>(); ++h) {
-                if (kEmptied && firstThrownByDeal_[h] != nullptr) {
-                    for (uint32_t left = thrown[h]; left != 0; left &= left - 1)
-                        current_[h].Fill(std::countr_zero(left), deck.template Deal<kPlain>(rng));
-                    continue;
+            if constexpr (kRoomy) {
+                // One loop over every hand's thrown positions, bit 5h + p for position p of
+                // hand h: its end is one mispredicted branch a draw instead of one a hand.
+                uint32_t all = 0;
+                for (int h = 0; h < Hands<kHands>(); ++h)
+                    all |= thrown[h] << (kTripleDrawHandSize * h);
+                for (; all != 0; all &= all - 1) {
+                    const SlotOfBit slot = kSlotOfBit.of[std::countr_zero(all)];
+                    current_[slot.hand].Set(slot.position, deck.template Deal<kPlain>(rng));
                 }
+                return EngineStatus::Ok;
+            }
+            for (int h = 0; h < Hands<kHands>(); ++h) {
                 // The hand as its turn begins: its own discards, should the Deck run out.
                 HandCards before;
                 if constexpr (!kRoomy)
