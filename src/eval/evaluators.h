@@ -126,8 +126,9 @@ inline HandValue EvaluateHigh(const Card* const cards[7])
     const uint32_t all = FoldOr(packed);
     const uint32_t odd = FoldXor(packed);
     // Five cards of one suit: the lowest and the highest bit lie in the same 16-bit lane.
-    const int highBit = 63 - std::countl_zero(packed);
-    const bool flush = ((highBit ^ std::countr_zero(packed)) >> 4) == 0;
+    // Five cards: `packed` is never zero, so the bit scans need no test for it.
+    const int highBit = 63 - __builtin_clzll(packed);
+    const bool flush = ((highBit ^ __builtin_ctzll(packed)) >> 4) == 0;
     // The wheel (straightTop 3) is no straight here, so it stays on the fast path.
     if (std::popcount(all) < 4 || t.straightTop[all] > 3 || flush) [[unlikely]]
         return EvaluateDeuceToSevenLadder(UnpackSuitMasks(packed));

@@ -73,7 +73,7 @@ inline uint8_t ChooseDiscardsByRank(
 }
 
 // The card at each of a hand's five positions, as the trial loop holds them: byte p of
-// `bits` is the card at position p as suit * 16 + rank (bytes 5 to 7 zero), `packed` the
+// `bits` is the card at position p as suit * 16 + rank (bytes 5 to 7 are not read), `packed` the
 // hand's four 16-bit suit masks in one word.
 inline int RankAtPosition(uint64_t bits, int position) { return int(bits >> (8 * position)) & 15; }
 
@@ -278,7 +278,6 @@ struct ThrownHand {
     uint64_t packed;
 };
 constexpr int kThrownShift = 56; // byte 7 of ThrownHand::bits
-constexpr uint64_t kPositionBytes = (uint64_t(1) << (8 * kTripleDrawHandSize)) - 1;
 
 // By the FirstDealKey of every first deal into the open positions, the hand after its 2nd
 // draw's throws; keys no deal makes hold zeros. Empty for any other count of open positions.

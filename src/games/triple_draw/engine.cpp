@@ -262,7 +262,8 @@ namespace {
                 shuffleCount_ = 0;
             TrialDeck deck = { freeMask_, remaining_ };
             HandValue values[kTripleDrawMaxHands];
-            if (dealValues_ != nullptr) {
+            // Later draws never have deal tables.
+            if (kLater <= 0 && dealValues_ != nullptr) {
                 const EngineStatus status = DealAndValue<kPlain>(rng, deck, values);
                 if (status == EngineStatus::Ok)
                     Score<kHands, false>(values);
@@ -512,7 +513,7 @@ namespace {
                     if (openOf_[h] == 2)
                         deal = (deal << 6) | uint32_t(deck.template Deal<kPlain>(rng));
                     const ThrownHand hand = table[deal];
-                    current_[h].bits = hand.bits & kPositionBytes;
+                    current_[h].bits = hand.bits; // its byte 7, the throws, is never read
                     current_[h].packed = hand.packed;
                     thrown[h] = uint32_t(hand.bits >> kThrownShift);
                 } else {

@@ -99,7 +99,9 @@ namespace {
                     continue;
                 const uint8_t expected = ChooseDiscardsByRank(ranks, standard);
                 const uint8_t chosen = chooser.Choose(bits, packed);
-                if (chosen != expected) {
+                // What bytes 5 to 7 hold is not read.
+                const uint8_t chosenPast = chooser.Choose(bits | uint64_t(0x1F3F1F) << 40, packed);
+                if (chosen != expected || chosenPast != expected) {
                     ++failures;
                     ADD_FAILURE() << "sequence " << code << ": " << int(chosen) << " instead of "
                                   << int(expected);
