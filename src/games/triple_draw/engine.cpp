@@ -94,8 +94,8 @@ namespace {
 
     constexpr int kShufflesKept = 8; // the shuffles of a trial a kernel keeps for the tests
 
-    // Worker state of one run. It holds no Card references, only card codes and
-    // the free set after the claims (by card code), so a copy (a worker) needs no re-pointing. The
+    // Worker state of one run. It holds no Card references, only card codes and the free
+    // set after the claims (a mask of codes), so a copy (a worker) needs no re-pointing. The
     // rule for a Deck that runs empty is TripleDrawTrials' (kernel.h). kRoomy: the Deck
     // holds every throw of every draw (HoldsEveryThrow), so it cannot run out and the trial
     // keeps nothing for a shuffle; the other kind plays any table with the same numbers.
