@@ -353,7 +353,7 @@ namespace {
                 if (!kRoomy && remaining == 0) [[unlikely]]
                     return -1;
                 const int value = kPlain ? rng.NextPlain() : rng.Next();
-                const uint32_t r = ModDeckCount(uint32_t(value), remaining);
+                const uint32_t r = ModDeckCountByProduct(uint32_t(value), remaining);
                 const uint64_t bit = SelectBitMask(freeMask, int(r));
                 freeMask &= ~bit;
                 --remaining;
