@@ -107,10 +107,18 @@ struct DrawnAhead {
     int Next() { return values[used++]; }
 };
 
-// One pair and two singles (cases E1..E5), the commonest shape after four ranks, worked out
-// inline: the same cards and the same draws as the case table (EvaluateShaped), which the
-// tests check hand by hand in every order of the positions.
-template <class Gen> inline BadugiValue EvaluateOnePair(PackedHand hand, KeepList* keep, Gen* rng)
+// What a one-pair hand keeps: its value, and its KeepList for an even number and for an
+// odd one, the two alike when the hand draws no number. Sixteen bytes, so that a call
+// returns them in registers and the caller draws its number, if any, from a generator that
+// never leaves them.
+struct OnePairParts {
+    KeepList keepEven;
+    KeepList keepOdd;
+    BadugiValue value;
+    uint32_t drawn; // 1 when a number chooses the pair card
+};
+
+inline OnePairParts OnePairPartsOf(PackedHand hand)
 {
     const auto& codes = kBadugiCardCodes;
     uint32_t a[kBadugiHandSize], s[kBadugiHandSize];
@@ -146,18 +154,34 @@ template <class Gen> inline BadugiValue EvaluateOnePair(PackedHand hand, KeepLis
         value = MakeValue(2, loBit | (a[p.p1] < a[hi] ? pairBit : hiBit));
         drawn = false;
     }
-    uint32_t pairCard;
+    const uint64_t singles = uint64_t(lo) << (4 * a[lo]) | uint64_t(hi) << (4 * a[hi]);
+    const uint32_t pairShift = 4 * a[p.p1];
+    const uint32_t ranks = value & 0x1FFF;
     if (drawn) {
-        pairCard = IsEven(rng->Next()) ? p.p2 : p.p1;
-    } else {
-        const bool loSharesPair = s[p.p1] == s[lo] || s[p.p2] == s[lo];
-        const uint32_t shared = loSharesPair ? s[lo] : s[hi];
-        pairCard = s[p.p1] == shared ? p.p2 : p.p1;
+        return { KeepListOfSlots(singles | uint64_t(p.p2) << pairShift, ranks),
+            KeepListOfSlots(singles | uint64_t(p.p1) << pairShift, ranks), value, 1 };
     }
-    const uint64_t slots = uint64_t(lo) << (4 * a[lo]) | uint64_t(hi) << (4 * a[hi])
-        | uint64_t(pairCard) << (4 * a[p.p1]);
-    *keep = KeepListOfSlots(slots, value & 0x1FFF);
-    return value;
+    const bool loSharesPair = s[p.p1] == s[lo] || s[p.p2] == s[lo];
+    const uint32_t shared = loSharesPair ? s[lo] : s[hi];
+    const uint32_t pairCard = s[p.p1] == shared ? p.p2 : p.p1;
+    const KeepList keep = KeepListOfSlots(singles | uint64_t(pairCard) << pairShift, ranks);
+    return { keep, keep, value, 0 };
+}
+
+// The KeepList of the parts, with `number` the number drawn (ignored when none is).
+inline KeepList OnePairKeep(const OnePairParts& parts, uint32_t number)
+{
+    return (number & 1) != 0 ? parts.keepOdd : parts.keepEven;
+}
+
+// One pair and two singles (cases E1..E5), the commonest shape after four ranks, worked out
+// inline: the same cards and the same draws as the case table (EvaluateShaped), which the
+// tests check hand by hand in every order of the positions.
+template <class Gen> inline BadugiValue EvaluateOnePair(PackedHand hand, KeepList* keep, Gen* rng)
+{
+    const OnePairParts parts = OnePairPartsOf(hand);
+    *keep = OnePairKeep(parts, parts.drawn != 0 ? uint32_t(rng->Next()) : 0);
+    return parts.value;
 }
 
 // The evaluator. Four different ranks (cases A1..A4) is the common shape and is worked out
@@ -178,16 +202,22 @@ template <bool kKeep, class Gen = Rng>
                       uint8_t(PackedCard(hand, 2)), uint8_t(PackedCard(hand, 3)) };
             const bool onePair = std::popcount(FoldLanes(lanes)) == kBadugiHandSize - 1;
             if constexpr (std::is_same_v<Gen, RngStream>) {
-                // The calls get the stream's next two numbers drawn ahead, never the stream:
-                // it moves on by as many as they used.
+                if (onePair) [[likely]] {
+                    // The call works out all but the number, drawn here only when needed:
+                    // the stream never goes to a call.
+                    const OnePairParts parts = OnePairPartsOf(hand);
+                    *keep = OnePairKeep(parts, parts.drawn != 0 ? uint32_t(rng->NextPlain()) : 0);
+                    return parts.value;
+                }
+                // The call gets the stream's next two numbers drawn ahead, never the stream:
+                // it moves on by as many as it used.
                 RngStream one = *rng;
                 RngStream two = one;
                 DrawnAhead ahead;
                 ahead.values[0] = two.NextPlain();
                 one = two;
                 ahead.values[1] = two.NextPlain();
-                const BadugiValue value = onePair ? EvaluateOnePair(hand, keep, &ahead)
-                                                  : EvaluateShaped<true>(cards, keep, &ahead);
+                const BadugiValue value = EvaluateShaped<true>(cards, keep, &ahead);
                 if (ahead.used == 1)
                     *rng = one;
                 else if (ahead.used == 2)

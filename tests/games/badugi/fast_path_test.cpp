@@ -134,6 +134,13 @@ namespace {
         CompareEveryHand(2, SameOnAStream);
     }
 
+    // The stream's one-pair path draws its number itself, after the call: every order of
+    // the positions, since which card the number picks depends on them.
+    TEST(BadugiFastPath, EveryHandInEveryOrderEvaluatesOnAStreamAsOnTheGeneratorExhaustive)
+    {
+        CompareEveryHand(kOrders, SameOnAStream);
+    }
+
     // The KeepLists of the one-pair cases, by hand: the comparison above is only as good as
     // the case table, so a few worked hands pin the table itself.
     TEST(BadugiFastPath, OnePairHandsKeepTheirCards)
