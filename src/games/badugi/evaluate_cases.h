@@ -67,7 +67,7 @@ constexpr uint32_t PackedCard(PackedHand hand, int position)
     return (hand >> (8 * position)) & 0xFFu;
 }
 
-inline PackedHand PackHand(const uint8_t cards[kBadugiHandSize])
+constexpr PackedHand PackHand(const uint8_t cards[kBadugiHandSize])
 {
     return uint32_t(cards[0]) | uint32_t(cards[1]) << 8 | uint32_t(cards[2]) << 16
         | uint32_t(cards[3]) << 24;
@@ -82,14 +82,16 @@ inline PackedHand ReplaceCard(PackedHand hand, int position, uint32_t card)
 // The KeepList of kept ranks `ranks` from `slots`, which holds at nibble r the position of
 // the kept card of ace-low rank r (nibbles of ranks not kept are ignored): the kept nibbles
 // gathered lowest rank first and spread one per byte, 255 past the size.
-inline KeepList KeepListOfSlots(uint64_t slots, uint32_t ranks)
+constexpr KeepList KeepListOfSlots(uint64_t slots, uint32_t ranks)
 {
 #if ODDSMILL_BMI2
-    const uint64_t nibbles = _pdep_u64(ranks, 0x1111111111111ULL) * 0xFu;
-    const uint32_t packed = uint32_t(_pext_u64(slots, nibbles));
-    const uint32_t fill = uint32_t(~uint64_t(0) << (8 * std::popcount(ranks)));
-    return _pdep_u32(packed, 0x0F0F0F0Fu) | fill;
-#else
+    if (!std::is_constant_evaluated()) {
+        const uint64_t nibbles = _pdep_u64(ranks, 0x1111111111111ULL) * 0xFu;
+        const uint32_t packed = uint32_t(_pext_u64(slots, nibbles));
+        const uint32_t fill = uint32_t(~uint64_t(0) << (8 * std::popcount(ranks)));
+        return _pdep_u32(packed, 0x0F0F0F0Fu) | fill;
+    }
+#endif
     KeepList list = kEmptyKeepList;
     uint32_t rest = ranks;
     for (int k = 0; rest != 0; ++k, rest &= rest - 1) {
@@ -97,7 +99,6 @@ inline KeepList KeepListOfSlots(uint64_t slots, uint32_t ranks)
         list = (list & ~(0xFFu << (8 * k))) | position << (8 * k);
     }
     return list;
-#endif
 }
 
 // Numbers drawn ahead of a call that reads at most two, handed out in order.
@@ -118,7 +119,8 @@ struct OnePairParts {
     uint32_t drawn; // 1 when a number chooses the pair card
 };
 
-inline OnePairParts OnePairPartsOf(PackedHand hand)
+// The parts worked out case by case: the reference the table below is built from.
+constexpr OnePairParts OnePairPartsByCases(PackedHand hand)
 {
     const auto& codes = kBadugiCardCodes;
     uint32_t a[kBadugiHandSize], s[kBadugiHandSize];
@@ -166,6 +168,138 @@ inline OnePairParts OnePairPartsOf(PackedHand hand)
     const uint32_t pairCard = s[p.p1] == shared ? p.p2 : p.p1;
     const KeepList keep = KeepListOfSlots(singles | uint64_t(pairCard) << pairShift, ranks);
     return { keep, keep, value, 0 };
+}
+
+// The parts depend on the ace-low order of the hand's three ranks position by position and
+// on which positions share a suit, not on the ranks themselves beyond the value's bits: one
+// entry per order and suit pattern, the value's size and the one rank it leaves out (none
+// when it keeps all three) in place of its bits.
+struct OnePairEntry {
+    KeepList keepEven;
+    KeepList keepOdd;
+    uint32_t rest; // bits 16..18 the value's size field; bits 0..3 the left-out rank's order
+                   // bit (8: none); bit 8 drawn
+};
+
+// Of the 81 patterns of three order values (0..2) on four positions packed two bits each, and
+// of the 64 sets of equal-suit position pairs, the ones a one-pair hand can show, numbered.
+constexpr int kOnePairOrders = 36;
+constexpr int kSuitPatterns = 15;
+constexpr uint8_t kNoPattern = 255;
+
+// The order value of every position: the hand's ranks below its own.
+constexpr uint32_t OnePairOrderKey(const uint32_t a[kBadugiHandSize], uint32_t rankMask)
+{
+    uint32_t key = 0;
+    for (int i = 0; i < kBadugiHandSize; ++i)
+        key |= uint32_t(std::popcount(rankMask & ((1u << a[i]) - 1))) << (2 * i);
+    return key;
+}
+
+// Bit k for the k-th pair of positions (0-1, 0-2, 0-3, 1-2, 1-3, 2-3) sharing a suit.
+constexpr uint32_t SuitPairsKey(const uint32_t s[kBadugiHandSize])
+{
+    return uint32_t(s[0] == s[1]) | uint32_t(s[0] == s[2]) << 1 | uint32_t(s[0] == s[3]) << 2
+        | uint32_t(s[1] == s[2]) << 3 | uint32_t(s[1] == s[3]) << 4 | uint32_t(s[2] == s[3]) << 5;
+}
+
+struct OnePairTable {
+    uint8_t order[256]; // by OnePairOrderKey: 0..35, or kNoPattern
+    uint8_t suits[64]; // by SuitPairsKey: 0..14, or kNoPattern
+    OnePairEntry entries[kOnePairOrders * kSuitPatterns];
+};
+
+// Built at compile time, by the cases, from a hand of every order and suit pattern.
+constexpr OnePairTable BuildOnePairTable()
+{
+    OnePairTable table {};
+    std::fill_n(table.order, 256, kNoPattern);
+    std::fill_n(table.suits, 64, kNoPattern);
+    int orders = 0, patterns = 0;
+    for (uint32_t orderKey = 0; orderKey < 256; ++orderKey) {
+        uint32_t a[kBadugiHandSize], seen = 0;
+        for (int i = 0; i < kBadugiHandSize; ++i) {
+            a[i] = (orderKey >> (2 * i)) & 3;
+            seen |= 1u << a[i];
+        }
+        if (seen != 7)
+            continue;
+        table.order[orderKey] = uint8_t(orders++);
+    }
+    for (uint32_t suitKey = 0; suitKey < 256; ++suitKey) {
+        uint32_t s[kBadugiHandSize];
+        for (int i = 0; i < kBadugiHandSize; ++i)
+            s[i] = (suitKey >> (2 * i)) & 3;
+        uint8_t& pattern = table.suits[SuitPairsKey(s)];
+        if (pattern == kNoPattern)
+            pattern = uint8_t(patterns++);
+    }
+    for (uint32_t orderKey = 0; orderKey < 256; ++orderKey) {
+        if (table.order[orderKey] == kNoPattern)
+            continue;
+        for (uint32_t suitKey = 0; suitKey < 256; ++suitKey) {
+            // Order values 0..2 are the ace-low ranks ace, deuce and trey.
+            uint8_t cards[kBadugiHandSize];
+            uint64_t used = 0;
+            uint32_t s[kBadugiHandSize];
+            for (int i = 0; i < kBadugiHandSize; ++i) {
+                const uint32_t order = (orderKey >> (2 * i)) & 3;
+                const int rank = order == 0 ? kRankCount - 1 : int(order) - 1;
+                s[i] = (suitKey >> (2 * i)) & 3;
+                cards[i] = uint8_t(int(s[i]) * kRankCount + rank);
+                used |= uint64_t(1) << cards[i];
+            }
+            if (std::popcount(used) != kBadugiHandSize)
+                continue; // the pair in one suit: no such hand
+            const OnePairParts parts = OnePairPartsByCases(PackHand(cards));
+            const uint32_t rankMask = 7;
+            const uint32_t left = rankMask & ~parts.value;
+            OnePairEntry& entry = table.entries[table.order[orderKey] * kSuitPatterns
+                + table.suits[SuitPairsKey(s)]];
+            entry.keepEven = parts.keepEven;
+            entry.keepOdd = parts.keepOdd;
+            entry.rest = (parts.value & 0x70000) | (left != 0 ? left : 8) | parts.drawn << 8;
+        }
+    }
+    return table;
+}
+
+inline constexpr OnePairTable kOnePairTable = BuildOnePairTable();
+
+// The rank bit of `mask` that `orderBit` (bit k: the k-th lowest) names; 0 for bit 3 of a
+// three-rank mask.
+inline uint32_t RankOfOrder(uint32_t mask, uint32_t orderBit)
+{
+#if ODDSMILL_BMI2
+    return _pdep_u32(orderBit, mask);
+#else
+    for (uint32_t bit = 1; bit < 16; bit <<= 1, mask &= mask - 1) {
+        if (orderBit == bit)
+            return mask & (0u - mask);
+    }
+    return 0;
+#endif
+}
+
+// The parts by the table: the same as OnePairPartsByCases for every one-pair hand. Kept out
+// of the trial loops, whose every hand and draw would otherwise hold a copy.
+[[gnu::noinline]] inline OnePairParts OnePairPartsOf(PackedHand hand)
+{
+    const auto& codes = kBadugiCardCodes;
+    uint32_t a[kBadugiHandSize], s[kBadugiHandSize];
+    uint32_t rankMask = 0;
+    for (int i = 0; i < kBadugiHandSize; ++i) {
+        a[i] = codes.aceLow[PackedCard(hand, i)];
+        s[i] = codes.suit[PackedCard(hand, i)];
+        rankMask |= 1u << a[i];
+    }
+    const OnePairTable& table = kOnePairTable;
+    const OnePairEntry& entry
+        = table.entries[table.order[OnePairOrderKey(a, rankMask)] * kSuitPatterns
+            + table.suits[SuitPairsKey(s)]];
+    const BadugiValue value
+        = (entry.rest & 0x70000) | (rankMask & ~RankOfOrder(rankMask, entry.rest & 0xF));
+    return { entry.keepEven, entry.keepOdd, value, (entry.rest >> 8) & 1 };
 }
 
 // The KeepList of the parts, with `number` the number drawn (ignored when none is).

@@ -2,6 +2,7 @@
 // four-card hand, the same value, the same KeepList and the same numbers drawn.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "cards/card.h"
@@ -139,6 +140,32 @@ namespace {
     TEST(BadugiFastPath, EveryHandInEveryOrderEvaluatesOnAStreamAsOnTheGeneratorExhaustive)
     {
         CompareEveryHand(kOrders, SameOnAStream);
+    }
+
+    // The one-pair table against the cases it is built from, field by field.
+    bool SameOnePairParts(const uint8_t cards[kBadugiHandSize], uint64_t)
+    {
+        uint32_t ranks = 0;
+        for (int i = 0; i < kBadugiHandSize; ++i)
+            ranks |= 1u << kBadugiCardCodes.aceLow[cards[i]];
+        if (std::popcount(ranks) != kBadugiHandSize - 1)
+            return true;
+        const badugi_cases::PackedHand hand = badugi_cases::PackHand(cards);
+        const badugi_cases::OnePairParts table = badugi_cases::OnePairPartsOf(hand);
+        const badugi_cases::OnePairParts cases = badugi_cases::OnePairPartsByCases(hand);
+        const bool same = table.value == cases.value && table.keepEven == cases.keepEven
+            && table.keepOdd == cases.keepOdd && table.drawn == cases.drawn;
+        EXPECT_TRUE(same) << "cards " << int(cards[0]) << ' ' << int(cards[1]) << ' '
+                          << int(cards[2]) << ' ' << int(cards[3]) << std::hex << ": value "
+                          << table.value << '/' << cases.value << " keeps " << table.keepEven << ' '
+                          << table.keepOdd << '/' << cases.keepEven << ' ' << cases.keepOdd
+                          << std::dec << " drawn " << table.drawn << '/' << cases.drawn;
+        return same;
+    }
+
+    TEST(BadugiFastPath, EveryOnePairHandInEveryOrderReadsTheTableAsTheCases)
+    {
+        CompareEveryHand(kOrders, SameOnePairParts);
     }
 
     // The KeepLists of the one-pair cases, by hand: the comparison above is only as good as
