@@ -119,17 +119,27 @@ struct OnePairParts {
     uint32_t drawn; // 1 when a number chooses the pair card
 };
 
+// The ace-low value and the suit of every position; returns the rank bits.
+constexpr uint32_t UnpackCodes(
+    PackedHand hand, uint32_t a[kBadugiHandSize], uint32_t s[kBadugiHandSize])
+{
+    uint32_t rankMask = 0;
+    for (int i = 0; i < kBadugiHandSize; ++i) {
+        a[i] = kBadugiCardCodes.aceLow[PackedCard(hand, i)];
+        s[i] = kBadugiCardCodes.suit[PackedCard(hand, i)];
+        rankMask |= 1u << a[i];
+    }
+    return rankMask;
+}
+
 // The parts worked out case by case: the reference the table below is built from.
 constexpr OnePairParts OnePairPartsByCases(PackedHand hand)
 {
-    const auto& codes = kBadugiCardCodes;
     uint32_t a[kBadugiHandSize], s[kBadugiHandSize];
+    UnpackCodes(hand, a, s);
     uint32_t suits = 0;
-    for (int i = 0; i < kBadugiHandSize; ++i) {
-        a[i] = codes.aceLow[PackedCard(hand, i)];
-        s[i] = codes.suit[PackedCard(hand, i)];
+    for (int i = 0; i < kBadugiHandSize; ++i)
         suits |= 1u << s[i];
-    }
     const int suitCount = std::popcount(suits);
     const uint32_t equal = uint32_t(a[0] == a[1]) | uint32_t(a[0] == a[2]) << 1
         | uint32_t(a[0] == a[3]) << 2 | uint32_t(a[1] == a[2]) << 3 | uint32_t(a[1] == a[3]) << 4
@@ -226,18 +236,22 @@ constexpr OnePairTable BuildOnePairTable()
             continue;
         table.order[orderKey] = uint8_t(orders++);
     }
+    // The suits of one hand per pattern: every hand of a pattern chooses alike.
+    uint32_t shown[kSuitPatterns] = {};
     for (uint32_t suitKey = 0; suitKey < 256; ++suitKey) {
         uint32_t s[kBadugiHandSize];
         for (int i = 0; i < kBadugiHandSize; ++i)
             s[i] = (suitKey >> (2 * i)) & 3;
         uint8_t& pattern = table.suits[SuitPairsKey(s)];
-        if (pattern == kNoPattern)
+        if (pattern == kNoPattern) {
+            shown[patterns] = suitKey;
             pattern = uint8_t(patterns++);
+        }
     }
     for (uint32_t orderKey = 0; orderKey < 256; ++orderKey) {
         if (table.order[orderKey] == kNoPattern)
             continue;
-        for (uint32_t suitKey = 0; suitKey < 256; ++suitKey) {
+        for (const uint32_t suitKey : shown) {
             // Order values 0..2 are the ace-low ranks ace, deuce and trey.
             uint8_t cards[kBadugiHandSize];
             uint64_t used = 0;
@@ -285,14 +299,8 @@ inline uint32_t RankOfOrder(uint32_t mask, uint32_t orderBit)
 // of the trial loops, whose every hand and draw would otherwise hold a copy.
 [[gnu::noinline]] inline OnePairParts OnePairPartsOf(PackedHand hand)
 {
-    const auto& codes = kBadugiCardCodes;
     uint32_t a[kBadugiHandSize], s[kBadugiHandSize];
-    uint32_t rankMask = 0;
-    for (int i = 0; i < kBadugiHandSize; ++i) {
-        a[i] = codes.aceLow[PackedCard(hand, i)];
-        s[i] = codes.suit[PackedCard(hand, i)];
-        rankMask |= 1u << a[i];
-    }
+    const uint32_t rankMask = UnpackCodes(hand, a, s);
     const OnePairTable& table = kOnePairTable;
     const OnePairEntry& entry
         = table.entries[table.order[OnePairOrderKey(a, rankMask)] * kSuitPatterns
