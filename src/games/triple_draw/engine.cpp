@@ -275,7 +275,7 @@ namespace {
                 if (firstThrown_ != nullptr) {
                     uint32_t thrown[kTripleDrawMaxHands];
                     DealFirstAndThrow<kPlain, kHands>(rng, deck, thrown);
-                    Refill<kPlain, kHands>(rng, deck, thrown);
+                    Refill<kPlain, kHands, kLater == 1>(rng, deck, thrown);
                     LaterDraws<kPlain, kHands, kLater, 1>(rng, deck, status);
                     thrownFirst = true;
                 }
@@ -331,6 +331,13 @@ namespace {
                 packed = (packed & ~(uint64_t(1) << old)) | (uint64_t(1) << bit);
                 bits = (bits & ~(uint64_t(0xFF) << shift)) | (bit << shift);
             }
+            // Set for a hand whose `bits` no one reads again: the card (its suit-mask bit)
+            // replaces the one at `position` in `packed` only. A position is set once so.
+            [[gnu::always_inline]] void SetLast(int position, uint64_t bit)
+            {
+                const uint64_t old = (bits >> (8 * position)) & 0xFF;
+                packed = (packed & ~(uint64_t(1) << old)) | bit;
+            }
             int CodeAt(int position) const { return int(bits >> (8 * position)) & 0xFF; }
             int CardAt(int position) const
             {
@@ -352,12 +359,17 @@ namespace {
                 // A roomy Deck holds every card a trial can deal: no test per card.
                 if (!kRoomy && remaining == 0) [[unlikely]]
                     return -1;
+                return std::countr_zero(DealBit<kPlain>(rng));
+            }
+            // Deal's card as its bit in the free mask (a card code's bit), the Deck not empty.
+            template <bool kPlain> [[gnu::always_inline]] uint64_t DealBit(Rng& rng)
+            {
                 const int value = kPlain ? rng.NextPlain() : rng.Next();
                 const uint32_t r = ModDeckCountByProduct(uint32_t(value), remaining);
                 const uint64_t bit = SelectBitMask(freeMask, int(r));
                 freeMask &= ~bit;
                 --remaining;
-                return std::countr_zero(bit);
+                return bit;
             }
         };
 
@@ -486,7 +498,8 @@ namespace {
                 [&]<int... kDraw>(std::integer_sequence<int, kDraw...>)
                 {
                     ((status = status == EngineStatus::Ok && kDraw >= kFrom
-                             ? PlayLaterDraw<kPlain, kHands, kDraw>(rng, deck, kDraw)
+                             ? PlayLaterDraw<kPlain, kHands, kDraw, kDraw + 1 == kLater>(
+                                 rng, deck, kDraw)
                              : status),
                         ...);
                 }
@@ -527,9 +540,9 @@ namespace {
         }
 
         // Step 2: every hand chooses its discards before any replacement is dealt; then the
-        // thrown positions are refilled in hand and position order, each hand in its turn.
+        // kDraw: the draw when the trial loop knows it (-1: runDraw's); kLast: it is the last.
         // kDraw: the draw when the trial loop knows it (-1: runDraw's).
-        template <bool kPlain, int kHands, int kDraw = -1>
+        template <bool kPlain, int kHands, int kDraw = -1, bool kLast = false>
         [[gnu::always_inline]] EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int runDraw)
         {
             const int draw = kDraw >= 0 ? kDraw : runDraw;
@@ -540,11 +553,13 @@ namespace {
                 else
                     thrown[h] = choosers_[h][draw].Choose(current_[h].bits, current_[h].packed);
             }
-            return Refill<kPlain, kHands>(rng, deck, thrown);
+            return Refill<kPlain, kHands, kLast>(rng, deck, thrown);
         }
 
-        // The refill of step 2: the thrown positions in hand and position order.
-        template <bool kPlain, int kHands>
+        // The refill of step 2: the thrown positions in hand and position order. kLast: the
+        // trial's last draw, after which only the valuation reads the hands: in a roomy Deck
+        // each dealt card goes into the suit masks alone, its code never written to `bits`.
+        template <bool kPlain, int kHands, bool kLast = false>
         [[gnu::always_inline]] EngineStatus Refill(
             Rng& rng, TrialDeck& deck, const uint32_t thrown[kTripleDrawMaxHands])
         {
@@ -556,7 +571,11 @@ namespace {
                     all |= thrown[h] << (kTripleDrawHandSize * h);
                 for (; all != 0; all &= all - 1) {
                     const SlotOfBit slot = kSlotOfBit.of[std::countr_zero(all)];
-                    current_[slot.hand].Set(slot.position, deck.template Deal<kPlain>(rng));
+                    if constexpr (kLast)
+                        current_[slot.hand].SetLast(
+                            slot.position, deck.template DealBit<kPlain>(rng));
+                    else
+                        current_[slot.hand].Set(slot.position, deck.template Deal<kPlain>(rng));
                 }
                 return EngineStatus::Ok;
             }

@@ -441,6 +441,9 @@ namespace {
             { 3, { "Kc Qd Jh 9s 8c", "7c 5d 4h", "Kd Qh Js 9c 8d", "0" }, "" },
             { 2, { "6c 4d 3h 2s", "8d 6h 5s 4c 3d", "8c 6d 5h 4s 3c" }, "Ks" },
             { 3, { "9c 8d 7h 4s 2c", "9d 8h 7s 4c 2d", "Tc 6h 5s 3d 2h" }, "" },
+            // Two draws, every count of open positions: the 2nd draw is the last, refilled
+            // into the suit masks alone, after a first deal by table or by cards.
+            { 2, { "7h 4c", "6s 5s 3d 2h", "0", "9d", "8c 5h 2s" }, "" },
             { 1, { "7c 5d 4h 3s 2c", "0", "7d 5h 4s 3c 2h" }, "" },
         };
         for (const Case& c : cases) {
