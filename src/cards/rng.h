@@ -61,6 +61,36 @@ public:
     // Next() of a generator with no scripted value left.
     int NextPlain() { return int(NextRaw() >> 49); }
 
+    // NextPlain() with the state's update written as one instruction an operation, each in
+    // place: in a long unrolled deal GCC's own code for it copies registers two or three
+    // times a step. The same values, in the same order.
+    int NextPlainInPlace()
+    {
+#if defined(__x86_64__)
+        uint64_t s0 = s_[0], s1 = s_[1], s2 = s_[2], s3 = s_[3];
+        const uint64_t result = Rotl(s1 * 5, 7) * 9;
+        uint64_t t;
+        asm("mov %[s1], %[t]\n\t"
+            "shl $17, %[t]\n\t"
+            "xor %[s0], %[s2]\n\t"
+            "xor %[s1], %[s3]\n\t"
+            "xor %[s2], %[s1]\n\t"
+            "xor %[s3], %[s0]\n\t"
+            "xor %[t], %[s2]\n\t"
+            "rol $45, %[s3]"
+            : [t] "=&r"(t), [s0] "+r"(s0), [s1] "+r"(s1), [s2] "+r"(s2), [s3] "+r"(s3)
+            :
+            : "cc");
+        s_[0] = s0;
+        s_[1] = s1;
+        s_[2] = s2;
+        s_[3] = s3;
+        return int(result >> 49);
+#else
+        return NextPlain();
+#endif
+    }
+
     // The state as a stream, for a loop that draws only plain values (Scripted() is false),
     // and the place such a loop left it at.
     RngStream Stream() const

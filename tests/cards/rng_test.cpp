@@ -83,5 +83,21 @@ namespace {
         EXPECT_EQ(rng.ScriptedUsed(), 6u);
     }
 
+    TEST(Rng, InPlaceStepsGiveThePlainSequence)
+    {
+        // Streams of several run keys and blocks, far enough in that every state word has
+        // been through the update many times; both generators must stay at one place.
+        for (const uint64_t runKey : { uint64_t(0), uint64_t(1), (uint64_t(1) << 60) - 1 })
+            for (const uint64_t block : { uint64_t(0), uint64_t(7), uint64_t(123456) }) {
+                Rng plain(runKey, block);
+                Rng inPlace(runKey, block);
+                for (int i = 0; i < 5000; ++i) {
+                    const int expected = plain.Next();
+                    ASSERT_EQ(inPlace.NextPlainInPlace(), expected) << runKey << " " << block;
+                }
+                EXPECT_TRUE(plain.SameState(inPlace));
+            }
+    }
+
 } // namespace
 } // namespace oddsmill

@@ -426,7 +426,9 @@ public:
         // Inlined at every use: a call would keep the generator's state in memory.
         auto draw = [&]() __attribute__((always_inline))
         {
-            const uint32_t value = uint32_t(rng.NextPlain());
+            // The shaped deals, long and unrolled, gain from the generator's update written
+            // in place; in the general deal its fixed registers cost moves elsewhere.
+            const uint32_t value = uint32_t(kShape != 0 ? rng.NextPlainInPlace() : rng.NextPlain());
             const uint32_t r = kShape != 0 ? ModDeckCountByMulx(value, remaining)
                                            : ModDeckCountByProduct(value, remaining);
             const uint64_t bit = SelectBitMask(freeMask, int(r));
