@@ -479,11 +479,13 @@ public:
                 // hand.
                 const uint32_t nibble = (kShape >> (4 * h)) & 15u;
                 const int open = int(nibble & 7u);
-                assert(comboTable == nullptr && tables.open[h] == open
-                    && (tables.table[h] != nullptr) == ((nibble & 8u) != 0));
+                // The range hand's own table stands for its table in the shape (ShapeOfOwnTable).
+                const bool ownTable = h == 0 && comboTable != nullptr;
+                assert(tables.open[h] == open
+                    && (ownTable || tables.table[h] != nullptr) == ((nibble & 8u) != 0));
                 keyed[h] = nullptr; // unused: the shape tells the keyed hands
                 if ((nibble & 8u) != 0) {
-                    table[h] = tables.table[h];
+                    table[h] = ownTable ? comboTable : tables.table[h];
                     const uint32_t first = tables.Extend(0, draw());
                     cards[h] = open == 1 ? first : tables.Extend(first, draw());
                     continue;
@@ -592,6 +594,19 @@ public:
             shape |= (uint32_t(tables.open[h]) | (tables.table[h] != nullptr ? 8u : 0u)) << (4 * h);
         }
         return shape;
+    }
+
+    // ShapeOf for a range hand with its own table (combo not empty), which counts as a table
+    // for its hand: DealValues<kShape> values it from that table. 0 without one.
+    template <class Value>
+    static uint32_t ShapeOfOwnTable(
+        const StudValueTables<Value>& tables, const StudComboValues<Value>* combo, int handCount)
+    {
+        if (combo == nullptr || combo->values.empty())
+            return 0;
+        const uint32_t shape
+            = ShapeOf(tables, static_cast<const StudComboValues<Value>*>(nullptr), handCount);
+        return shape == 0 ? 0 : (shape & ~15u) | uint32_t(combo->open) | 8u;
     }
 
     // True when some of the first handCount hands is valued by its key (combo: as for

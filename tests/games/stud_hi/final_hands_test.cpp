@@ -104,6 +104,28 @@ namespace {
         }
     }
 
+    // A range hand that plays enough trials a combination to get a table of its own: the
+    // counting run keeps the plain run's counts, and its rows cover every trial.
+    TEST(StudHiFinalHands, CountingKeepsTheCountsOfARangeHandsOwnTable)
+    {
+        const auto make = [] {
+            auto sim = MakeSim({ "", "Js Jc 9h 3d 3h" }, "As 4c", 3 * 4000);
+            test::MakeRangeHand(*sim, "7c 7s Tc", { "Ah Ad", "Kh Qh", "2s 5s" });
+            return sim;
+        };
+        auto plain = make();
+        test::Simulate(*plain, 1);
+        ASSERT_EQ(plain->status, EngineStatus::Ok);
+        auto counted = make();
+        const RunFigures figures = RunCounting(*counted);
+        for (int h = 0; h < 2; ++h)
+            for (int k = 0; k <= kMaxSharers; ++k)
+                EXPECT_EQ(
+                    plain->hands[h].counts.bySharers[k], counted->hands[h].counts.bySharers[k])
+                    << "hand " << h << ", sharers " << k;
+        ExpectFinalHandsAddUp(figures, true);
+    }
+
     TEST(StudHiFinalHands, EveryCardKnownGivesOneRowEach)
     {
         auto sim = MakeSim({ "Ts Js Qs Ks As 2c 3d", "2h 2d 2s 7c 8d 9h 4c" }, "", 20000);

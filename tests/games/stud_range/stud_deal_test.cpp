@@ -532,7 +532,8 @@ namespace {
         StudComboValues<HighLow> combo(deal, perCombo);
         StudComboValues<HighLow>* comboPtr = combo.values.empty() ? nullptr : &combo;
         const int hands = deal.handCount;
-        if (StudDealer::ShapeOf(tables, comboPtr, hands) != kShape)
+        if (StudDealer::ShapeOf(tables, comboPtr, hands) != kShape
+            && StudDealer::ShapeOfOwnTable(tables, comboPtr, hands) != kShape)
             return false;
         const uint64_t trials = rangeHand ? perCombo * uint64_t(range.comboCount) : 1500;
         StudDealer plain(deal, &range, perCombo), fast(deal, &range, perCombo);
@@ -574,6 +575,14 @@ namespace {
         EXPECT_TRUE(ExpectSameShapedDeals<0x444444>(
             { 3, 3, 3, 3, 3, 3 }, false, 0, EvaluationWithFlush {}));
         EXPECT_TRUE(ExpectSameShapedDeals<0x444>({ 1, 3, 3 }, true, 300, EvaluationWithFlush {}));
+        // The range hand from its own table, refilled for each combination, with one or two
+        // cards to come, before hands with and without tables.
+        constexpr uint64_t kOwnTable = StudComboValues<HighLow>::kMinTrials;
+        EXPECT_TRUE(ExpectSameShapedDeals<0xAA>({ 3, 5 }, true, kOwnTable));
+        EXPECT_TRUE(ExpectSameShapedDeals<0xA9>({ 4, 5 }, true, kOwnTable));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x44A>({ 3, 3, 3 }, true, kOwnTable));
+        EXPECT_TRUE(ExpectSameShapedDeals<0x9A>({ 3, 6 }, true, kOwnTable));
+        EXPECT_TRUE(ExpectSameShapedDeals<0xAA>({ 3, 5 }, true, kOwnTable, EvaluationWithFlush {}));
     }
 
     TEST(StudDealer, DealValuesDealsAndValuesAsDealTrial)
@@ -617,6 +626,19 @@ namespace {
         EXPECT_EQ(shape({ 5, 7 }, false, 0), 0u);
         EXPECT_EQ(shape({ 3, 5 }, true, StudComboValues<HighLow>::kMinTrials), 0u);
         EXPECT_EQ(shape({ 3, 5 }, true, 300), 0xA2u); // without its table
+        const auto ownTable = [](const std::vector<int>& known, bool rangeHand, uint64_t perCombo) {
+            Record record = MakeRecord(known, rangeHand);
+            const StudDeal deal = DealOf(record);
+            StudValueTables<HighLow> tables;
+            BuildStudValueTables(deal, tables, Evaluate);
+            StudComboValues<HighLow> combo(deal, perCombo);
+            return StudDealer::ShapeOfOwnTable(tables, &combo, deal.handCount);
+        };
+        EXPECT_EQ(ownTable({ 3, 5 }, true, StudComboValues<HighLow>::kMinTrials), 0xAAu);
+        EXPECT_EQ(ownTable({ 4, 3 }, true, StudComboValues<HighLow>::kMinTrials), 0x49u);
+        EXPECT_EQ(ownTable({ 3, 5 }, true, 300), 0u); // no table of its own
+        EXPECT_EQ(ownTable({ 3, 5 }, false, 0), 0u);
+        EXPECT_EQ(ownTable({ 3, 7 }, true, StudComboValues<HighLow>::kMinTrials), 0u);
         EXPECT_EQ(StudDealer::FourEach(6), 0x444444u);
         EXPECT_EQ(StudDealer::FourEach(8), 0x44444444u);
     }
