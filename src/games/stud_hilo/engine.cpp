@@ -161,6 +161,13 @@ namespace {
                 PlayHandsApart<2, true, kFiveAgainstThree>(rng, firstTrial, end, combo);
                 return;
             }
+            // The range hand from its own table and a hand of five known cards, both with two
+            // cards to come from a table: the usual range against a hand.
+            constexpr uint32_t kTwoTables = 0xAAu;
+            if (handCount_ == 2 && StudDealer::ShapeOfOwnTable(*tables_, combo, 2) == kTwoTables) {
+                PlayHands<2, false, kTwoTables>(rng, firstTrial, end, combo);
+                return;
+            }
             WithHandCount(handCount_, [&](auto hands) {
                 if (keys)
                     PlayHandsApart<hands(), true>(rng, firstTrial, end, combo);

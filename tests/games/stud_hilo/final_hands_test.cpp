@@ -88,6 +88,36 @@ namespace {
         ExpectSameFinalHands(figures, Example(true, 3).shell.figures);
     }
 
+    // A range hand that plays enough trials a combination to get a table of its own: the
+    // counting run keeps the plain run's figures exactly, and its rows cover every trial.
+    TEST(StudHiLoFinalHands, CountingKeepsTheFiguresOfARangeHandsOwnTable)
+    {
+        const auto make = [] {
+            auto sim = NewSim(3 * 4000);
+            hilo_test::AddRangeHand(*sim, "4c", "5s 6c");
+            for (const char* combo : { "Kd 2c", "Kh Qh", "7s 8s" })
+                hilo_test::AddCombo(*sim, combo);
+            AddHand(*sim, "As Ac 9h 3d 2h");
+            return sim;
+        };
+        auto plain = make();
+        Rng launch;
+        Trace trace;
+        ASSERT_EQ(RunStudHiLoEngine(*plain, launch, RunControl {}, trace), EngineStatus::Ok);
+        RunFigures plainFigures;
+        FillStudHiLoFigures(*plain, plainFigures);
+        auto counted = make();
+        const RunFigures figures = RunCounting(*counted);
+        ASSERT_EQ(figures.hands.size(), 2u);
+        for (size_t h = 0; h < 2; ++h) {
+            EXPECT_EQ(figures.hands[h].ev, plainFigures.hands[h].ev) << h;
+            EXPECT_EQ(figures.hands[h].win, plainFigures.hands[h].win) << h;
+            EXPECT_EQ(figures.hands[h].tie, plainFigures.hands[h].tie) << h;
+            EXPECT_EQ(figures.hands[h].extra, plainFigures.hands[h].extra) << h;
+        }
+        ExpectFinalHandsAddUp(figures, false);
+    }
+
     TEST(StudHiLoFinalHands, EveryCardKnownGivesOneRowEach)
     {
         auto sim = NewSim(20000);
