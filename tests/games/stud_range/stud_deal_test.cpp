@@ -615,25 +615,27 @@ namespace {
     TEST(StudDealer, ShapeOfIsZeroForAHandWithoutCardsOrARangeHandsOwnTable)
     {
         BuildRankTables(); // the tables' hands are valued
-        const auto shape = [](const std::vector<int>& known, bool rangeHand, uint64_t perCombo) {
-            Record record = MakeRecord(known, rangeHand);
-            const StudDeal deal = DealOf(record);
-            StudValueTables<HighLow> tables;
-            BuildStudValueTables(deal, tables, Evaluate);
-            StudComboValues<HighLow> combo(deal, perCombo);
-            return StudDealer::ShapeOf(tables, &combo, deal.handCount);
+        // ShapeOf, and ShapeOfOwnTable when `own`.
+        const auto shapeOf
+            = [](const std::vector<int>& known, bool rangeHand, uint64_t perCombo, bool own) {
+                  Record record = MakeRecord(known, rangeHand);
+                  const StudDeal deal = DealOf(record);
+                  StudValueTables<HighLow> tables;
+                  BuildStudValueTables(deal, tables, Evaluate);
+                  StudComboValues<HighLow> combo(deal, perCombo);
+                  return own ? StudDealer::ShapeOfOwnTable(tables, &combo, deal.handCount)
+                             : StudDealer::ShapeOf(tables, &combo, deal.handCount);
+              };
+        const auto shape = [&](const std::vector<int>& known, bool rangeHand, uint64_t perCombo) {
+            return shapeOf(known, rangeHand, perCombo, false);
         };
+        const auto ownTable
+            = [&](const std::vector<int>& known, bool rangeHand, uint64_t perCombo) {
+                  return shapeOf(known, rangeHand, perCombo, true);
+              };
         EXPECT_EQ(shape({ 5, 7 }, false, 0), 0u);
         EXPECT_EQ(shape({ 3, 5 }, true, StudComboValues<HighLow>::kMinTrials), 0u);
         EXPECT_EQ(shape({ 3, 5 }, true, 300), 0xA2u); // without its table
-        const auto ownTable = [](const std::vector<int>& known, bool rangeHand, uint64_t perCombo) {
-            Record record = MakeRecord(known, rangeHand);
-            const StudDeal deal = DealOf(record);
-            StudValueTables<HighLow> tables;
-            BuildStudValueTables(deal, tables, Evaluate);
-            StudComboValues<HighLow> combo(deal, perCombo);
-            return StudDealer::ShapeOfOwnTable(tables, &combo, deal.handCount);
-        };
         EXPECT_EQ(ownTable({ 3, 5 }, true, StudComboValues<HighLow>::kMinTrials), 0xAAu);
         EXPECT_EQ(ownTable({ 4, 3 }, true, StudComboValues<HighLow>::kMinTrials), 0x49u);
         EXPECT_EQ(ownTable({ 3, 5 }, true, 300), 0u); // no table of its own
