@@ -569,6 +569,28 @@ namespace {
                 uint32_t all = 0;
                 for (int h = 0; h < Hands<kHands>(); ++h)
                     all |= thrown[h] << (kTripleDrawHandSize * h);
+                if constexpr (kLast && kHands == 2) {
+                    // Both hands' suit masks in registers, not through memory card by card: a
+                    // dealt card and the one it replaces flip their bits in the hand a mask
+                    // picks. The cards' bytes stay as they were, for the loop to read; two
+                    // later draws or one.
+                    uint64_t packed0 = current_[0].packed;
+                    uint64_t packed1 = current_[1].packed;
+                    for (; all != 0; all &= all - 1) {
+                        const SlotOfBit slot = kSlotOfBit.of[std::countr_zero(all)];
+                        const uint64_t second = 0 - uint64_t(slot.hand);
+                        const uint64_t flip
+                            = (uint64_t(1) << current_[slot.hand].CodeAt(slot.position))
+                            | deck.template DealBit<kPlain>(rng);
+                        packed0 ^= flip & ~second;
+                        packed1 ^= flip & second;
+                    }
+                    // A position the 2nd draw's table emptied held kNoCard, whose flipped bit
+                    // lies outside every suit mask.
+                    current_[0].packed = packed0 & kEveryCode;
+                    current_[1].packed = packed1 & kEveryCode;
+                    return EngineStatus::Ok;
+                }
                 for (; all != 0; all &= all - 1) {
                     const SlotOfBit slot = kSlotOfBit.of[std::countr_zero(all)];
                     if constexpr (kLast)
@@ -642,7 +664,8 @@ namespace {
             uint32_t winners = 0;
             if constexpr (kFixed) {
                 best = LowBeats(fixedBest_, best) ? fixedBest_ : best;
-                winners = best == fixedBest_ ? fixedWinners_ : 0;
+                // A mask, not a branch: whether a fixed hand is on the best value is random.
+                winners = fixedWinners_ & (0u - uint32_t(best == fixedBest_));
             }
             for (int h = 0; h < Hands<kHands>(); ++h)
                 winners |= uint32_t(values[h] == best) << h;
