@@ -444,6 +444,9 @@ namespace {
             // Two draws, every count of open positions: the 2nd draw is the last, refilled
             // into the suit masks alone, after a first deal by table or by cards.
             { 2, { "7h 4c", "6s 5s 3d 2h", "0", "9d", "8c 5h 2s" }, "" },
+            // Two dealt hands, one first dealt by table and one by cards, each draw the last.
+            { 2, { "7c 5d 4h", "0", "8d 6h 5s 4c 3d" }, "" },
+            { 2, { "0", "6c 4d 3h 2s" }, "" },
             { 1, { "7c 5d 4h 3s 2c", "0", "7d 5h 4s 3c 2h" }, "" },
         };
         for (const Case& c : cases) {
