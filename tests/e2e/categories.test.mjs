@@ -1,10 +1,9 @@
 // The table of a range hand's categories under the chart: one row per category that holds
 // combinations, with the command line's figures; none for a game without a range hand.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import {
-  binaryPath, byName, openGame, openPage, screenshot, settled, startServerAndBrowser, stopServerAndBrowser,
+  byName, exampleJson, openGame, openPage, screenshot, settled, startServerAndBrowser, stopServerAndBrowser,
   waitForReport,
 } from './harness.mjs';
 
@@ -16,16 +15,10 @@ before(async () => ({ server, browser, available } = await startServerAndBrowser
 
 after(() => stopServerAndBrowser({ server, browser }));
 
-function commandLine(game) {
-  const out = execFileSync(binaryPath(),
-    ['run', game, '--example', '--set', 'trials=20000', '--format', 'json', '--threads', '2']);
-  return JSON.parse(out.toString('utf8'));
-}
-
 test('a range hand shows each category with every hand\'s EV against it', async (t) => {
   if (available.length === 0) return t.skip('no game has landed');
   for (const game of available) {
-    const expected = commandLine(game);
+    const expected = exampleJson(game, ['--set', 'trials=20000']);
     const page = await openPage(browser, server.url);
     await openGame(page, game);
     await byName(page, 'example').click();
@@ -55,7 +48,7 @@ test('a range hand shows each category with every hand\'s EV against it', async 
 
 test('the stud/8 chart shows each hand\'s high half, low half and scoops over a 0-100 % scale', async (t) => {
   if (!available.includes('stud-hilo')) return t.skip('stud-hilo has not landed');
-  const expected = commandLine('stud-hilo');
+  const expected = exampleJson('stud-hilo', ['--set', 'trials=20000']);
   const page = await openPage(browser, server.url);
   await openGame(page, 'stud-hilo');
   await byName(page, 'example').click();

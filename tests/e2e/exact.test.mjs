@@ -1,10 +1,9 @@
 // The page's Exact box: a stud Example enumerated as the command line's --exact does it, the
 // precision field off while the box is ticked, and a game without exact mode refused.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import {
-  binaryPath, byName, openGame, openPage, outputPane, screenshot, settled, startServerAndBrowser,
+  byName, exampleJson, openGame, openPage, outputPane, screenshot, settled, startServerAndBrowser,
   stopServerAndBrowser, waitForReport,
 } from './harness.mjs';
 
@@ -15,16 +14,6 @@ let available;
 before(async () => ({ server, browser, available } = await startServerAndBrowser()));
 
 after(() => stopServerAndBrowser({ server, browser }));
-
-function commandLine(game, args) {
-  try {
-    const out = execFileSync(binaryPath(), ['run', game, '--example', ...args, '--format', 'json'],
-      { stdio: ['ignore', 'pipe', 'ignore'] });
-    return JSON.parse(out.toString('utf8'));
-  } catch (error) {
-    return JSON.parse(error.stdout.toString('utf8')); // an error's JSON, exit 1
-  }
-}
 
 // Example, the Exact box, START, on the open form.
 async function startExample(page) {
@@ -46,7 +35,7 @@ test('the Exact box enumerates a stud Example as the command line does', async (
   assert.equal(await page.locator('#precision').isDisabled(), false);
   await page.locator('#precision').fill('');
 
-  const expected = commandLine(game, ['--exact']);
+  const expected = exampleJson(game, ['--exact']);
   assert.equal(expected.exact, true);
   await startExample(page);
   const report = await waitForReport(page);
@@ -72,7 +61,7 @@ test('a game without exact mode says so on the page as on the command line', asy
   await startExample(page);
   await settled(page);
   await page.waitForFunction(() => !document.querySelector('#client [data-name="start"]').disabled);
-  const expected = commandLine(game, ['--exact']);
+  const expected = exampleJson(game, ['--exact']);
   assert.match(expected.error, /^Error: exact mode is not available for /);
   assert.equal(await outputPane(page).textContent(), expected.error);
   assert.deepEqual(page.errors, []);

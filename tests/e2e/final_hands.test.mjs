@@ -2,10 +2,9 @@
 // the command line's rows (label, share with its bar, win, EV); folded, a START counts
 // nothing and the section says so.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import {
-  binaryPath, byName, downloadText, openGame, openPage, screenshot, settled, startServerAndBrowser, stopServerAndBrowser,
+  byName, downloadText, exampleJson, openGame, openPage, screenshot, settled, startServerAndBrowser, stopServerAndBrowser,
   waitForReport,
 } from './harness.mjs';
 
@@ -19,12 +18,6 @@ after(() => stopServerAndBrowser({ server, browser }));
 
 // Both draw games, and stud/8 for its scoops row apart.
 const GAMES = ['triple-draw', 'badugi', 'stud-hilo'];
-
-function commandLine(game, more) {
-  const out = execFileSync(binaryPath(), ['run', game, '--example', '--set', 'trials=20000', '--format', 'json',
-    '--threads', '2', ...more]);
-  return JSON.parse(out.toString('utf8'));
-}
 
 async function runExample(page, game) {
   await openGame(page, game);
@@ -41,7 +34,7 @@ test('an open section counts each hand\'s final hands and shows them as a table 
   const games = GAMES.filter((game) => available.includes(game));
   if (games.length === 0) return t.skip('none of the games has landed');
   for (const game of games) {
-    const expected = commandLine(game, ['--detail']);
+    const expected = exampleJson(game, ['--set', 'trials=20000', '--detail']);
     const page = await openPage(browser, server.url);
     await openGame(page, game);
     const section = page.locator('#final-hands');
@@ -87,7 +80,7 @@ test('a folded section counts nothing and shows nothing new', async (t) => {
   const games = GAMES.filter((game) => available.includes(game));
   if (games.length === 0) return t.skip('none of the games has landed');
   const game = games[0];
-  const expected = commandLine(game, []);
+  const expected = exampleJson(game, ['--set', 'trials=20000']);
   const page = await openPage(browser, server.url);
   assert.equal(await runExample(page, game), expected.report.plain);
   const section = page.locator('#final-hands');

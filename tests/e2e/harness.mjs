@@ -2,7 +2,7 @@
 // Debian's Chromium through playwright-core, and helpers that find controls by their
 // data-id and data-name (never by position or styling).
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { accessSync, constants, mkdirSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { delimiter, dirname, join } from 'node:path';
@@ -36,6 +36,20 @@ export function chromiumPath() {
 
 export function binaryPath() {
   return process.env.ODDSMILL_BINARY || join(here, '..', '..', 'build', 'oddsmill');
+}
+
+// The command line's JSON for `game`'s Example with `args` after it, on two threads: what
+// the page must show for the same settings. A run that ends in an error (exit 1) gives the
+// error's JSON.
+export function exampleJson(game, args = []) {
+  try {
+    const out = execFileSync(binaryPath(), ['run', game, '--example', ...args, '--format', 'json', '--threads', '2'],
+      { stdio: ['ignore', 'pipe', 'inherit'] });
+    return JSON.parse(out.toString('utf8'));
+  } catch (error) {
+    if (error.status !== 1 || !error.stdout) throw error;
+    return JSON.parse(error.stdout.toString('utf8'));
+  }
 }
 
 function freePort() {

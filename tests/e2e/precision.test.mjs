@@ -2,10 +2,9 @@
 // command line's run, every bar and the figures table carry standard errors, and Cancel
 // keeps the figures of the blocks a run finished.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { after, before, test } from 'node:test';
 import {
-  binaryPath, byName, openGame, openPage, outputPane, screenshot, settled, startServerAndBrowser,
+  byName, exampleJson, openGame, openPage, outputPane, screenshot, settled, startServerAndBrowser,
   stopServerAndBrowser, waitForReport,
 } from './harness.mjs';
 
@@ -16,12 +15,6 @@ let available;
 before(async () => ({ server, browser, available } = await startServerAndBrowser()));
 
 after(() => stopServerAndBrowser({ server, browser }));
-
-// What `oddsmill run GAME --example ...` prints as JSON.
-function commandLine(game, args) {
-  const out = execFileSync(binaryPath(), ['run', game, '--example', ...args, '--format', 'json', '--threads', '2']);
-  return JSON.parse(out.toString('utf8'));
-}
 
 async function runExample(page, { seed = '', precision = '', trials = null } = {}) {
   await byName(page, 'example').click();
@@ -44,12 +37,12 @@ test('a seed and a precision from the page give the command line run and its err
   for (const game of available) {
     const page = await openPage(browser, server.url);
     await openGame(page, game);
-    const first = commandLine(game, ['--set', 'trials=20000', '--seed', '0']);
+    const first = exampleJson(game, ['--set', 'trials=20000', '--seed', '0']);
     assert.equal(await runExample(page, { trials: '20000' }), first.report.plain,
       'the first run of a launch without a seed is that of seed 0');
     assert.match(await page.locator('#figures .figures-run').textContent(),
       new RegExp(`^${first.trials_run.toLocaleString('en-US')} trials, seed 0\\.`));
-    const expected = commandLine(game, ['--seed', '42', '--precision', '0.5', '--set', 'trials=3000000']);
+    const expected = exampleJson(game, ['--seed', '42', '--precision', '0.5', '--set', 'trials=3000000']);
     const report = await runExample(page, { seed: '42', precision: '0.5', trials: '3000000' });
     assert.equal(report, expected.report.plain, game);
     assert.ok(expected.trials_run < 3000000, `${game}: stopped before the trials asked for`);
@@ -106,7 +99,7 @@ test('a precision the page cannot read is refused and starts no run', async (t) 
 test('Cancel keeps the figures of the blocks a run finished', async (t) => {
   // A range hand goes through its combinations in order, so only a game without one keeps
   // what a cancelled run finished.
-  const game = available.find((name) => !('range' in commandLine(name, ['--set', 'trials=5000'])));
+  const game = available.find((name) => !('range' in exampleJson(name, ['--set', 'trials=5000'])));
   if (!game) return t.skip('no game without a range hand in its Example has landed');
   const page = await openPage(browser, server.url);
   await openGame(page, game);
@@ -122,7 +115,7 @@ test('Cancel keeps the figures of the blocks a run finished', async (t) => {
   const trials = Number(match[1]);
   assert.equal(trials % 16384, 0, 'whole blocks');
   // Those trials as a run of their own, from the same (the launch's first) sequence.
-  const same = commandLine(game, ['--set', `trials=${trials}`]);
+  const same = exampleJson(game, ['--set', `trials=${trials}`]);
   assert.equal(report, match[0] + same.report.plain);
   assert.equal(await page.locator('#chart .bar').count(), same.hands.length);
   assert.match(await page.locator('#figures .figures-run').textContent(),
