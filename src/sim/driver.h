@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -108,17 +109,33 @@ int ResolveThreadCount(int requested);
 //       runs trials firstTrial .. firstTrial + count - 1 in order, drawing every random
 //       number from rng; returns Ok, or the status that stops the run;
 //   void Merge(const Kernel& other);   adds other's counters to its own.
+// A Kernel may also run two blocks at once, their trials in lockstep so that one block's
+// stalls overlap the other's work:
+//   bool PairsBlocks() const;   whether this run gains from it;
+//   void RunBlockPair(Rng& a, uint64_t firstA, uint64_t countA, Rng& b, uint64_t firstB,
+//       uint64_t countB, EngineStatus status[2]);
+//       runs each block's trials as RunBlock would (its numbers from its own generator, in
+//       its own order) and stores each block's status.
 // Workers are made with Kernel's copy constructor, so a kernel that keeps pointers into its
 // own Deck must re-point them when copied (or keep card indexes instead).
 // `kernel` is the prototype: each worker starts from a copy of it, and at the end the
 // prototype receives the sum of the workers' counters (so its own must start at zero).
 // Returns Ok, the status of the earliest failing block, or Cancelled.
 //
-// A cancel is seen between blocks only: a worker that has taken a block runs it to its end.
-// Blocks are taken in order, so the blocks finished when a cancelled run ends are always
-// blocks 0 to N-1 without a gap, and the prototype's counters are those of the run's first
+// A cancel is seen between blocks only: a worker that has taken a block (or a pair) runs it
+// to its end. Blocks are taken in order, so the blocks finished when a cancelled run ends are
+// always blocks 0 to N-1 without a gap, and the prototype's counters are those of the run's first
 // N blocks: exactly a run of that many trials. A run whose every block finished is Ok even
 // when the flag came during its last blocks.
+template <class Kernel>
+concept PairsBlocks = requires(Kernel& kernel, Rng& rng, EngineStatus* status)
+{
+    {
+        kernel.PairsBlocks()
+        } -> std::convertible_to<bool>;
+    kernel.RunBlockPair(rng, uint64_t(0), uint64_t(0), rng, uint64_t(0), uint64_t(0), status);
+};
+
 template <class Kernel>
 EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const RunControl& control)
 {
@@ -138,31 +155,66 @@ EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const R
     if (control.progress != nullptr && carried != nullptr)
         control.progress->fetch_add(control.carry->trials_, std::memory_order_relaxed);
 
+    // Pairs while every worker can still take one, so that the run's last blocks still
+    // spread over all of them.
+    bool pairs = false;
+    if constexpr (PairsBlocks<Kernel>)
+        pairs = kernel.PairsBlocks();
+    const uint64_t pairsWhileLeft = 2 * uint64_t(threadCount);
+
+    // A finished block's status; false when the worker stops.
+    auto finish = [&](uint64_t block, uint64_t count, EngineStatus status) {
+        if (status != EngineStatus::Ok) {
+            std::lock_guard lock(failMutex);
+            if (block < failedBlock.load(std::memory_order_relaxed)) {
+                failedBlock.store(block, std::memory_order_relaxed);
+                failStatus = status;
+            }
+            return false;
+        }
+        blocksRun.fetch_add(1, std::memory_order_relaxed);
+        const uint64_t done = trialsDone.fetch_add(count, std::memory_order_relaxed) + count;
+        if (control.progress != nullptr)
+            control.progress->fetch_add(count, std::memory_order_relaxed);
+        if (control.afterBlock)
+            control.afterBlock(done);
+        return true;
+    };
+    auto countOf
+        = [&](uint64_t block) { return std::min(kBlockTrials, trials - block * kBlockTrials); };
+
     auto work = [&](Kernel& worker) {
         for (;;) {
             if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed))
                 return;
-            const uint64_t block = nextBlock.fetch_add(1, std::memory_order_relaxed);
+            // Another worker may take blocks between the look and the take: that only changes
+            // how the last blocks spread, never which blocks run.
+            const bool pair = pairs
+                && blockCount - std::min(blockCount, nextBlock.load(std::memory_order_relaxed))
+                    >= pairsWhileLeft;
+            const uint64_t block = nextBlock.fetch_add(pair ? 2 : 1, std::memory_order_relaxed);
             if (block >= blockCount || block > failedBlock.load(std::memory_order_relaxed))
                 return;
-            const uint64_t first = block * kBlockTrials;
-            const uint64_t count = std::min(kBlockTrials, trials - first);
-            Rng rng(runKey, block);
-            const EngineStatus status = worker.RunBlock(rng, first, count);
-            if (status != EngineStatus::Ok) {
-                std::lock_guard lock(failMutex);
-                if (block < failedBlock.load(std::memory_order_relaxed)) {
-                    failedBlock.store(block, std::memory_order_relaxed);
-                    failStatus = status;
+            if constexpr (PairsBlocks<Kernel>) {
+                if (pair && block + 1 < blockCount) {
+                    Rng rngA(runKey, block);
+                    Rng rngB(runKey, block + 1);
+                    EngineStatus status[2] = { EngineStatus::Ok, EngineStatus::Ok };
+                    worker.RunBlockPair(rngA, block * kBlockTrials, countOf(block), rngB,
+                        (block + 1) * kBlockTrials, countOf(block + 1), status);
+                    // Both ran: a failure of the first still leaves the second's status to
+                    // record, should it fail too (the earliest failure wins either way).
+                    const bool first = finish(block, countOf(block), status[0]);
+                    const bool second = finish(block + 1, countOf(block + 1), status[1]);
+                    if (!first || !second)
+                        return;
+                    continue;
                 }
-                return;
             }
-            blocksRun.fetch_add(1, std::memory_order_relaxed);
-            const uint64_t done = trialsDone.fetch_add(count, std::memory_order_relaxed) + count;
-            if (control.progress != nullptr)
-                control.progress->fetch_add(count, std::memory_order_relaxed);
-            if (control.afterBlock)
-                control.afterBlock(done);
+            Rng rng(runKey, block);
+            if (!finish(block, countOf(block),
+                    worker.RunBlock(rng, block * kBlockTrials, countOf(block))))
+                return;
         }
     };
 

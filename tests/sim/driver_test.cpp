@@ -354,6 +354,79 @@ namespace {
         ExpectSameCounters(kernel, SerialReference(4 * kBlockTrials, 5));
     }
 
+    // A kernel that takes blocks in pairs: each pair's blocks run one after the other (the
+    // lockstep is the kernel's own affair); it records the pairs it was given.
+    struct PairingKernel : CountingKernel {
+        bool pairs = true;
+        uint64_t pairsRun = 0;
+        bool PairsBlocks() const { return pairs; }
+        void RunBlockPair(Rng& a, uint64_t firstA, uint64_t countA, Rng& b, uint64_t firstB,
+            uint64_t countB, EngineStatus status[2])
+        {
+            EXPECT_EQ(firstB, firstA + kBlockTrials);
+            EXPECT_EQ(countA, kBlockTrials);
+            ++pairsRun;
+            status[0] = RunBlock(a, firstA, countA);
+            status[1] = RunBlock(b, firstB, countB);
+        }
+        void Merge(const PairingKernel& other)
+        {
+            CountingKernel::Merge(other);
+            pairsRun += other.pairsRun;
+        }
+    };
+    static_assert(PairsBlocks<PairingKernel> && !PairsBlocks<CountingKernel>);
+
+    TEST(RunTrials, PairedBlocksCountAsSingleOnes)
+    {
+        for (int threads : { 1, 2, 7 }) {
+            for (uint64_t trials :
+                { kBlockTrials - 1, 2 * kBlockTrials, 5 * kBlockTrials + 3, 40 * kBlockTrials }) {
+                SCOPED_TRACE(testing::Message() << threads << " threads, " << trials);
+                PairingKernel kernel;
+                std::atomic<uint64_t> progress { 0 };
+                EXPECT_EQ(RunTrials(kernel, trials, 77, { threads, &progress, nullptr }),
+                    EngineStatus::Ok);
+                ExpectSameCounters(kernel, SerialReference(trials, 77));
+                EXPECT_EQ(progress.load(), trials);
+                // Pairs only while every worker can still take one.
+                const uint64_t blocks = (trials + kBlockTrials - 1) / kBlockTrials;
+                EXPECT_LE(2 * kernel.pairsRun, blocks);
+                if (threads == 1) {
+                    EXPECT_EQ(kernel.pairsRun, blocks / 2);
+                }
+            }
+        }
+        PairingKernel declines;
+        declines.pairs = false;
+        RunTrials(declines, 40 * kBlockTrials, 77, { 1, nullptr, nullptr });
+        EXPECT_EQ(declines.pairsRun, 0u);
+        ExpectSameCounters(declines, SerialReference(40 * kBlockTrials, 77));
+    }
+
+    TEST(RunTrials, APairEndsWithTheStatusOfEachBlockAndFinishesBeforeACancel)
+    {
+        for (uint64_t failing : { 6, 7 }) {
+            SCOPED_TRACE(failing);
+            PairingKernel kernel;
+            kernel.failStatus[failing] = EngineStatus::DeckRanOut;
+            kernel.failStatus[9] = EngineStatus::EmptyRange;
+            EXPECT_EQ(RunTrials(kernel, 20 * kBlockTrials, 5, { 1, nullptr, nullptr }),
+                EngineStatus::DeckRanOut);
+        }
+        // The flag comes during block 4, the first of the pair 4 and 5: both finish.
+        PairingKernel kernel;
+        std::atomic<bool> cancel { false };
+        RunCarry carry;
+        RunControl control { 1, nullptr, &cancel };
+        control.carry = &carry;
+        kernel.cancelFlag = &cancel;
+        kernel.cancelAtBlock = 4;
+        EXPECT_EQ(RunTrials(kernel, 40 * kBlockTrials, 9, control), EngineStatus::Cancelled);
+        EXPECT_EQ(carry.Trials(), 6 * kBlockTrials);
+        ExpectSameCounters(kernel, SerialReference(6 * kBlockTrials, 9));
+    }
+
     TEST(ResolveThreadCount, ZeroMeansEveryHardwareThread)
     {
         EXPECT_EQ(ResolveThreadCount(3), 3);
