@@ -1,6 +1,7 @@
 // Every game's runs beyond one plain run: towards a target precision, from a chosen seed, and
 // cut short by Cancel. Each is checked against plain runs of the trials it ran.
 #include <atomic>
+#include <string>
 
 #include "games/engine_rounds.h"
 #include "launch.h"
@@ -173,7 +174,10 @@ namespace {
                 const uint64_t trials = run.figures.trialsRun;
                 EXPECT_EQ(trials % kBlockTrials, 0u);
                 if (threads == 1) {
-                    EXPECT_EQ(trials, 3 * kBlockTrials);
+                    // The worker finishes what it took when the flag came: the block, or the
+                    // pair of blocks that triple draw's Example runs in lockstep (2 and 3).
+                    const bool pairs = std::string(deal.game->name) == "triple-draw";
+                    EXPECT_EQ(trials, (pairs ? 4 : 3) * kBlockTrials);
                 }
                 const PlainRun plain = RunPlain(deal, trials);
                 test::ExpectSameFigures(run.figures, plain.figures);

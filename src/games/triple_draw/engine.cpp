@@ -76,21 +76,11 @@ namespace {
         return true;
     }
 
-    // The hand and position of bit 5h + p of a mask of every hand's positions.
-    struct SlotOfBit {
-        uint8_t hand, position;
-    };
-    struct SlotsOfBits {
-        SlotOfBit of[kTripleDrawMaxHands * kTripleDrawHandSize];
-    };
-    constexpr SlotsOfBits MakeSlotsOfBits()
-    {
-        SlotsOfBits slots {};
-        for (int i = 0; i < kTripleDrawMaxHands * kTripleDrawHandSize; ++i)
-            slots.of[i] = { uint8_t(i / kTripleDrawHandSize), uint8_t(i % kTripleDrawHandSize) };
-        return slots;
-    }
-    constexpr SlotsOfBits kSlotOfBit = MakeSlotsOfBits();
+    // A mask of every hand's positions holds position p of hand h at bit 8h + p: the bit's
+    // index gives both by a shift and a mask, with no table to keep in a register.
+    constexpr int kSlotStride = 8;
+    constexpr int HandOfSlot(int bit) { return bit / kSlotStride; }
+    constexpr int PositionOfSlot(int bit) { return bit % kSlotStride; }
 
     constexpr int kShufflesKept = 8; // the shuffles of a trial a kernel keeps for the tests
 
@@ -226,6 +216,87 @@ namespace {
             return status;
         }
 
+        // Two blocks' trials in lockstep pays where a trial is one chain of dependent steps
+        // broken by mispredicted loop exits: every draw's refill ends after a random count of
+        // cards. With a second block's step between a step and the branch that waits on it,
+        // the branch is decided sooner and the core has independent work after a flush. Only
+        // the roomy Deck whose first deal plays by the throw tables, the Example's kind: the
+        // others keep their own loops.
+        bool PairsBlocks() const
+        {
+            if constexpr (kRoomy)
+                return firstThrown_ != nullptr && laterDraws_ > 0;
+            return false;
+        }
+
+        void RunBlockPair(Rng& rngA, uint64_t firstA, uint64_t countA, Rng& rngB, uint64_t firstB,
+            uint64_t countB, EngineStatus status[2])
+        {
+            if constexpr (kRoomy) {
+                if (PairsBlocks() && !rngA.Scripted() && !rngB.Scripted()) {
+                    static constexpr std::array<PairedTrialsByLater, kTripleDrawMaxHands + 1>
+                        kByShape = { PairedTrialsByDraws<0>(), PairedTrialsByDraws<1>(),
+                            PairedTrialsByDraws<2>(), PairedTrialsByDraws<3>(),
+                            PairedTrialsByDraws<4>(), PairedTrialsByDraws<5>(),
+                            PairedTrialsByDraws<6>() };
+                    const uint64_t both = std::min(countA, countB);
+                    (this->*kByShape[size_t(activeCount_)][size_t(laterDraws_)])(rngA, rngB, both);
+                    // The longer block's last trials on their own (a run's last block is short).
+                    status[0] = RunBlock(rngA, firstA + both, countA - both);
+                    status[1] = RunBlock(rngB, firstB + both, countB - both);
+                    return;
+                }
+            }
+            status[0] = RunBlock(rngA, firstA, countA);
+            status[1] = RunBlock(rngB, firstB, countB);
+        }
+
+        // The trials of two blocks on a roomy Deck with throw tables, a trial of each in turn
+        // step by step; they cannot run out of cards.
+        template <int kHands, int kLater>
+        [[gnu::noinline]] void PairedTrials(Rng& rngA, Rng& rngB, uint64_t count)
+        {
+            static_assert(kRoomy && kLater > 0);
+            Rng a = rngA, b = rngB;
+            HandCards handsA[kTripleDrawMaxHands], handsB[kTripleDrawMaxHands];
+            const TrialDeck start = { freeMask_, remaining_ };
+            for (uint64_t t = 0; t < count; ++t) {
+                TrialDeck deckA = start;
+                TrialDeck deckB = start;
+                uint32_t thrownA[kTripleDrawMaxHands], thrownB[kTripleDrawMaxHands];
+                DealFirstAndThrow<true, kHands>(a, deckA, handsA, thrownA);
+                DealFirstAndThrow<true, kHands>(b, deckB, handsB, thrownB);
+                Refill<true, kHands, kLater == 1>(a, deckA, handsA, thrownA);
+                Refill<true, kHands, kLater == 1>(b, deckB, handsB, thrownB);
+                if constexpr (kLater == 2) {
+                    PlayLaterDraw<true, kHands, 1, true>(a, deckA, handsA, 1);
+                    PlayLaterDraw<true, kHands, 1, true>(b, deckB, handsB, 1);
+                }
+                HandValue valuesA[kTripleDrawMaxHands], valuesB[kTripleDrawMaxHands];
+                // With later draws the hands never dealt a card come after these.
+                for (int h = 0; h < Hands<kHands>(); ++h) {
+                    valuesA[h] = Evaluate(handsA[h]);
+                    valuesB[h] = Evaluate(handsB[h]);
+                }
+                Score<kHands, true>(valuesA);
+                Score<kHands, true>(valuesB);
+            }
+            rngA = a;
+            rngB = b;
+        }
+
+        using PairedTrialsOf = void (TripleDrawKernel::*)(Rng&, Rng&, uint64_t);
+        using PairedTrialsByLater = std::array<PairedTrialsOf, kTripleDrawLaterDraws + 1>;
+        template <int kHands> static constexpr PairedTrialsByLater PairedTrialsByDraws()
+        {
+            static_assert(kTripleDrawLaterDraws == 2);
+            return PairedTrialsByLater {
+                nullptr,
+                &TripleDrawKernel::PairedTrials<kHands, 1>,
+                &TripleDrawKernel::PairedTrials<kHands, 2>,
+            };
+        }
+
         using PlainTrialsOf = EngineStatus (TripleDrawKernel::*)(Rng&, uint64_t);
         using PlainTrialsByLater = std::array<PlainTrialsOf, kTripleDrawLaterDraws + 1>;
         // The trial loops of one hand count, by the later draws.
@@ -274,15 +345,15 @@ namespace {
             if constexpr (kRoomy && kLater != 0) {
                 if (firstThrown_ != nullptr) {
                     uint32_t thrown[kTripleDrawMaxHands];
-                    DealFirstAndThrow<kPlain, kHands>(rng, deck, thrown);
-                    Refill<kPlain, kHands, kLater == 1>(rng, deck, thrown);
-                    LaterDraws<kPlain, kHands, kLater, 1>(rng, deck, status);
+                    DealFirstAndThrow<kPlain, kHands>(rng, deck, current_, thrown);
+                    Refill<kPlain, kHands, kLater == 1>(rng, deck, current_, thrown);
+                    LaterDraws<kPlain, kHands, kLater, 1>(rng, deck, current_, status);
                     thrownFirst = true;
                 }
             }
             if (!thrownFirst) {
                 status = DealOpenSlots<kPlain, kHands>(rng, deck);
-                LaterDraws<kPlain, kHands, kLater, 0>(rng, deck, status);
+                LaterDraws<kPlain, kHands, kLater, 0>(rng, deck, current_, status);
             }
             if (status == EngineStatus::Ok) {
                 for (int h = 0; h < Hands<kHands>(); ++h)
@@ -491,7 +562,8 @@ namespace {
         // The later draws from kFrom on, while the status stays Ok; kLater: their count when
         // the trial loop knows it (-1: the run's).
         template <bool kPlain, int kHands, int kLater, int kFrom>
-        [[gnu::always_inline]] void LaterDraws(Rng& rng, TrialDeck& deck, EngineStatus& status)
+        [[gnu::always_inline]] void LaterDraws(
+            Rng& rng, TrialDeck& deck, HandCards* hands, EngineStatus& status)
         {
             if constexpr (kLater >= 0) {
                 // Each draw in its own copy, which knows which of its tables it reads.
@@ -499,14 +571,14 @@ namespace {
                 {
                     ((status = status == EngineStatus::Ok && kDraw >= kFrom
                              ? PlayLaterDraw<kPlain, kHands, kDraw, kDraw + 1 == kLater>(
-                                 rng, deck, kDraw)
+                                 rng, deck, hands, kDraw)
                              : status),
                         ...);
                 }
                 (std::make_integer_sequence<int, kLater> {});
             } else {
                 for (int d = kFrom; d < laterDraws_ && status == EngineStatus::Ok; ++d)
-                    status = PlayLaterDraw<kPlain, kHands>(rng, deck, d);
+                    status = PlayLaterDraw<kPlain, kHands>(rng, deck, hands, d);
             }
         }
 
@@ -516,7 +588,7 @@ namespace {
         // and any other is dealt into its cards and chooses.
         template <bool kPlain, int kHands>
         [[gnu::always_inline]] void DealFirstAndThrow(
-            Rng& rng, TrialDeck& deck, uint32_t thrown[kTripleDrawMaxHands])
+            Rng& rng, TrialDeck& deck, HandCards* hands, uint32_t thrown[kTripleDrawMaxHands])
         {
             static_assert(kRoomy);
             for (int h = 0; h < Hands<kHands>(); ++h) {
@@ -526,14 +598,14 @@ namespace {
                     if (openOf_[h] == 2)
                         deal = (deal << 6) | uint32_t(deck.template Deal<kPlain>(rng));
                     const ThrownHand hand = table[deal];
-                    current_[h].bits = hand.bits; // its byte 7, the throws, is never read
-                    current_[h].packed = hand.packed;
+                    hands[h].bits = hand.bits; // its byte 7, the throws, is never read
+                    hands[h].packed = hand.packed;
                     thrown[h] = uint32_t(hand.bits >> kThrownShift);
                 } else {
                     HandCards hand = slots_[h];
                     for (uint32_t left = openMask_[h]; left != 0; left &= left - 1)
                         hand.Set(std::countr_zero(left), deck.template Deal<kPlain>(rng));
-                    current_[h] = hand;
+                    hands[h] = hand;
                     thrown[h] = choosers_[h][0].Choose(hand.bits, hand.packed);
                 }
             }
@@ -543,17 +615,18 @@ namespace {
         // kDraw: the draw when the trial loop knows it (-1: runDraw's); kLast: it is the last.
         // kDraw: the draw when the trial loop knows it (-1: runDraw's).
         template <bool kPlain, int kHands, int kDraw = -1, bool kLast = false>
-        [[gnu::always_inline]] EngineStatus PlayLaterDraw(Rng& rng, TrialDeck& deck, int runDraw)
+        [[gnu::always_inline]] EngineStatus PlayLaterDraw(
+            Rng& rng, TrialDeck& deck, HandCards* hands, int runDraw)
         {
             const int draw = kDraw >= 0 ? kDraw : runDraw;
             uint32_t thrown[kTripleDrawMaxHands];
             for (int h = 0; h < Hands<kHands>(); ++h) {
                 if (draw == 0 && firstThrowsByDeal_[h] != nullptr)
-                    thrown[h] = firstThrowsByDeal_[h][firstDealKeys_[h](current_[h].bits)];
+                    thrown[h] = firstThrowsByDeal_[h][firstDealKeys_[h](hands[h].bits)];
                 else
-                    thrown[h] = choosers_[h][draw].Choose(current_[h].bits, current_[h].packed);
+                    thrown[h] = choosers_[h][draw].Choose(hands[h].bits, hands[h].packed);
             }
-            return Refill<kPlain, kHands, kLast>(rng, deck, thrown);
+            return Refill<kPlain, kHands, kLast>(rng, deck, hands, thrown);
         }
 
         // The refill of step 2: the thrown positions in hand and position order. kLast: the
@@ -561,43 +634,44 @@ namespace {
         // each dealt card goes into the suit masks alone, its code never written to `bits`.
         template <bool kPlain, int kHands, bool kLast = false>
         [[gnu::always_inline]] EngineStatus Refill(
-            Rng& rng, TrialDeck& deck, const uint32_t thrown[kTripleDrawMaxHands])
+            Rng& rng, TrialDeck& deck, HandCards* hands, const uint32_t thrown[kTripleDrawMaxHands])
         {
             if constexpr (kRoomy) {
-                // One loop over every hand's thrown positions, bit 5h + p for position p of
-                // hand h: its end is one mispredicted branch a draw instead of one a hand.
-                uint32_t all = 0;
+                // One loop over every hand's thrown positions (kSlotStride): its end is one
+                // mispredicted branch a draw instead of one a hand.
+                uint64_t all = 0;
                 for (int h = 0; h < Hands<kHands>(); ++h)
-                    all |= thrown[h] << (kTripleDrawHandSize * h);
+                    all |= uint64_t(thrown[h]) << (kSlotStride * h);
                 if constexpr (kLast && kHands == 2) {
                     // Both hands' suit masks in registers, not through memory card by card: a
                     // dealt card and the one it replaces flip their bits in the hand a mask
                     // picks. The cards' bytes stay as they were, for the loop to read; two
                     // later draws or one.
-                    uint64_t packed0 = current_[0].packed;
-                    uint64_t packed1 = current_[1].packed;
+                    uint64_t packed0 = hands[0].packed;
+                    uint64_t packed1 = hands[1].packed;
                     for (; all != 0; all &= all - 1) {
-                        const SlotOfBit slot = kSlotOfBit.of[std::countr_zero(all)];
-                        const uint64_t second = 0 - uint64_t(slot.hand);
+                        const int slot = std::countr_zero(all);
+                        const int hand = HandOfSlot(slot);
+                        const uint64_t second = 0 - uint64_t(hand);
                         const uint64_t flip
-                            = (uint64_t(1) << current_[slot.hand].CodeAt(slot.position))
+                            = (uint64_t(1) << hands[hand].CodeAt(PositionOfSlot(slot)))
                             | deck.template DealBit<kPlain>(rng);
                         packed0 ^= flip & ~second;
                         packed1 ^= flip & second;
                     }
                     // A position the 2nd draw's table emptied held kNoCard, whose flipped bit
                     // lies outside every suit mask.
-                    current_[0].packed = packed0 & kEveryCode;
-                    current_[1].packed = packed1 & kEveryCode;
+                    hands[0].packed = packed0 & kEveryCode;
+                    hands[1].packed = packed1 & kEveryCode;
                     return EngineStatus::Ok;
                 }
                 for (; all != 0; all &= all - 1) {
-                    const SlotOfBit slot = kSlotOfBit.of[std::countr_zero(all)];
+                    const int slot = std::countr_zero(all);
+                    HandCards& hand = hands[HandOfSlot(slot)];
                     if constexpr (kLast)
-                        current_[slot.hand].SetLast(
-                            slot.position, deck.template DealBit<kPlain>(rng));
+                        hand.SetLast(PositionOfSlot(slot), deck.template DealBit<kPlain>(rng));
                     else
-                        current_[slot.hand].Set(slot.position, deck.template Deal<kPlain>(rng));
+                        hand.Set(PositionOfSlot(slot), deck.template Deal<kPlain>(rng));
                 }
                 return EngineStatus::Ok;
             }
@@ -605,7 +679,7 @@ namespace {
                 // The hand as its turn begins: its own discards, should the Deck run out.
                 HandCards before;
                 if constexpr (!kRoomy)
-                    before = current_[h];
+                    before = hands[h];
                 for (uint32_t left = thrown[h]; left != 0; left &= left - 1) {
                     int index = deck.template Deal<kPlain>(rng);
                     if (index < 0) {
@@ -613,14 +687,15 @@ namespace {
                             return EngineStatus::DeckRanOut; // not reached: cards enough
                         else {
                             // Step 2b. The discards go back into the empty Deck.
-                            deck.freeMask = ShuffleDiscardsBack(deck.freeMask, before, thrown[h]);
+                            deck.freeMask
+                                = ShuffleDiscardsBack(deck.freeMask, hands, before, thrown[h]);
                             deck.remaining = uint32_t(std::popcount(deck.freeMask));
                             index = deck.template Deal<kPlain>(rng);
                             if (index < 0)
                                 return EngineStatus::DeckRanOut;
                         }
                     }
-                    current_[h].Set(__builtin_ctz(left), index);
+                    hands[h].Set(__builtin_ctz(left), index);
                 }
             }
             return EngineStatus::Ok;
@@ -630,12 +705,12 @@ namespace {
         // dead, not in a hand and not one of the drawing hand's `thrown` positions of
         // `before`, its cards as its turn began.
         [[gnu::noinline]] uint64_t ShuffleDiscardsBack(
-            uint64_t freeMask, const HandCards& before, uint32_t thrown)
+            uint64_t freeMask, const HandCards* hands, const HandCards& before, uint32_t thrown)
         {
             uint64_t stayOut = deadCards_;
             for (int h = 0; h < handCount_; ++h) {
                 for (int p = 0; p < kTripleDrawHandSize; ++p)
-                    stayOut |= uint64_t(1) << current_[h].CodeAt(p);
+                    stayOut |= uint64_t(1) << hands[h].CodeAt(p);
             }
             for (int p = 0; p < kTripleDrawHandSize; ++p) {
                 if ((thrown >> p) & 1u)

@@ -449,46 +449,56 @@ namespace {
             { 2, { "0", "6c 4d 3h 2s" }, "" },
             { 1, { "7c 5d 4h 3s 2c", "0", "7d 5h 4s 3c 2h" }, "" },
         };
+        // Three threads take the blocks one by one; one thread takes them in pairs, run in
+        // lockstep where the Deck holds every throw: the first two blocks of 40,000 trials, or
+        // a full block beside a short one.
+        struct Split {
+            int trials, threads;
+        };
+        const Split splits[] = { { 40000, 3 }, { 40000, 1 }, { 20000, 1 } };
         for (const Case& c : cases) {
-            for (const bool finalHands : { false, true }) {
-                SCOPED_TRACE(testing::Message() << c.draws << " draws, " << c.hands.size()
-                                                << " hands, final hands " << finalHands);
-                EngineRun run(40000, c.draws); // three blocks, the last one short
-                if (c.hands.empty()) {
-                    AddExampleHands(run);
-                    run.Add("0", Standard(9, 1u << 7), Standard(6)); // five, then its standards
-                } else {
-                    for (const char* hand : c.hands)
-                        run.Add(hand, Standard(9, 1u << 7), Standard(8));
-                    SetDead(run.sim, c.dead);
-                }
-                run.threads = 3;
-                const TripleDrawSim input = run.sim;
-                const Rng launch = run.launch;
-                RunControl control;
-                control.threads = run.threads;
-                control.finalHands = finalHands;
-                RunTripleDrawEngine(run.sim, run.launch, control, run.trace);
-                ASSERT_EQ(run.sim.status, EngineStatus::Ok);
-                ExpectInvariants(run.sim);
-                const std::vector<uint32_t> counts = ReplayWins(input, launch);
-                for (int h = 0; h < run.sim.handCount; ++h) {
-                    SCOPED_TRACE(h);
-                    EXPECT_EQ(run.sim.hands[h].counts.Wins(), counts[size_t(h) * 3]);
-                    EXPECT_EQ(run.sim.hands[h].counts.Losses(), counts[size_t(h) * 3 + 1]);
-                    EXPECT_EQ(run.sim.hands[h].counts.Ties(), counts[size_t(h) * 3 + 2]);
-                    if (!finalHands)
-                        continue;
-                    // Each trial counts once in the main rows, its sole wins among them.
-                    uint64_t trials = 0, wins = 0;
-                    for (int row = 0; row < kTripleDrawFinalRows; ++row) {
-                        if (row == kFinalLow75432)
-                            continue;
-                        trials += run.sim.hands[h].finalHands.rows[row].trials;
-                        wins += run.sim.hands[h].finalHands.rows[row].wins;
+            for (const Split& split : splits) {
+                for (const bool finalHands : { false, true }) {
+                    SCOPED_TRACE(testing::Message()
+                        << c.draws << " draws, " << c.hands.size() << " hands, " << split.trials
+                        << " trials on " << split.threads << " threads, final hands "
+                        << finalHands);
+                    EngineRun run(split.trials, c.draws);
+                    if (c.hands.empty()) {
+                        AddExampleHands(run);
+                        run.Add("0", Standard(9, 1u << 7), Standard(6)); // five, then its standards
+                    } else {
+                        for (const char* hand : c.hands)
+                            run.Add(hand, Standard(9, 1u << 7), Standard(8));
+                        SetDead(run.sim, c.dead);
                     }
-                    EXPECT_EQ(trials, uint64_t(input.trials));
-                    EXPECT_EQ(wins, counts[size_t(h) * 3]);
+                    const TripleDrawSim input = run.sim;
+                    const Rng launch = run.launch;
+                    RunControl control;
+                    control.threads = split.threads;
+                    control.finalHands = finalHands;
+                    RunTripleDrawEngine(run.sim, run.launch, control, run.trace);
+                    ASSERT_EQ(run.sim.status, EngineStatus::Ok);
+                    ExpectInvariants(run.sim);
+                    const std::vector<uint32_t> counts = ReplayWins(input, launch);
+                    for (int h = 0; h < run.sim.handCount; ++h) {
+                        SCOPED_TRACE(h);
+                        EXPECT_EQ(run.sim.hands[h].counts.Wins(), counts[size_t(h) * 3]);
+                        EXPECT_EQ(run.sim.hands[h].counts.Losses(), counts[size_t(h) * 3 + 1]);
+                        EXPECT_EQ(run.sim.hands[h].counts.Ties(), counts[size_t(h) * 3 + 2]);
+                        if (!finalHands)
+                            continue;
+                        // Each trial counts once in the main rows, its sole wins among them.
+                        uint64_t trials = 0, wins = 0;
+                        for (int row = 0; row < kTripleDrawFinalRows; ++row) {
+                            if (row == kFinalLow75432)
+                                continue;
+                            trials += run.sim.hands[h].finalHands.rows[row].trials;
+                            wins += run.sim.hands[h].finalHands.rows[row].wins;
+                        }
+                        EXPECT_EQ(trials, uint64_t(input.trials));
+                        EXPECT_EQ(wins, counts[size_t(h) * 3]);
+                    }
                 }
             }
         }
