@@ -129,8 +129,9 @@ inline HandValue EvaluateHigh(const Card* const cards[7])
     // Five cards: `packed` is never zero, so the bit scans need no test for it.
     const int highBit = 63 - __builtin_clzll(packed);
     const bool flush = ((highBit ^ __builtin_ctzll(packed)) >> 4) == 0;
-    // The wheel (straightTop 3) is no straight here, so it stays on the fast path.
-    if (std::popcount(all) < 4 || t.straightTop[all] > 3 || flush) [[unlikely]]
+    // The wheel (straightTop 3) is no straight here, so it stays on the fast path; fewer
+    // than four ranks read as kFewRanks, above every straight.
+    if (t.lowStraightTop[all] > 3 || flush) [[unlikely]]
         return EvaluateDeuceToSevenLadder(UnpackSuitMasks(packed));
     // At most one pair: its shape is high card or one pair, without kickers.
     return (t.pairShape[all ^ odd] & ~kKickerBits) | odd;

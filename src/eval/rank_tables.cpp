@@ -1,6 +1,7 @@
 // Building the RankTables from their definitions, once per process.
 #include "eval/rank_tables.h"
 
+#include <bit>
 #include <mutex>
 
 namespace oddsmill {
@@ -93,6 +94,8 @@ namespace {
     {
         for (int m = 0; m < kRankMaskCount; ++m)
             t.straightTop[m] = StraightTopOf(RankMask(m));
+        for (int m = 0; m < kRankMaskCount; ++m)
+            t.lowStraightTop[m] = std::popcount(unsigned(m)) < 4 ? kFewRanks : t.straightTop[m];
         for (int m = 0; m < kRankMaskCount; ++m)
             t.flushTop5[m] = FlushTop5Of(RankMask(m));
         for (int m = 0; m < kRankMaskCount; ++m)

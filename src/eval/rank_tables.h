@@ -24,7 +24,12 @@ struct RankTables {
     // or two pair with the two highest pairs), and in the kicker bits a third pair's rank
     // (the highest one left), which competes for the kicker of two pair.
     uint32_t pairShape[kRankMaskCount];
+    // straightTop, but kFewRanks for masks of fewer than four ranks: five deuce-to-seven
+    // cards with them hold two pair or more, so one lookup tells the low fast path from the
+    // ladder.
+    uint8_t lowStraightTop[kRankMaskCount];
 };
+constexpr uint8_t kFewRanks = 15; // no rank index
 
 // Builds the tables on the first call; later and concurrent callers wait for that build and
 // get the same tables. Every evaluator reads them through Tables().

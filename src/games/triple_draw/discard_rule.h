@@ -115,6 +115,8 @@ public:
             thrownRank_[rank] = ((staying >> rank) & 1u) != 0 ? 0 : 0x80;
             aboveRank_[rank] = ((allowed >> rank) & 1u) != 0 ? 0 : 0x80;
         }
+        for (int top = kRankCount; top < 16; ++top)
+            breakRank_[top] = -1;
         for (int top = 0; top < kRankCount; ++top) {
             int breakRank = -1; // no straight, or the wheel: it stands pat
             if (top == 0 || top == kWheelTop)
@@ -154,7 +156,8 @@ public:
         const uint32_t drawing = (unkept & kPositionBits) | kSeconds.of[pairs & kPairBits];
         // Whether the hand is made is a coin toss to a branch predictor: both answers are
         // computed and one is kept by a mask. A made straight throws its break rank's card.
-        const int breakRank = breakRank_[Tables().straightTop[FoldOr(packed)]];
+        // The same lookup as the valuation's, whose kFewRanks hands are never made.
+        const int breakRank = breakRank_[Tables().lowStraightTop[FoldOr(packed)]];
         const uint32_t breaking
             = uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(ranks, _mm_set1_epi8(char(breakRank)))));
         const uint32_t made = 0u - uint32_t(((pairs & kPairBits) | (above & kPositionBits)) == 0);
@@ -194,7 +197,7 @@ private:
     TripleDrawStandard standard_;
     alignas(16) uint8_t thrownRank_[16]; // 0x80: a card of this rank never stays
     alignas(16) uint8_t aboveRank_[16]; // 0x80: the rank lies above the pat rank
-    int8_t breakRank_[kRankCount]; // by straight top: the rank thrown to break it; -1 none
+    int8_t breakRank_[16]; // by straight top (or kFewRanks): the rank thrown to break it; -1 none
 };
 
 // The key of a first deal into a hand's one or two open positions: the two card bytes
