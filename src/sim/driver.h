@@ -104,6 +104,16 @@ struct RunControl {
 
 int ResolveThreadCount(int requested);
 
+// A Kernel that can run two blocks at once (see RunTrials).
+template <class Kernel>
+concept RunsBlockPairs = requires(Kernel& kernel, Rng& rng, EngineStatus* status)
+{
+    {
+        kernel.PairsBlocks()
+        } -> std::convertible_to<bool>;
+    kernel.RunBlockPair(rng, uint64_t(0), uint64_t(0), rng, uint64_t(0), uint64_t(0), status);
+};
+
 // A Kernel is a copyable worker state (its own Deck and counters) with
 //   EngineStatus RunBlock(Rng& rng, uint64_t firstTrial, uint64_t count);
 //       runs trials firstTrial .. firstTrial + count - 1 in order, drawing every random
@@ -128,15 +138,6 @@ int ResolveThreadCount(int requested);
 // N blocks: exactly a run of that many trials. A run whose every block finished is Ok even
 // when the flag came during its last blocks.
 template <class Kernel>
-concept PairsBlocks = requires(Kernel& kernel, Rng& rng, EngineStatus* status)
-{
-    {
-        kernel.PairsBlocks()
-        } -> std::convertible_to<bool>;
-    kernel.RunBlockPair(rng, uint64_t(0), uint64_t(0), rng, uint64_t(0), uint64_t(0), status);
-};
-
-template <class Kernel>
 EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const RunControl& control)
 {
     const uint64_t blockCount = (trials + kBlockTrials - 1) / kBlockTrials;
@@ -158,7 +159,7 @@ EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const R
     // Pairs while every worker can still take one, so that the run's last blocks still
     // spread over all of them.
     bool pairs = false;
-    if constexpr (PairsBlocks<Kernel>)
+    if constexpr (RunsBlockPairs<Kernel>)
         pairs = kernel.PairsBlocks();
     const uint64_t pairsWhileLeft = 2 * uint64_t(threadCount);
 
@@ -195,7 +196,7 @@ EngineStatus RunTrials(Kernel& kernel, uint64_t trials, uint64_t runKey, const R
             const uint64_t block = nextBlock.fetch_add(pair ? 2 : 1, std::memory_order_relaxed);
             if (block >= blockCount || block > failedBlock.load(std::memory_order_relaxed))
                 return;
-            if constexpr (PairsBlocks<Kernel>) {
+            if constexpr (RunsBlockPairs<Kernel>) {
                 if (pair && block + 1 < blockCount) {
                     Rng rngA(runKey, block);
                     Rng rngB(runKey, block + 1);

@@ -375,7 +375,7 @@ namespace {
             pairsRun += other.pairsRun;
         }
     };
-    static_assert(PairsBlocks<PairingKernel> && !PairsBlocks<CountingKernel>);
+    static_assert(RunsBlockPairs<PairingKernel> && !RunsBlockPairs<CountingKernel>);
 
     TEST(RunTrials, PairedBlocksCountAsSingleOnes)
     {
