@@ -14,6 +14,7 @@
 // pot share takes only a few values, so the exact counts give its second moment exactly.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 #include "sim/trace.h"
@@ -55,6 +56,18 @@ struct OutcomeCounts {
             bySharers[k] += other.bySharers[k];
     }
 };
+
+// Adds trials tallied by the set of hands on the best value (tally[s] for the set whose bit h
+// is hand h, 1 <= s < 2^handCount) to the hands' counts: the set's size for the hands in it,
+// a loss for the others.
+inline void AddTalliesBySharing(const uint64_t* tally, int handCount, OutcomeCounts* counts)
+{
+    for (uint32_t sharing = 1; sharing < (1u << handCount); ++sharing) {
+        const int sharers = std::popcount(sharing);
+        for (int h = 0; h < handCount; ++h)
+            counts[h].bySharers[(sharing >> h) & 1u ? sharers : 0] += tally[sharing];
+    }
+}
 
 // A hand's figures in percent of the trials run; all zero when none ran.
 struct OutcomePercentages {

@@ -2,6 +2,8 @@
 // ace-to-five low of its seven cards, the lowest value taking the trial or sharing it.
 #include "games/razz/engine.h"
 
+#include <bit>
+
 #include "eval/evaluators.h"
 #include "eval/hand_value.h"
 #include "games/razz/evaluator.h"
@@ -14,16 +16,30 @@ namespace {
     // Worse than every razz value, so the first hand's value always replaces it.
     constexpr RazzValue kNoRazzValue = UINT32_MAX;
 
+    // A hand's razz value from its cards (CardIndex bits). Suits never count, so a keyed
+    // hand whose key flags five of a suit is valued as any other.
+    struct RazzEvaluation {
+        RazzValue operator()(uint64_t cards) const
+        {
+            return EvaluateRazzPacked(PackSuitMasks(SuitMasksOf(cards)));
+        }
+    };
+
     // One worker: its own Deck (inside the dealer) and counters. Workers sit side by side
     // in one array; the alignment keeps one's counters off another's cache lines.
     // kCommunity: the table is short of seventh-street cards (DealsCommunityCard).
     template <bool kCommunity> class alignas(64) RazzKernel {
     public:
-        RazzKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo)
+        // tables: built for deal (BuildStudValueTables), outliving the kernel; used only
+        // without kCommunity.
+        RazzKernel(const StudDeal& deal, const RangeBlock* range, uint64_t perCombo,
+            const StudValueTables<RazzValue>* tables)
             : dealer_(deal, range, perCombo)
             , handCount_(deal.handCount)
             , range_(deal.rangeHand ? range : nullptr)
             , perCombo_(perCombo)
+            , tables_(tables)
+            , comboValues_(deal, perCombo)
         {
         }
 
@@ -48,10 +64,12 @@ namespace {
         uint64_t CommunityTrials() const { return dealer_.CommunityTrials(); }
 
     private:
-        // Trials [firstTrial, end), consecutive after BeginBlock.
+        // Trials [firstTrial, end), consecutive after BeginBlock: dealt one by one while the
+        // generator is scripted (or the table deals a community card), then on the fast path.
         EngineStatus PlayRun(Rng& rng, uint64_t firstTrial, uint64_t end)
         {
-            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+            uint64_t trial = firstTrial;
+            for (; trial < end && (kCommunity || rng.Scripted()); ++trial) {
                 // Step 1-2: hole cards of the trial's combination, then the deal list.
                 uint64_t cards[kStudMaxHands];
                 if (!dealer_.template DealTrial<kCommunity>(rng, trial, cards))
@@ -74,13 +92,76 @@ namespace {
                 // Step 5: the dealt cards go back; the hole cards stay with their combination.
                 dealer_.ReturnDealt();
             }
+            if constexpr (!kCommunity) {
+                if (trial < end)
+                    PlayPlain(rng, trial, end);
+            }
             return EngineStatus::Ok;
+        }
+
+        // The fast path: a generator without scripted values, cards enough for every hand.
+        // The hands get their values from the deal (tables, rank keys: StudDealer::DealValues),
+        // and a trial bumps one counter, that of the set of hands on the lowest value: that
+        // set alone gives every hand's score (its size for those in it, 0 for the rest).
+        void PlayPlain(Rng& rng, uint64_t firstTrial, uint64_t end)
+        {
+            StudComboValues<RazzValue>* combo
+                = comboValues_.values.empty() ? nullptr : &comboValues_;
+            WithHandCount(handCount_, [&](auto hands) {
+                constexpr int kHands = hands();
+                uint64_t tally[1u << kHands] = {};
+                // The deals whose shape is fixed at compile time: the range hand from its
+                // own table against a hand of five known cards, both with two cards to come
+                // (the usual range against a hand); five known cards against three; three
+                // known cards each.
+                constexpr uint32_t kTwoTables = 0xAAu;
+                constexpr uint32_t kFiveAgainstThree = 0x4Au;
+                const uint32_t shape = StudDealer::ShapeOf(*tables_, combo, kHands);
+                if (kHands == 2
+                    && StudDealer::ShapeOfOwnTable(*tables_, combo, kHands) == kTwoTables)
+                    PlayLowest<kHands, kTwoTables, false>(rng, firstTrial, end, combo, tally);
+                else if (kHands == 2 && shape == kFiveAgainstThree)
+                    PlayLowest<kHands, kFiveAgainstThree, true>(rng, firstTrial, end, combo, tally);
+                else if (shape == StudDealer::FourEach(kHands))
+                    PlayLowest<kHands, StudDealer::FourEach(kHands), true>(
+                        rng, firstTrial, end, combo, tally);
+                else if (StudDealer::UsesKeys(*tables_, combo, kHands))
+                    PlayLowest<kHands, 0, true>(rng, firstTrial, end, combo, tally);
+                else
+                    PlayLowest<kHands, 0, false>(rng, firstTrial, end, combo, tally);
+                AddTalliesBySharing(tally, kHands, outcomes_);
+            });
+        }
+
+        // One trial loop a shape, each a function of its own: the registers of one loop's
+        // deal then owe nothing to another's. Each works on a local copy of the generator,
+        // whose state so stays in registers.
+        template <int kHands, uint32_t kShape, bool kKeyed>
+        [[gnu::noinline]] __attribute__((flatten)) void PlayLowest(Rng& blockRng,
+            uint64_t firstTrial, uint64_t end, StudComboValues<RazzValue>* combo, uint64_t* tally)
+        {
+            Rng rng = blockRng;
+            for (uint64_t trial = firstTrial; trial < end; ++trial) {
+                RazzValue values[kStudMaxHands];
+                dealer_.template DealValues<kShape, kKeyed>(
+                    rng, trial, *tables_, combo, kHands, values, RazzEvaluation {});
+                RazzValue best = kNoRazzValue;
+                for (int h = 0; h < kHands; ++h)
+                    best = LowBeats(values[h], best) ? values[h] : best;
+                uint32_t sharing = 0;
+                for (int h = 0; h < kHands; ++h)
+                    sharing |= uint32_t(values[h] == best) << h;
+                ++tally[sharing];
+            }
+            blockRng = rng;
         }
 
         StudDealer dealer_;
         int handCount_;
         const RangeBlock* range_;
         uint64_t perCombo_;
+        const StudValueTables<RazzValue>* tables_;
+        StudComboValues<RazzValue> comboValues_; // this worker's, for the range hand
         OutcomeCounts outcomes_[kStudMaxHands];
         CategoryOutcomes categories_;
     };
@@ -91,7 +172,10 @@ namespace {
         const RunControl& control)
     {
         const RangeBlock* range = sim.rangeHand != 0 ? &sim.range : nullptr;
-        RazzKernel<kCommunity> kernel(deal, range, sim.perCombo);
+        StudValueTables<RazzValue> tables;
+        if constexpr (!kCommunity)
+            BuildStudValueTables(deal, tables, RazzEvaluation {});
+        RazzKernel<kCommunity> kernel(deal, range, sim.perCombo, &tables);
         const EngineStatus status = RunTrials(kernel, runTrials, runKey, control);
         if (status != EngineStatus::Ok)
             return status;

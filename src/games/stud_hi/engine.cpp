@@ -141,12 +141,7 @@ namespace {
                         PlayBest<kHands, 0, true>(rng, firstTrial, end, combo, tally);
                     else
                         PlayBest<kHands, 0, false>(rng, firstTrial, end, combo, tally);
-                    for (uint32_t sharing = 1; sharing < (1u << kHands); ++sharing) {
-                        const int sharers = std::popcount(sharing);
-                        for (int h = 0; h < kHands; ++h)
-                            outcomes_[h].bySharers[(sharing >> h) & 1u ? sharers : 0]
-                                += tally[sharing];
-                    }
+                    AddTalliesBySharing(tally, kHands, outcomes_);
                 });
             }
         }

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "games/razz/evaluator.h"
+#include "games/stud_range/stud_deal.h"
 #include "razz_records.h"
+#include "sim/driver.h"
 
 namespace oddsmill {
 namespace {
@@ -219,6 +222,79 @@ namespace {
         auto later = MakeSim({ "Ah 2h 5c", "3s 4d 6c" }, "Jh", 70000);
         Simulate(*later, 1, 1);
         EXPECT_NE(later->hands[0].counts.Wins(), one->hands[0].counts.Wins());
+    }
+
+    // A run's counts dealt trial by trial as the plain deal deals them (StudDealer::DealTrial,
+    // each block from its own generator) and valued by the evaluator, for the engine's fast
+    // path (value tables, rank keys, fixed shapes) to match exactly.
+    std::vector<OutcomeCounts> ReplayCounts(const RazzSim& input)
+    {
+        RazzSim sim = input;
+        const SlotLayout layout = StudLayout(sim);
+        StudDeal deal;
+        Trace trace;
+        uint64_t trials = 0;
+        EXPECT_EQ(PrepareStudRun(layout, sim, deal, trace, trials), EngineStatus::Ok);
+        Rng launch;
+        const uint64_t runKey = launch.DrawRunKey();
+        StudDealer dealer(deal, sim.rangeHand != 0 ? &sim.range : nullptr, sim.perCombo);
+        std::vector<OutcomeCounts> counts(size_t(sim.handCount));
+        for (uint64_t first = 0; first < trials; first += kBlockTrials) {
+            Rng rng(runKey, first / kBlockTrials);
+            dealer.BeginBlock(first);
+            for (uint64_t t = first; t < std::min(trials, first + kBlockTrials); ++t) {
+                uint64_t cards[kStudMaxHands];
+                EXPECT_TRUE(dealer.DealTrial<false>(rng, t, cards));
+                RazzValue values[kStudMaxHands];
+                RazzValue best = UINT32_MAX;
+                for (int h = 0; h < sim.handCount; ++h) {
+                    values[h] = EvaluateRazzPacked(PackSuitMasks(SuitMasksOf(cards[h])));
+                    best = std::min(best, values[h]);
+                }
+                int sharing = 0;
+                for (int h = 0; h < sim.handCount; ++h)
+                    sharing += values[h] == best ? 1 : 0;
+                for (int h = 0; h < sim.handCount; ++h)
+                    ++counts[size_t(h)].bySharers[values[h] == best ? sharing : 0];
+            }
+        }
+        ForgetSlotCards(layout);
+        return counts;
+    }
+
+    TEST(RazzEngine, TheFastPathCountsAsThePlainDeal)
+    {
+        struct Case {
+            const char* what;
+            std::vector<std::string> hands;
+            const char* dead;
+            int trials;
+            std::vector<std::string> combos; // hand 0 a range hand on its first text when set
+        };
+        const std::vector<std::string> combos = { "Ac 2c", "3d 4d", "7h 8h", "Qc Qh", "2s 9d" };
+        const Case cases[] = {
+            { "five known against three", { "Js Jc 9h 3d 3h", "7c 7s Tc" }, "As 4c", 40000, {} },
+            { "a range hand with its own table", { "5s 6h 8c", "As 2d 7c 4h Kd" }, "Kc", 20000,
+                combos },
+            { "a range hand by its key", { "5s 6h 8c", "As 2d 7c 4h Kd" }, "Kc", 10000, combos },
+            { "three known each", { "Ah 2h 5c", "3s 4d 6c", "Kd 7s 8d" }, "Jh", 40000, {} },
+            { "by table, by key and as dealt",
+                { "Ah 2h", "3s 4d 6c 7c", "8d 9d Td Jd Qd", "Kc Ks 2c 3c 4c 5c" }, "", 40000, {} },
+            { "tables only", { "Ah 2h 3h 4h 5h", "6c 7c 8c 9c Tc 2d" }, "", 40000, {} },
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            auto sim = MakeSim(c.hands, c.dead, c.trials);
+            if (!c.combos.empty())
+                MakeRangeHand(*sim, c.hands[0], c.combos);
+            const RazzSim input = *sim;
+            ASSERT_EQ(Simulate(*sim, 1), EngineStatus::Ok);
+            const std::vector<OutcomeCounts> replay = ReplayCounts(input);
+            for (int h = 0; h < sim->handCount; ++h)
+                for (int k = 0; k <= kMaxSharers; ++k)
+                    EXPECT_EQ(sim->hands[h].counts.bySharers[k], replay[size_t(h)].bySharers[k])
+                        << "hand " << h << ", " << k << " sharing";
+        }
     }
 
 } // namespace
