@@ -33,7 +33,6 @@ namespace {
     constexpr uint64_t kProbeTrials = 2097152;
     constexpr double kScalingSeconds = 0.3;
     constexpr int kScalingRounds = 3;
-    constexpr uint64_t kScalingBlock = 16384;
 
     double SecondsSince(Clock::time_point start)
     {
@@ -118,9 +117,8 @@ namespace {
     uint64_t TrialsFor(double rate, double seconds)
     {
         const double wanted = std::max(rate * seconds, double(kProbeTrials));
-        const uint64_t blocks = uint64_t(wanted / double(kScalingBlock)) + 1;
-        return std::min(
-            blocks * kScalingBlock, uint64_t(kMaxTrials) / kScalingBlock * kScalingBlock);
+        const uint64_t blocks = uint64_t(wanted / double(kBlockTrials)) + 1;
+        return std::min(blocks * kBlockTrials, uint64_t(kMaxTrials) / kBlockTrials * kBlockTrials);
     }
 
     void BenchGame(const GameInfo& game, int threads)

@@ -110,12 +110,10 @@ namespace {
             WithHandCount(handCount_, [&](auto hands) {
                 constexpr int kHands = hands();
                 uint64_t tally[1u << kHands] = {};
-                // The deals whose shape is fixed at compile time: the range hand from its
-                // own table against a hand of five known cards, both with two cards to come
-                // (the usual range against a hand); five known cards against three; three
-                // known cards each.
-                constexpr uint32_t kTwoTables = 0xAAu;
-                constexpr uint32_t kFiveAgainstThree = 0x4Au;
+                // The deals whose shape is fixed at compile time: StudDealer's two-hand
+                // shapes, and three known cards each.
+                constexpr uint32_t kTwoTables = StudDealer::kTwoTables;
+                constexpr uint32_t kFiveAgainstThree = StudDealer::kFiveAgainstThree;
                 const uint32_t shape = StudDealer::ShapeOf(*tables_, combo, kHands);
                 if (kHands == 2
                     && StudDealer::ShapeOfOwnTable(*tables_, combo, kHands) == kTwoTables)

@@ -105,11 +105,8 @@ namespace {
             if (handCount_ == 2) {
                 // By outcome: hand 0 wins, hand 1 wins, a tie.
                 uint64_t tally[3] = {};
-                // Five known cards (two to come, from a table) against three (four to come).
-                constexpr uint32_t kFiveAgainstThree = 0x4Au;
-                // The range hand from its own table and a hand of five known cards, both
-                // with two cards to come from a table: the usual range against a hand.
-                constexpr uint32_t kTwoTables = 0xAAu;
+                constexpr uint32_t kFiveAgainstThree = StudDealer::kFiveAgainstThree;
+                constexpr uint32_t kTwoTables = StudDealer::kTwoTables;
                 if (StudDealer::ShapeOf(*tables_, combo, 2) == kFiveAgainstThree)
                     PlayTwo<kFiveAgainstThree, true>(rng, firstTrial, end, combo, tally);
                 else if (StudDealer::ShapeOfOwnTable(*tables_, combo, 2) == kTwoTables)

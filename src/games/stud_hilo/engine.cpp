@@ -17,12 +17,18 @@ namespace {
         uint16_t low;
     };
 
+    // The high value `high` of the hand `masks` with its eight-or-better low.
+    inline HiLoValue WithLowEight(HandValue high, const SuitMasks& masks)
+    {
+        return { high,
+            EvaluateLowEight(
+                RankMask(masks.suits[0] | masks.suits[1] | masks.suits[2] | masks.suits[3])) };
+    }
+
     inline HiLoValue EvaluateHiLo(uint64_t cards)
     {
         const SuitMasks masks = SuitMasksOf(cards);
-        return { EvaluateHighPacked(PackSuitMasks(masks)),
-            EvaluateLowEight(
-                RankMask(masks.suits[0] | masks.suits[1] | masks.suits[2] | masks.suits[3])) };
+        return WithLowEight(EvaluateHighPacked(PackSuitMasks(masks)), masks);
     }
 
     // EvaluateHiLo, and for a hand known to hold five of a suit the ladder at once.
@@ -31,9 +37,7 @@ namespace {
         HiLoValue Flush(uint64_t cards) const
         {
             const SuitMasks masks = SuitMasksOf(cards);
-            return { EvaluateHighLadder(masks),
-                EvaluateLowEight(
-                    RankMask(masks.suits[0] | masks.suits[1] | masks.suits[2] | masks.suits[3])) };
+            return WithLowEight(EvaluateHighLadder(masks), masks);
         }
     };
 
@@ -154,16 +158,13 @@ namespace {
                 = comboValues_.values.empty() ? nullptr : &comboValues_;
             // Keyed hands (or none) known at compile time: see StudDealer::UsesKeys.
             const bool keys = StudDealer::UsesKeys(*tables_, combo, handCount_);
-            // Five known cards (two to come, from a table) against three (four to come, by
-            // their key): the two-hand deal of the two-hand table, in a shape of its own.
-            constexpr uint32_t kFiveAgainstThree = 0x4Au;
+            // StudDealer's two-hand shapes, each in a loop of its own.
+            constexpr uint32_t kFiveAgainstThree = StudDealer::kFiveAgainstThree;
             if (handCount_ == 2 && StudDealer::ShapeOf(*tables_, combo, 2) == kFiveAgainstThree) {
                 PlayHandsApart<2, true, kFiveAgainstThree>(rng, firstTrial, end, combo);
                 return;
             }
-            // The range hand from its own table and a hand of five known cards, both with two
-            // cards to come from a table: the usual range against a hand.
-            constexpr uint32_t kTwoTables = 0xAAu;
+            constexpr uint32_t kTwoTables = StudDealer::kTwoTables;
             if (handCount_ == 2 && StudDealer::ShapeOfOwnTable(*tables_, combo, 2) == kTwoTables) {
                 PlayHands<2, false, kTwoTables>(rng, firstTrial, end, combo);
                 return;

@@ -623,6 +623,13 @@ public:
         return false;
     }
 
+    // The two-hand shapes every stud engine plays in a loop of its own: five known cards
+    // (two to come, from a table) against three (four to come, by their key); and the range
+    // hand from its own table (ShapeOfOwnTable) against a hand of five known cards, both with
+    // two cards to come from a table, the usual range against a hand.
+    static constexpr uint32_t kFiveAgainstThree = 0x4Au;
+    static constexpr uint32_t kTwoTables = 0xAAu;
+
     // The shape of handCount hands that each get four cards, without a table: three known
     // cards each, the usual table of many hands.
     static constexpr uint32_t FourEach(int handCount)

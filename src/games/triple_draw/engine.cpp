@@ -368,13 +368,9 @@ namespace {
         // 0 lost, 1 won alone, k tied among k hands.
         OutcomeCounts Counts(int hand) const
         {
-            OutcomeCounts counts;
-            for (uint32_t winners = 1; winners < std::size(byWinners_); ++winners) {
-                const int bit = internalOf_[hand];
-                const int sharers = ((winners >> bit) & 1u) != 0 ? std::popcount(winners) : 0;
-                counts.bySharers[sharers] += byWinners_[winners];
-            }
-            return counts;
+            OutcomeCounts counts[kTripleDrawMaxHands];
+            AddTalliesBySharing(byWinners_, handCount_, counts);
+            return counts[internalOf_[hand]];
         }
         const FinalHandCounts& FinalHands(int hand) const { return finalHands_[internalOf_[hand]]; }
         uint64_t ShuffledTrials() const { return shuffledTrials_; }
