@@ -41,6 +41,8 @@ public:
         s3_ = s3;
         return int(result >> 49);
     }
+    // A stream holds no scripted values: its next value is always the plain one.
+    int Next() { return NextPlain(); }
 
 private:
     friend class Rng;

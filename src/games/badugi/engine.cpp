@@ -137,9 +137,7 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
     , startRemaining_(preparedDeck.remaining)
     , roomy_(false)
     , startHands_ {}
-    , slotTable_ {}
     , slotEntries_ {}
-    , typedMask_ {}
     , stayCards_ {}
     , stayMask_ {}
     , slotKeys_ {}
@@ -178,25 +176,25 @@ BadugiTrialKernel<kFinalHands>::BadugiTrialKernel(const BadugiPlan& plan, const 
                 open[plan_.openPlace[i] % kBadugiHandSize] = true;
         }
         uint64_t cards = (uint64_t(1) << kDeckSize) - 1;
+        uint32_t typedMask = 0; // 0xFF in the bytes of the typed slots
         for (int p = 0; p < kBadugiHandSize; ++p) {
             if (!open[p]) {
-                typedMask_[h] |= 0xFFu << (8 * p);
+                typedMask |= 0xFFu << (8 * p);
                 cards &= ~(uint64_t(1) << plan_.start[h][p]);
             }
         }
-        startHands_[h] &= typedMask_[h];
+        startHands_[h] &= typedMask;
         for (int d = 0; d < tableDraws; ++d) {
             OpenSlotTable& table = (*tables)[size_t(d * plan_.handCount + h)];
             table = BuildOpenSlotTable(plan_.start[h], open, plan_.limits[d][h], cards);
             if (table.openCount != 0) {
-                slotTable_[d][h] = &table;
                 slotEntries_[d][h] = table.entries.data();
                 slotKeys_[h] = table.keys;
             }
         }
-        const bool tabled = slotTable_[0][h] != nullptr;
+        const bool tabled = slotEntries_[0][h] != nullptr;
         stayCards_[h] = tabled ? startHands_[h] : 0xFFFFFFFFu;
-        stayMask_[h] = tabled ? typedMask_[h] : 0xFFFFFFFFu;
+        stayMask_[h] = tabled ? typedMask : 0xFFFFFFFFu;
     }
     slotTables_ = std::move(tables);
 }

@@ -339,18 +339,14 @@ template <bool kKeep, class Gen = Rng>
         | codes.lane[PackedCard(hand, 2)] | codes.lane[PackedCard(hand, 3)];
     if (std::popcount(FoldLanes(lanes)) != kBadugiHandSize) [[unlikely]] {
         if constexpr (kKeep) {
+            // Its call works out all but the number, drawn here only when needed: a stream
+            // never goes to a call.
+            if (std::popcount(FoldLanes(lanes)) == kBadugiHandSize - 1) [[likely]]
+                return EvaluateOnePair(hand, keep, rng);
             const uint8_t cards[kBadugiHandSize]
                 = { uint8_t(PackedCard(hand, 0)), uint8_t(PackedCard(hand, 1)),
                       uint8_t(PackedCard(hand, 2)), uint8_t(PackedCard(hand, 3)) };
-            const bool onePair = std::popcount(FoldLanes(lanes)) == kBadugiHandSize - 1;
             if constexpr (std::is_same_v<Gen, RngStream>) {
-                if (onePair) [[likely]] {
-                    // The call works out all but the number, drawn here only when needed:
-                    // the stream never goes to a call.
-                    const OnePairParts parts = OnePairPartsOf(hand);
-                    *keep = OnePairKeep(parts, parts.drawn != 0 ? uint32_t(rng->NextPlain()) : 0);
-                    return parts.value;
-                }
                 // The call gets the stream's next two numbers drawn ahead, never the stream:
                 // it moves on by as many as it used.
                 RngStream one = *rng;
@@ -366,8 +362,6 @@ template <bool kKeep, class Gen = Rng>
                     *rng = two;
                 return value;
             } else {
-                if (onePair) [[likely]]
-                    return EvaluateOnePair(hand, keep, rng);
                 // A copy for the call: the caller's generator, whose address never escapes,
                 // can then stay in registers.
                 Gen shaped = *rng;

@@ -115,11 +115,9 @@ private:
     // hand looks its cards up while its typed cards are all still in their slots
     // (TypedStay). A hand without tables has null entries and never stays.
     std::shared_ptr<const std::vector<OpenSlotTable>> slotTables_;
-    const OpenSlotTable* slotTable_[kBadugiLaterDraws][kBadugiMaxHands];
     const OpenSlotEntry* slotEntries_[kBadugiLaterDraws][kBadugiMaxHands];
-    uint32_t typedMask_[kBadugiMaxHands]; // 0xFF in the bytes of the typed slots
-    // What TypedStay compares: startHands_ and typedMask_ for a hand with tables; for one
-    // without, every byte 0xFF, which no card index equals.
+    // What TypedStay compares: startHands_ and the bytes of the typed slots for a hand with
+    // tables; for one without, every byte 0xFF, which no card index equals.
     uint32_t stayCards_[kBadugiMaxHands];
     uint32_t stayMask_[kBadugiMaxHands];
     OpenSlotKeys slotKeys_[kBadugiMaxHands]; // the keys of a hand's tables (all draws alike)
